@@ -1,0 +1,1 @@
+// lumora-bench: every benchmark of bench/ registers itself; benchmark_main runs them.

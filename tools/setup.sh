@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine lacks, builds, and then runs the program or the tests.
+#   tools/setup.sh run    build and start lumora
+#   tools/setup.sh test   build and run every test
+#   tools/setup.sh asan   the tests again under AddressSanitizer and UndefinedBehaviorSanitizer
+#   tools/setup.sh tsan   the threaded tests under ThreadSanitizer
+set -euo pipefail
+mode=${1:-test}
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc)
+
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libhidapi-dev libcjson-dev
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-wqy-microhei
+  fonts-dejavu-core iputils-ping)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+build() {  # build DIR [cmake options...]
+  local dir=$1; shift
+  cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp"
+case "$mode" in
+  run)
+    build "$root/build"
+    rule=$root/res/udev/70-lumora.rules
+    if [ -d /etc/udev/rules.d ] && ! cmp -s "$rule" /etc/udev/rules.d/70-lumora.rules; then
+      "${sudo_cmd[@]}" install -m 644 "$rule" /etc/udev/rules.d/70-lumora.rules
+      command -v udevadm >/dev/null && "${sudo_cmd[@]}" udevadm control --reload-rules || true
+    fi
+    exec "$root/build/app/lumora"
+    ;;
+  test)
+    build "$root/build"
+    ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+    ;;
+  asan)
+    build "$root/build-asan" -DLUMORA_SANITIZE=address,undefined -DLUMORA_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+    ;;
+  tsan)
+    build "$root/build-tsan" -DLUMORA_SANITIZE=thread -DLUMORA_BENCH=OFF -DLUMORA_GUI=OFF
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+      ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -L threads
+    ;;
+  *)
+    echo "usage: $0 run|test|asan|tsan" >&2
+    exit 2
+    ;;
+esac
