@@ -1,10 +1,12 @@
 #include "model/Conversions.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <climits>
 #include <cmath>
 #include <cstring>
 
+#include "model/DeviceImage.h"
 #include "model/Prompts.h"
 
 // Hand-rounded grid values, used exactly as stored (rows of twelve).
@@ -58,15 +60,6 @@ const double g_dQTable[kQTableSize] = {
     0.417,  0.415,  0.413,  0.411,  0.410,  0.408,  0.406,  0.404,
 };
 
-const int g_nThirdOctFreq[31] = {
-    20,  25,   32,   40,   50,   63,   80,   100,  125,  160,  200,  250,   315,   400,   500,  630,
-    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
-const int g_nThirdOctFreqB[31] = {
-    20,  25,   32,   40,   50,   63,   80,   100,  125,  160,  200,  250,   315,   400,   500,  630,
-    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
-const int g_nBandFreq15[24] = {20,   32,    53,    87, 143, 235, 386, 632, 1035, 1696, 2778, 4551,
-                               7455, 12210, 20000, 40, 80,  160, 317, 632, 1261, 2515, 5018, 10000};
-const int g_nBandFreq3[3] = {100, 1000, 10000};
 const char* const g_strChName[8] = {"CH1", "CH2", "CH3", "CH4", "CH5", "CH6", "CH7", "CH8"};
 
 namespace lumora::model {
@@ -248,3 +241,11 @@ bool StringToField(std::uint8_t* pField, int nWidth, std::string_view s) {
 }
 
 bool IsBlankString(std::string_view s) { return Trim(s).empty(); }
+
+bool IsPresetNameUsed(int nSkip, const std::uint8_t* pName, bool bStored, int nLen) {
+  if (!bStored || !pName || nLen <= 0) return false;
+  const std::size_t len = std::min<std::size_t>(nLen, PresetImage::kNameSize);
+  for (int i = 0; i < kStoredPresets; ++i)
+    if (i != nSkip && std::memcmp(g_StoredPreset[i].name.data(), pName, len) == 0) return true;
+  return false;
+}

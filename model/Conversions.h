@@ -15,12 +15,18 @@ extern const double g_dGraphFreq[kGraphPoints];
 inline constexpr int kQTableSize = 296;
 extern const double g_dQTable[kQTableSize];
 // ISO 1/3-octave centres, and the copy the output EQ builder takes in 10-band mode.
-extern const int g_nThirdOctFreq[31];
-extern const int g_nThirdOctFreqB[31];
+inline constexpr int g_nThirdOctFreq[31] = {
+    20,  25,   32,   40,   50,   63,   80,   100,  125,  160,  200,  250,   315,   400,   500,  630,
+    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
+inline constexpr int g_nThirdOctFreqB[31] = {
+    20,  25,   32,   40,   50,   63,   80,   100,  125,  160,  200,  250,   315,   400,   500,  630,
+    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
 // The 15 band centres of the microphone and music EQs, then nine octave centres.
-extern const int g_nBandFreq15[24];
+inline constexpr int g_nBandFreq15[24] = {20,   32,   53,   87,   143,  235,   386,   632,
+                                          1035, 1696, 2778, 4551, 7455, 12210, 20000, 40,
+                                          80,   160,  317,  632,  1261, 2515,  5018,  10000};
 // The three bands of the effect EQ.
-extern const int g_nBandFreq3[3];
+inline constexpr int g_nBandFreq3[3] = {100, 1000, 10000};
 // Length of one delay step: one sample at 48 kHz, in ms.
 inline constexpr double g_dMsPerSample = 1.0 / 48.0;
 // Short output-channel names.
@@ -60,6 +66,10 @@ std::string BytesToStringN(const std::uint8_t* pField, int nWidth);
 bool StringToField(std::uint8_t* pField, int nWidth, std::string_view s);
 // True when s is empty after trimming white space.
 bool IsBlankString(std::string_view s);
+// True when a stored preset other than entry nSkip (0..5) has the same first nLen name bytes
+// (byte compare, case-sensitive; nLen is limited to the 16-byte field). bStored names the stored
+// presets as the names to compare with, the only ones the program has; false compares nothing.
+bool IsPresetNameUsed(int nSkip, const std::uint8_t* pName, bool bStored, int nLen);
 
 namespace lumora::model {
 // "%0.0f" rounding: to nearest, exact halves to even, as the C library's printf.

@@ -91,10 +91,16 @@ void ResetFlagsAndTexts() {
 
 }  // namespace
 
+// Defined beside the tables they reset.
+void ResetImageGlobals();
+void ResetRoleGlobals();
+
 void AddGlobalsReset(GlobalsReset reset) { Resets().push_back(reset); }
 
 void ResetGlobals() {
   ResetFlagsAndTexts();
+  ResetImageGlobals();
+  ResetRoleGlobals();
   for (GlobalsReset reset : Resets()) reset();
 }
 

@@ -18,7 +18,9 @@ TEST(GraphFreqGrid, AnchorsAndSpacing) {
   for (int i = 0; i < kGraphPoints; ++i) {
     const double nominal = 1000 * std::pow(2.0, (i - 136) / 24.0);
     EXPECT_NEAR(g_dGraphFreq[i] / nominal, 1.0, 0.015) << "index " << i;
-    if (i > 0) EXPECT_GT(g_dGraphFreq[i], g_dGraphFreq[i - 1]) << "index " << i;
+    if (i > 0) {
+      EXPECT_GT(g_dGraphFreq[i], g_dGraphFreq[i - 1]) << "index " << i;
+    }
   }
 }
 
@@ -28,7 +30,9 @@ TEST(QTable, MatchesFormulaAndFallsStrictly) {
     const double q = std::sqrt(std::pow(2.0, b)) / (std::pow(2.0, b) - 1);
     EXPECT_NEAR(g_dQTable[i], q, 0.0005 + 1e-9) << "index " << i;
     EXPECT_EQ(g_dQTable[i], std::round(g_dQTable[i] * 1000) / 1000) << "three decimals, " << i;
-    if (i > 0) EXPECT_LT(g_dQTable[i], g_dQTable[i - 1]) << "index " << i;
+    if (i > 0) {
+      EXPECT_LT(g_dQTable[i], g_dQTable[i - 1]) << "index " << i;
+    }
   }
   EXPECT_EQ(g_dQTable[0], 28.852);
   EXPECT_EQ(g_dQTable[14], 7.588);
@@ -132,7 +136,9 @@ TEST(DelayStepping, EveryStepMovesTheShownDistance) {
     ASSERT_GT(up, n);
     ASSERT_LE(up, kDelayMaxSteps);
     // Near the top the search may run into the end first and stop on the last count it tried.
-    if (up < kDelayMaxSteps - 1) EXPECT_EQ(cm(up), cm(n) + 1) << n;
+    if (up < kDelayMaxSteps - 1) {
+      EXPECT_EQ(cm(up), cm(n) + 1) << n;
+    }
     const int upInch = StepDelayInch(n, +1);
     EXPECT_GT(upInch, n);
     EXPECT_LE(upInch, kDelayMaxSteps);
