@@ -33,6 +33,34 @@ const char* RoleText(int nRole, bool bChinese) {
 namespace {
 
 std::uint8_t& S(int role) { return g_byRoleState[role]; }
+
+// The role whose release rule is running, or -1.
+int s_nReleasing = -1;
+
+// A state as the rules write it. A taken role is held by an output, so no rule of another role
+// may mark it excluded or free: with the sides set up unlike each other (a left mid-woofer beside
+// a right woofer) the tables would otherwise strip a held role of its taken state and offer it
+// again. Only the role being released leaves the taken state.
+class RuleState {
+ public:
+  explicit RuleState(int role) : m_nRole(role) {}
+  void operator=(std::uint8_t v) {
+    if (S(m_nRole) == kRoleTaken && v != kRoleTaken && m_nRole != s_nReleasing) return;
+    S(m_nRole) = v;
+  }
+  operator std::uint8_t() const { return S(m_nRole); }
+
+ private:
+  int m_nRole;
+};
+
+struct Releasing {
+  explicit Releasing(int role) { s_nReleasing = role; }
+  ~Releasing() { s_nReleasing = -1; }
+  Releasing(const Releasing&) = delete;
+  Releasing& operator=(const Releasing&) = delete;
+};
+
 int OutputRole(int k) { return g_byRoleState[kRoleOfOutput + k]; }
 bool Taken(int role) { return S(role) == kRoleTaken; }
 // "Unblock": a taken role stays taken, any other becomes free.
@@ -50,7 +78,7 @@ bool NoRearTaken() { return !Taken(13) && !Taken(14) && !Taken(16) && !Taken(17)
 
 // Take rule of front position p (1..6) on the side whose roles start after base (0 or 6).
 void TakeFront(int base, int p) {
-  auto s = [base](int q) -> std::uint8_t& { return S(base + q); };
+  auto s = [base](int q) { return RuleState(base + q); };
   switch (p) {
     case 1:
       s(1) = kRoleTaken;
@@ -64,36 +92,48 @@ void TakeFront(int base, int p) {
       s(1) = U(s(1));
       s(2) = kRoleTaken;
       s(3) = U(s(3));
-      s(4) = s(5) = s(6) = kRoleExcluded;
+      s(4) = kRoleExcluded;
+      s(5) = kRoleExcluded;
+      s(6) = kRoleExcluded;
       break;
     case 3:
       s(1) = FrontFree(kMT) ? U(s(1)) : kRoleExcluded;
       s(2) = FrontFree(kMT) ? U(s(2)) : kRoleExcluded;
       s(3) = kRoleTaken;
       s(4) = FrontFree(kM) && FrontFree(kT) ? U(s(4)) : kRoleExcluded;
-      s(5) = s(6) = kRoleExcluded;
+      s(5) = kRoleExcluded;
+      s(6) = kRoleExcluded;
       break;
     case 4:
-      s(1) = s(2) = kRoleExcluded;
+      s(1) = kRoleExcluded;
+      s(2) = kRoleExcluded;
       s(3) = U(s(3));
       s(4) = kRoleTaken;
-      s(5) = s(6) = kRoleExcluded;
+      s(5) = kRoleExcluded;
+      s(6) = kRoleExcluded;
       break;
     case 5:
       s(1) = U(s(1));
-      s(2) = s(3) = s(4) = kRoleExcluded;
+      s(2) = kRoleExcluded;
+      s(3) = kRoleExcluded;
+      s(4) = kRoleExcluded;
       s(5) = kRoleTaken;
       s(6) = kRoleExcluded;
       break;
     case 6:
-      s(1) = s(2) = s(3) = s(4) = s(5) = kRoleExcluded;
+      s(1) = kRoleExcluded;
+      s(2) = kRoleExcluded;
+      s(3) = kRoleExcluded;
+      s(4) = kRoleExcluded;
+      s(5) = kRoleExcluded;
       s(6) = kRoleTaken;
       break;
   }
 }
 
 void ReleaseFront(int base, int p) {
-  auto s = [base](int q) -> std::uint8_t& { return S(base + q); };
+  const Releasing releasing(base + p);
+  auto s = [base](int q) { return RuleState(base + q); };
   switch (p) {
     case 1:
       s(1) = kRoleFree;
@@ -112,17 +152,24 @@ void ReleaseFront(int base, int p) {
       break;
     case 4:
       s(4) = kRoleFree;
-      if (FrontFree(kMT)) s(1) = s(2) = kRoleFree;
+      if (FrontFree(kMT)) {
+        s(1) = kRoleFree;
+        s(2) = kRoleFree;
+      }
       if (FrontFree(kMT) && FrontFree(kW)) s(5) = kRoleFree;
       break;
     case 5:
       s(5) = kRoleFree;
-      if (FrontFree(kMW)) s(2) = s(3) = kRoleFree;
+      if (FrontFree(kMW)) {
+        s(2) = kRoleFree;
+        s(3) = kRoleFree;
+      }
       if (FrontFree(kMW) && FrontFree(kT)) s(4) = kRoleFree;
       break;
     case 6: {
       const int twinFull = base == 0 ? kRoleFrontRightFull : kRoleFrontLeftFull;
-      if (!Taken(twinFull)) s(1) = s(2) = s(3) = s(4) = s(5) = kRoleFree;
+      if (!Taken(twinFull))
+        for (int q = 1; q <= 5; ++q) s(q) = kRoleFree;
       s(6) = kRoleFree;
       return;
     }
@@ -140,7 +187,7 @@ void Mirror(int from, int to, int count) {
 
 // Tweeter / woofer / full of a three-role family after base (rear, centre, subwoofer).
 void TakeTriple(int base, int p) {
-  auto s = [base](int q) -> std::uint8_t& { return S(base + q); };
+  auto s = [base](int q) { return RuleState(base + q); };
   switch (p) {
     case 1:
       s(2) = U(s(2));
@@ -153,14 +200,16 @@ void TakeTriple(int base, int p) {
       s(3) = kRoleExcluded;
       break;
     case 3:
-      s(1) = s(2) = kRoleExcluded;
+      s(1) = kRoleExcluded;
+      s(2) = kRoleExcluded;
       s(3) = kRoleTaken;
       break;
   }
 }
 
 void ReleaseRear(int base, int p) {
-  auto s = [base](int q) -> std::uint8_t& { return S(base + q); };
+  const Releasing releasing(base + p);
+  auto s = [base](int q) { return RuleState(base + q); };
   switch (p) {
     case 1:
     case 2:
@@ -169,7 +218,10 @@ void ReleaseRear(int base, int p) {
       break;
     case 3: {
       const int twinFull = base == 12 ? kRoleRearRightFull : kRoleRearLeftFull;
-      if (!Taken(twinFull)) s(2) = s(1) = kRoleFree;
+      if (!Taken(twinFull)) {
+        s(2) = kRoleFree;
+        s(1) = kRoleFree;
+      }
       s(3) = kRoleFree;
       break;
     }
@@ -177,18 +229,21 @@ void ReleaseRear(int base, int p) {
 }
 
 void ReleaseTriple(int base, int p) {
-  auto s = [base](int q) -> std::uint8_t& { return S(base + q); };
+  const Releasing releasing(base + p);
+  auto s = [base](int q) { return RuleState(base + q); };
   switch (p) {
     case 1:
       s(1) = kRoleFree;
-      s(3) = s(2) == kRoleTaken ? kRoleExcluded : kRoleFree;
+      s(3) = Taken(base + 2) ? kRoleExcluded : kRoleFree;
       break;
     case 2:
       s(2) = kRoleFree;
-      s(3) = s(1) == kRoleTaken ? kRoleExcluded : kRoleFree;
+      s(3) = Taken(base + 1) ? kRoleExcluded : kRoleFree;
       break;
     case 3:
-      s(1) = s(2) = s(3) = kRoleFree;
+      s(1) = kRoleFree;
+      s(2) = kRoleFree;
+      s(3) = kRoleFree;
       break;
   }
 }
