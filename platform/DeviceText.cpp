@@ -3,7 +3,6 @@
 #include <iconv.h>
 
 #include <cerrno>
-#include <vector>
 
 namespace lumora::platform {
 namespace {
@@ -31,12 +30,13 @@ class Converter {
     Result r;
     char* src = const_cast<char*>(in.data());
     size_t srcLeft = in.size();
-    std::vector<char> buf(in.size() * 4 + 16);
+    // A small fixed chunk, so that skipping bad bytes one by one stays linear in the input.
+    char buf[256];
     while (true) {
-      char* dst = buf.data();
-      size_t dstLeft = buf.size();
+      char* dst = buf;
+      size_t dstLeft = sizeof buf;
       const size_t rc = iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
-      r.out.append(buf.data(), buf.size() - dstLeft);
+      r.out.append(buf, sizeof buf - dstLeft);
       if (rc != static_cast<size_t>(-1)) {
         r.complete = true;
         break;

@@ -30,3 +30,11 @@ TEST(DeviceText, WritingRefusesWhatTheDeviceCannotShow) {
   EXPECT_FALSE(Utf8ToDeviceText("caf\xC3").has_value());           // truncated UTF-8
   EXPECT_FALSE(Utf8ToDeviceText("\xFF").has_value());              // not UTF-8 at all
 }
+
+TEST(DeviceText, LongTextsConvertWhole) {
+  std::string gb;
+  for (int i = 0; i < 500; ++i) gb += "\xC7\xB0\xD6\xC3";
+  const std::string utf8 = DeviceTextToUtf8(gb);
+  EXPECT_EQ(utf8.size(), 500u * 6);
+  EXPECT_EQ(Utf8ToDeviceText(utf8), gb);
+}
