@@ -57,7 +57,9 @@ int XToFreq(int nX, int nWidth);
 int StepDelayCm(int nSteps, int nDir);
 int StepDelayInch(int nSteps, int nDir);
 
-// Text of a fixed-width device field (raw device bytes): bytes 0..n-2 up to the first 0, trimmed.
+// Fixed-width text fields hold raw device bytes (GB2312); convert for display and from user input
+// with lumora::platform::DeviceTextToUtf8 / Utf8ToDeviceText. Lengths are counted in those bytes.
+// Text of a field: bytes 0..n-2 up to the first 0, trimmed.
 std::string BytesToString(const std::uint8_t* pField, int nWidth);
 // The same over all n bytes.
 std::string BytesToStringN(const std::uint8_t* pField, int nWidth);
