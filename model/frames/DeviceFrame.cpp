@@ -27,8 +27,9 @@ std::span<const std::uint8_t> BlockOf(const PresetImage& image, int nType, int n
     case kTypeMic:
       if (nChannel == 0) return image.mic.bytes;
       break;
-    case kTypeEffect:
-      return image.effect.bytes;
+    case kTypeEffect:  // one effect block; the channel byte is carried as given
+      if (IsByte(nChannel)) return image.effect.bytes;
+      break;
     case kTypeMusic:
       if (nChannel >= 0 && nChannel < kMusicInputs) return image.music[nChannel].bytes;
       break;

@@ -316,6 +316,7 @@ TEST_F(Frames, BadAddressesBuildNothingAndChangeNothing) {
   EXPECT_FALSE(BuildItemFrame(1, 1, 0));
   EXPECT_FALSE(BuildItemFrame(1, 0, 14));
   EXPECT_FALSE(BuildItemFrame(2, 0, 19));
+  EXPECT_FALSE(BuildItemFrame(2, 256, 0));
   EXPECT_FALSE(BuildItemFrame(9, 0, 0));
   EXPECT_FALSE(BuildBlockFrame(0, 4, 0, false, true)) << "stored presets are 1..6";
   EXPECT_FALSE(BuildBlockFrame(7, 4, 0, false, true));
