@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kSystemItemPresetName = 0, kSystemItemVersion = 4, kSystemItemWifiReset = 65,
               kSystemItemFactoryReset = 96;
-// Output items 31 (level) and 34 and above carry no link flag: the device must not repeat them
-// on the linked output.
+// A linked output's items carry the link flag, except the level item 31 and items above the
+// source mix 33: those stay the output's own.
 constexpr int kOutLevelItem = OutBlock::kLevelItem, kOutMixItem = OutBlock::kMixItem;
 
 bool IsByte(int n) { return n >= 0 && n <= 0xFF; }
