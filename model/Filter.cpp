@@ -132,7 +132,7 @@ void CFilter::StepSentFreq(bool bDirty) {
   if (f / s >= 2)
     s *= 2;
   else if (static_cast<double>(f) / static_cast<double>(s) <= 0.5)
-    s = f > 0 ? s / 2 : f;  // a target of 0 Hz or below is reached in one step, not never
+    s = f >= 0 ? s / 2 : f;  // halving never reaches a negative target: go there at once
   else
     s = f;
   m_nSentFreq = static_cast<int>(s);
