@@ -162,6 +162,10 @@ TEST(FilterResponse, PeakSnapsToTheNearestGridPoint) {
 
 TEST(FilterResponse, DeviceQuirksStayAsTheDevicePlaysThem) {
   namespace m = lumora::model;
+  // The device's angle factors differ from 2 pi / 96000 and from each other in the last digits.
+  EXPECT_EQ(m::kEvalAngle, 6.2831852 / 96000);
+  EXPECT_EQ(m::kDesignAngle, 6.544985e-05);
+  EXPECT_EQ(m::kPeakBandwidth, 0.34657359);
   // The 48 dB/Oct Butterworth low-pass starts with 0.98039216, the high-pass with 0.98039126.
   const double s0 = std::sin(m::kDesignAngle * 1000);
   EXPECT_DOUBLE_EQ(m::DesignHighPass(1, 7, 1000).s[0].A0, 1 + s0 * 0.98039126);
