@@ -13,10 +13,9 @@
 
 #include "model/EffectData.h"
 #include "model/Routes.h"
+#include "model/frames/SendData.h"
 #include "platform/Archive.h"
 #include "platform/Geometry.h"
-
-class CSendData;
 
 class CKTV_Data {
  public:

@@ -15,10 +15,9 @@
 
 #include "model/Globals.h"
 #include "model/KTVEQ.h"
+#include "model/frames/SendData.h"
 #include "platform/Archive.h"
 #include "platform/Geometry.h"
-
-class CSendData;
 
 class CKTV_OutData {
  public:
