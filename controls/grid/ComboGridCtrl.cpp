@@ -1,6 +1,9 @@
 #include "controls/grid/ComboGridCtrl.h"
 
+#include <QStringList>
 #include <algorithm>
+
+#include "controls/grid/InPlaceList.h"
 
 CComboGridCtrl::CComboGridCtrl(QWidget* pParent) : CGridCtrl(0, 0, 0, 0, pParent) {}
 
@@ -47,4 +50,19 @@ bool CComboGridCtrl::SetItemTextFromList(int nRow, int nCol, int nIndex) {
   if (i < 0 || nIndex < 0 || nIndex >= static_cast<int>(m_arColumnOptions[i].second.size()))
     return false;
   return CGridCtrl::SetItemText(nRow, nCol, m_arColumnOptions[i].second[nIndex]);
+}
+
+void CComboGridCtrl::CreateInPlaceEditControl(const GridRect& rect, unsigned nStyle, int nID,
+                                              int nRow, int nCol, const std::string& strText,
+                                              unsigned nChar) {
+  const int i = FindColumnOptions(nCol);
+  if (i < 0) {
+    CGridCtrl::CreateInPlaceEditControl(rect, nStyle, nID, nRow, nCol, strText, nChar);
+    return;
+  }
+  QStringList options;
+  for (const auto& s : m_arColumnOptions[i].second) options << QString::fromStdString(s);
+  // The list drops down below the cell; the cell's own height stays the field's height.
+  new CInPlaceList(this, QRect(rect.left, rect.top, rect.Width() + 1, rect.Height() + 1),
+                   m_nListStyle, nID, nRow, nCol, options, QString::fromStdString(strText), nChar);
 }

@@ -19,6 +19,8 @@ class CComboGridCtrl : public CGridCtrl {
   bool SetItemText(int nRow, int nCol, const std::string& strText) override;
   virtual bool SetItemFromList(const GridItemInfo* pItem);
   bool SetItemTextFromList(int nRow, int nCol, int nIndex);
+  void CreateInPlaceEditControl(const GridRect& rect, unsigned nStyle, int nID, int nRow, int nCol,
+                                const std::string& strText, unsigned nChar) override;
   void SetListStyle(int nStyle) { m_nListStyle = nStyle; }
   int GetListStyle() const { return m_nListStyle; }
 

@@ -9,6 +9,9 @@
 #include <algorithm>
 
 #include "controls/core/grid/GridNotify.h"
+#include "controls/grid/GridDropTarget.h"
+#include "controls/grid/GridEditorLink.h"
+#include "controls/grid/TitleTip.h"
 
 using namespace grid;
 
@@ -29,6 +32,8 @@ QRect Inclusive(const GridRect& r) { return Ltrb(r.left, r.top, r.right + 1, r.b
 struct CGridCtrl::SysColours {
   QColor highlight, highlightText, btnHighlight, dkShadow, light;
 };
+
+bool CGridCtrl::IsChineseUi() { return g_pfnChineseUi(); }
 
 void CGridCtrl::SetChineseUiSource(bool (*pfnChineseUi)()) {
   g_pfnChineseUi = pfnChineseUi ? pfnChineseUi : &NotChinese;
@@ -78,6 +83,8 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidg
   OnSysColorChange();
   m_nRowsPerWheelNotch = GetMouseScrollLines();
   m_Logfont = FromQFont(QApplication::font());
+  // The window exists at once here, so the first rows and columns already take the font's sizes.
+  ApplyFontMetrics(ToQFont(m_Logfont));
   SetRowCount(nRows);
   SetColumnCount(nCols);
   SetFixedRowCount(nFixedRows);
@@ -98,11 +105,26 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidg
       ->setData(ID_GRID_SAVE_PRESET);
   m_Menu.addAction(QString())->setData(ID_GRID_DELETE_PRESET);
 
-  ApplyFontMetrics(ToQFont(m_Logfont));
+  // The window exists from here on: register for drops, make the title tip, take the metrics.
+  m_pDropTarget = std::make_unique<CGridDropTarget>();
+  m_pDropTarget->Register(this);
+  if (m_bTitleTips) {
+    m_pTitleTip = std::make_unique<CTitleTip>();
+    m_pTitleTip->Create(this);
+  }
   ResetScrollBars();
 }
 
-CGridCtrl::~CGridCtrl() { DeleteAllItems(); }
+CGridCtrl::~CGridCtrl() {
+  // Emptying the grid moves the focus away; an owner being torn down must not hear of it.
+  blockSignals(true);
+  // Open editors report to nobody once the grid is going.
+  for (QObject* pChild : viewport()->children())
+    if (auto* pLink = dynamic_cast<CGridEditorLink*>(pChild)) pLink->Detach();
+  m_pDropTarget.reset();
+  m_pTitleTip.reset();
+  DeleteAllItems();
+}
 
 bool CGridCtrl::Create(const QRect& rect, QWidget* pParent, int nID) {
   if (!pParent) return false;
@@ -593,6 +615,7 @@ void CGridCtrl::OnVScroll(int nSBCode) { OnScroll(SB_VERT, nSBCode); }
 // rows. Line steps move by one whole cell and shift the pixels already drawn.
 void CGridCtrl::OnScroll(int nBar, int nSBCode) {
   if (!hasFocus()) setFocus();
+  if (m_pTitleTip) m_pTitleTip->Hide();
   const bool bVert = nBar == SB_VERT;
   const int nFixed = bVert ? GetFixedRowHeight() : GetFixedColumnWidth();
   const QRect rc = viewport()->rect();

@@ -12,8 +12,11 @@
 
 #include "controls/core/grid/GridModel.h"
 
+class QMimeData;
 class QPainter;
 class QPrinter;
+class CTitleTip;
+class CGridDropTarget;
 
 class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   Q_OBJECT
@@ -68,6 +71,45 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   bool SetScrollPos32(int nBar, int nPos, bool bRedraw = true) override;
   int GetMouseScrollLines() const;
 
+  // Mouse and keyboard, in client coordinates; the Qt event handlers call these.
+  void OnLButtonDown(GridPoint pt, Qt::KeyboardModifiers mods);
+  void OnLButtonUp(GridPoint pt);
+  void OnLButtonDblClk(GridPoint pt);
+  void OnRButtonDown(GridPoint pt, Qt::KeyboardModifiers mods);
+  void OnMouseWheel(int nDelta);
+  void OnKeyDown(unsigned nChar, Qt::KeyboardModifiers mods);
+  void OnChar(unsigned nChar, Qt::KeyboardModifiers mods);
+  int GetMouseMode() const { return m_MouseMode; }
+  CTitleTip* GetTitleTip() const { return m_pTitleTip.get(); }
+
+  // Editing.
+  virtual void OnEditCell(int nRow, int nCol, unsigned nChar);
+  virtual void CreateInPlaceEditControl(const GridRect& rect, unsigned nStyle, int nID, int nRow,
+                                        int nCol, const std::string& strText, unsigned nChar);
+  virtual void OnEndEditCell(int nRow, int nCol, const std::string& strText);
+  void OnEndInPlaceEdit(const GridItemInfo& info);
+
+  // Clipboard and selection commands.
+  virtual void OnEditCut();
+  virtual void OnEditCopy();
+  virtual void OnEditPaste();
+  virtual void OnEditSelectAll();
+  bool OnUpdateEditCopy() const;
+  bool OnUpdateEditCut() const;
+  bool OnUpdateEditPaste() const;
+  bool OnUpdateEditSelectAll() const { return m_bEnableSelection; }
+
+  // Drag and drop; the drop target forwards the viewport's drag events here.
+  Qt::DropAction OnDragEnter(const QMimeData* pData, Qt::KeyboardModifiers mods, GridPoint pt);
+  Qt::DropAction OnDragOver(const QMimeData* pData, Qt::KeyboardModifiers mods, GridPoint pt);
+  void OnDragLeave();
+  bool OnDrop(const QMimeData* pData, Qt::DropAction action, GridPoint pt);
+  void OnBeginDrag();
+  virtual QPixmap CreateDragImage(QPoint* pHotSpot);
+
+  virtual void OnFixedRowClick(const CGridCellId& cell);
+  virtual void OnFixedColumnClick(const CGridCellId& cell);
+
   // Printing. Print asks for a printer; PrintTo prints on one already set up; the page steps
   // work on any painter given the paper size in its pixels.
   void Print();
@@ -90,8 +132,15 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   void gridNotify(int nID, int nCode, int nRow, int nCol);
   // Posted after every left-button release on a cell, as a button click of the grid.
   void clicked(int nID);
+  // A command chosen from the context menu, for the owner.
+  void menuCommand(int nCommand);
 
  protected:
+  // The context menu runs here; tests answer it without a real pop-up.
+  virtual int TrackContextMenu(QMenu& menu, const QPoint& ptGlobal);
+  // Runs the drag; tests deliver the data to another grid themselves.
+  virtual Qt::DropAction DoDragDrop(std::unique_ptr<QMimeData> pData);
+
   void SendMessageToParent(int nRow, int nCol, int nCode) const override;
   void InvalidateAll() override;
   void ApplyScrollRanges(int nHPage, int nHMax, int nVPage, int nVMax) override;
@@ -100,6 +149,13 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool focusNextPrevChild(bool bNext) override;
   void changeEvent(QEvent* e) override;
 
   int m_nID = 0;
@@ -107,9 +163,12 @@ class CGridCtrl : public QAbstractScrollArea, public CGridModel {
   bool m_bPrinting = false;
   QFont m_fontGrid;
   QMenu m_Menu;
+  std::unique_ptr<CTitleTip> m_pTitleTip;
+  std::unique_ptr<CGridDropTarget> m_pDropTarget;
 
  private:
   struct SysColours;
+  static bool IsChineseUi();
   SysColours GetSysColours() const;
   void ApplyFontMetrics(const QFont& font);
   void OnScroll(int nBar, int nSBCode);

@@ -58,25 +58,28 @@ inline void FillPresetGrid(CComboGridCtrl& grid) {
 }
 
 // The dialog around the grid, with the grid bound to control id 2724.
-struct PresetDialog {
+template <typename Grid = CComboGridCtrl>
+struct PresetDialogOf {
   QWidget dlg;
-  CComboGridCtrl* grid = nullptr;
-  PresetDialog() {
+  Grid* grid = nullptr;
+  PresetDialogOf() {
     dlg.resize(368, 240);
     dlg.setWindowTitle(QStringLiteral("Load Machine Preset"));
     QPalette pal = dlg.palette();
     pal.setColor(QPalette::Window, QColor(227, 228, 238));
     dlg.setPalette(pal);
     dlg.setAutoFillBackground(true);
-    grid = new CComboGridCtrl(&dlg);
+    grid = new Grid(&dlg);
     grid->setGeometry(kGridRect);
     grid->SetDlgCtrlID(2724);
     SetupPresetGrid(*grid);
     FillPresetGrid(*grid);
     dlg.show();
+    dlg.activateWindow();
     QApplication::processEvents();
   }
 };
+using PresetDialog = PresetDialogOf<>;
 
 // The grid's client area as drawn now.
 inline QImage Snapshot(CGridCtrl& grid) {

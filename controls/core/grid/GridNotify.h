@@ -23,8 +23,14 @@ constexpr int ID_GRID_DELETE_PRESET = 715;
 
 namespace grid {
 
-// Control id of the in-place editor.
+// Control id of the in-place editor, its alignment styles, the drop-down editor's list styles and
+// the control id of that editor's edit part.
 constexpr int IDC_INPLACE_CONTROL = 8;
+constexpr unsigned ES_CENTER = 0x1;
+constexpr unsigned ES_RIGHT = 0x2;
+constexpr int CBS_DROPDOWN = 2;
+constexpr int CBS_DROPDOWNLIST = 3;
+constexpr int IDC_COMBOEDIT = 1001;
 
 // Key codes the grid and its editors pass around (the first key of an edit, the key that ended
 // it). Printable characters travel as their own code.
