@@ -29,14 +29,17 @@ std::ostream& operator<<(std::ostream& os, const Notice& n) {
   return os << "{" << n.code << " " << n.row << "," << n.col << "}";
 }
 
-// Records every notice a grid sends to its owner.
+// Records every notice a grid sends to its owner, for as long as it lives.
 struct Recorder {
   std::vector<Notice> notices;
+  QMetaObject::Connection connection;
   explicit Recorder(CGridCtrl& g) {
-    QObject::connect(&g, &CGridCtrl::gridNotify, [this](int, int code, int row, int col) {
-      notices.push_back({code, row, col});
-    });
+    connection =
+        QObject::connect(&g, &CGridCtrl::gridNotify, [this](int, int code, int row, int col) {
+          notices.push_back({code, row, col});
+        });
   }
+  ~Recorder() { QObject::disconnect(connection); }
 };
 
 QString Artefact(const char* name) {
@@ -309,9 +312,15 @@ TEST(GridEditing, MouseStartedEditKeepsTheTextAndArrowsMoveTheCaret) {
   QTest::keyClick(ed, Qt::Key_Left);
   EXPECT_EQ(e.Editor(), ed);  // still editing
   EXPECT_EQ(ed->cursorPosition(), 0);
-  QTest::keyClick(ed, Qt::Key_Left, Qt::ControlModifier);  // Ctrl leaves the edit
+  QTest::keyClick(ed, Qt::Key_Left, Qt::ControlModifier);  // Ctrl leaves the edit ...
   EXPECT_EQ(e.g->GetFocusCell(), CGridCellId(2, 1));
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CInPlaceEdit* next = e.Editor();  // ... and editing goes on in the cell the arrow leads to
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->GetColumn(), 1);
+  QTest::keyClick(next, Qt::Key_Escape);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(e.Editor(), nullptr);
 }
 
 TEST(GridEditing, EditingOffRefusesCutPasteAndEditors) {
@@ -347,6 +356,48 @@ TEST(GridEditing, ReadOnlyCellsKeepTheirTextUnderPasteAndDelete) {
   QTest::keyClick(e.g, Qt::Key_Delete);
   EXPECT_EQ(e.g->GetItemText(2, 1), "");
   EXPECT_EQ(e.rec->notices, (std::vector<Notice>{{LVN_DELETEITEM, 2, 1}}));
+}
+
+TEST(GridEditing, ShiftClickSelectsARectangleAndCtrlClickAddsToTheSelection) {
+  EditGrid e;
+  Click(*e.g, 1, 1);
+  QTest::mouseClick(e.g->viewport(), Qt::LeftButton, Qt::ShiftModifier, Centre(*e.g, 3, 2));
+  EXPECT_EQ(e.g->GetSelectedCellRange(), CGridCellRange(1, 1, 3, 2));
+  EXPECT_EQ(e.g->GetSelectedCells().size(), 6u);
+  QTest::mouseClick(e.g->viewport(), Qt::LeftButton, Qt::ControlModifier, Centre(*e.g, 4, 3));
+  EXPECT_EQ(e.g->GetSelectedCells().size(), 7u);
+  EXPECT_TRUE(e.g->IsSelected(4, 3));
+  // A plain click starts over.
+  Click(*e.g, 2, 3);
+  EXPECT_EQ(e.g->GetSelectedCellRange(), CGridCellRange(2, 3, 2, 3));
+  EXPECT_EQ(e.g->GetItemState(2, 3), GRID_STATE_SELECTED);  // exactly, after a click
+}
+
+TEST(GridEditing, PageAndEndKeysScrollAndMoveTheFocus) {
+  QWidget owner;
+  CGridCtrl g(30, 3, 1, 1, &owner);
+  g.resize(240, 124);
+  for (int r = 0; r < 30; ++r) g.SetRowHeight(r, 20);
+  owner.show();
+  g.ResetScrollBars();
+  g.SetFocusCell(1, 1);
+  QTest::keyClick(&g, Qt::Key_End);
+  EXPECT_EQ(g.GetFocusCell(), CGridCellId(29, 1));
+  EXPECT_TRUE(g.IsCellVisible(29, 1));
+  QTest::keyClick(&g, Qt::Key_Home);
+  EXPECT_EQ(g.GetFocusCell(), CGridCellId(1, 1));
+  EXPECT_EQ(g.GetTopleftNonFixedCell().row, 1);
+  QTest::keyClick(&g, Qt::Key_PageDown);
+  const int top = g.GetTopleftNonFixedCell().row;
+  EXPECT_GT(top, 1);
+  EXPECT_EQ(g.GetFocusCell().row, top);  // moved as far as the view did
+  QTest::keyClick(&g, Qt::Key_Down);
+  QTest::keyClick(&g, Qt::Key_Tab);
+  EXPECT_EQ(g.GetFocusCell(), CGridCellId(top + 1, 2));
+  QTest::keyClick(&g, Qt::Key_Tab);  // past the last column: the next row's first cell
+  EXPECT_EQ(g.GetFocusCell(), CGridCellId(top + 2, 1));
+  QTest::keyClick(&g, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(g.GetFocusCell(), CGridCellId(top + 1, 2));
 }
 
 TEST(GridEditing, WheelNotchPostsThreeLineScrolls) {
