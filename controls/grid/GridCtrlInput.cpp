@@ -71,6 +71,9 @@ void CGridCtrl::OnLButtonDown(GridPoint pt, Qt::KeyboardModifiers mods) {
   if (cell.row == 0) return;
   if (cell.col == 0) cell.col = 1;
   if (!IsValid(cell)) return;
+  // The cell acted on is the click-down cell from here: a double click that follows keeps the
+  // focus where the selection shows it, not in the number column.
+  m_LeftClickDownCell = cell;
   m_SelectionStartCell = (mods & Qt::ShiftModifier) ? m_idCurrentCell : cell;
   setFocus();
   SetFocusCell(-1, -1);
@@ -128,7 +131,10 @@ void CGridCtrl::OnRButtonDown(GridPoint pt, Qt::KeyboardModifiers mods) {
   m_MouseMode = MOUSE_SELECT_ROW;
   m_LeftClickDownCell = GetCellFromPt(pt);
   const CGridCellId cell = m_LeftClickDownCell;
-  if (cell.row == 0 || !IsValid(cell)) return;
+  if (cell.row == 0 || !IsValid(cell)) {
+    m_MouseMode = MOUSE_NOTHING;  // no menu, no gesture: the keys must keep working
+    return;
+  }
   m_SelectionStartCell = (mods & Qt::ShiftModifier) ? m_idCurrentCell : cell;
   setFocus();
   if (cell == m_idCurrentCell) {

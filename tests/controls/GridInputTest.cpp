@@ -113,9 +113,13 @@ TEST(GridPresetInput, DoubleClickInColumnZeroOrOneNotifies) {
     QApplication::processEvents();
     ASSERT_FALSE(rec.notices.empty());
     EXPECT_EQ(rec.notices.back(), (Notice{NM_DBLCLK, 4, col}));
-    EXPECT_EQ(g.GetFocusCell().row, 4);
+    EXPECT_EQ(g.GetFocusCell(), CGridCellId(4, 1));
     EXPECT_EQ(g.GetItemText(4, 1), "Bass boost");  // not editable: no editor, no change
     EXPECT_EQ(g.viewport()->findChild<CInPlaceEdit*>(), nullptr);
+    // The focus stays with the highlighted slot, so keys move on from there.
+    QTest::keyClick(&g, Qt::Key_Down);
+    EXPECT_EQ(g.GetFocusCell(), CGridCellId(5, 1));
+    EXPECT_EQ(g.GetSelectedCellRange(), CGridCellRange(5, 1, 5, 1));
   }
 }
 
@@ -177,9 +181,11 @@ TEST(GridPresetInput, ContextMenuReachesTheOwnerAndTheKeysWorkAfterIt) {
   EXPECT_EQ(commands.count(), 1);
   QTest::keyClick(&g, Qt::Key_Up);
   EXPECT_EQ(g.GetFocusCell(), CGridCellId(4, 1));
-  // Row 0 opens no menu.
+  // Row 0 opens no menu, and leaves the keys working.
   Click(g, 0, 1, Qt::RightButton);
   EXPECT_EQ(g.shown.size(), 6);
+  QTest::keyClick(&g, Qt::Key_Down);
+  EXPECT_EQ(g.GetFocusCell(), CGridCellId(5, 1));
 }
 
 TEST(GridPresetInput, ChineseMenuTexts) {
@@ -373,13 +379,21 @@ TEST(GridEditing, ShiftClickSelectsARectangleAndCtrlClickAddsToTheSelection) {
   EXPECT_EQ(e.g->GetItemState(2, 3), GRID_STATE_SELECTED);  // exactly, after a click
 }
 
-TEST(GridEditing, PageAndEndKeysScrollAndMoveTheFocus) {
+// 30 rows of 20 pixels in a window that shows five of them.
+struct TallGrid {
   QWidget owner;
-  CGridCtrl g(30, 3, 1, 1, &owner);
-  g.resize(240, 124);
-  for (int r = 0; r < 30; ++r) g.SetRowHeight(r, 20);
-  owner.show();
-  g.ResetScrollBars();
+  CGridCtrl g{30, 3, 1, 1, &owner};
+  TallGrid() {
+    g.resize(240, 124);
+    for (int r = 0; r < 30; ++r) g.SetRowHeight(r, 20);
+    owner.show();
+    g.ResetScrollBars();
+  }
+};
+
+TEST(GridEditing, PageAndEndKeysScrollAndMoveTheFocus) {
+  TallGrid t;
+  CGridCtrl& g = t.g;
   g.SetFocusCell(1, 1);
   QTest::keyClick(&g, Qt::Key_End);
   EXPECT_EQ(g.GetFocusCell(), CGridCellId(29, 1));
@@ -401,12 +415,8 @@ TEST(GridEditing, PageAndEndKeysScrollAndMoveTheFocus) {
 }
 
 TEST(GridEditing, WheelNotchPostsThreeLineScrolls) {
-  QWidget owner;
-  CGridCtrl g(30, 2, 1, 1, &owner);
-  g.resize(200, 120);
-  for (int r = 0; r < 30; ++r) g.SetRowHeight(r, 20);
-  owner.show();
-  g.ResetScrollBars();
+  TallGrid t;
+  CGridCtrl& g = t.g;
   g.OnVScroll(SB_BOTTOM);
   const int top = g.GetTopleftNonFixedCell().row;
   g.OnMouseWheel(120);
