@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -548,18 +549,20 @@ TEST(ComboGridEditing, OptionColumnEditsWithADropDown) {
 TEST(TitleTip, ShowsOnlyATextTooWideForItsCell) {
   QWidget owner;
   owner.resize(300, 100);
+  QLineEdit focusTaker(&owner);  // a tip shows only while a window of the program has the focus
   owner.show();
   owner.activateWindow();
-  owner.setFocus();
+  focusTaker.setFocus();
   QApplication::processEvents();
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
   CTitleTip tip;
   ASSERT_TRUE(tip.Create(&owner));
   tip.Show(QRect(10, 10, 200, 20), QStringLiteral("fits"));
   EXPECT_FALSE(tip.isVisible());
-  if (QApplication::focusWidget()) {
-    tip.Show(QRect(10, 10, 40, 20), QStringLiteral("a text far wider than forty pixels"));
-    EXPECT_TRUE(tip.isVisible());
-  }
+  tip.Show(QRect(10, 10, 40, 20), QStringLiteral("a text far wider than forty pixels"));
+  EXPECT_TRUE(tip.isVisible());
+  EXPECT_GT(tip.width(), 40);
+  tip.grab().save(Artefact("grid-title-tip.png"));
   tip.Hide();
   EXPECT_FALSE(tip.isVisible());
 }
