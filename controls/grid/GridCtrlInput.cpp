@@ -337,7 +337,8 @@ void CGridCtrl::OnKeyDown(unsigned nChar, Qt::KeyboardModifiers mods) {
 void CGridCtrl::OnChar(unsigned nChar, Qt::KeyboardModifiers mods) {
   if (!(mods & Qt::ControlModifier) && m_MouseMode == MOUSE_NOTHING &&
       (!m_bHandleTabKey || nChar != VK_TAB))
-    OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, nChar);
+    OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col,
+               nChar >= VK_PRIOR && nChar <= VK_DOWN ? nChar | GRID_TYPED_CHAR : nChar);
 }
 
 // ---- editing ---------------------------------------------------------------------------------

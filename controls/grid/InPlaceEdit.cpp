@@ -49,7 +49,7 @@ CInPlaceEdit::CInPlaceEdit(CGridCtrl* pParent, const QRect& rect, unsigned nStyl
       break;
     default:
       selectAll();
-      TypeChar(nFirstChar);
+      TypeChar(nFirstChar & ~GRID_TYPED_CHAR);
       break;
   }
 }

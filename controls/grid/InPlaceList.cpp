@@ -58,8 +58,9 @@ CInPlaceList::CInPlaceList(CGridCtrl* pParent, QRect rect, int nStyle, int nID, 
     m_pEdit->selectAll();
   } else {
     m_pEdit->selectAll();
-    if (nFirstChar >= 0x20 && nFirstChar < 0x7F)
-      m_pEdit->insert(QString(QChar(static_cast<char16_t>(nFirstChar))));
+    const unsigned nChar = nFirstChar & ~GRID_TYPED_CHAR;
+    if (nChar >= 0x20 && nChar < 0x7F)
+      m_pEdit->insert(QString(QChar(static_cast<char16_t>(nChar))));
   }
 }
 

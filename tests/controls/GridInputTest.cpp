@@ -283,6 +283,18 @@ TEST(GridEditing, TypingStartsAnEditorAndEscapeRestores) {
   EXPECT_EQ(e.Editor(), nullptr);
 }
 
+TEST(GridEditing, TypedCharactersSharingKeyCodesAreTyped) {
+  EditGrid e;
+  e.g->SetFocusCell(2, 2);
+  QTest::keyClicks(e.g, "(");  // the code of the Down key
+  CInPlaceEdit* ed = e.Editor();
+  ASSERT_NE(ed, nullptr);
+  EXPECT_EQ(ed->text(), QStringLiteral("("));
+  QTest::keyClick(ed, Qt::Key_Return);
+  EXPECT_EQ(e.g->GetItemText(2, 2), "(");
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(GridEditing, TabEndsTheEditAndOpensTheNextCell) {
   EditGrid e;
   e.g->SetFocusCell(1, 3);

@@ -49,4 +49,7 @@ constexpr unsigned VK_UP = 0x26;
 constexpr unsigned VK_RIGHT = 0x27;
 constexpr unsigned VK_DOWN = 0x28;
 constexpr unsigned VK_DELETE = 0x2E;
+// Marks a typed character whose code is also a navigation key's ('!' to '(' share the codes of
+// Page Up to Down), so that an editor started by it types it instead of treating it as a key.
+constexpr unsigned GRID_TYPED_CHAR = 0x10000;
 }  // namespace grid
