@@ -173,6 +173,21 @@ TEST(GridGeometryWidget, LineScrollAtTheLastPositionChangesNothing) {
   EXPECT_EQ(s.g.GetTopleftNonFixedCell().col, 3);
 }
 
+TEST(GridGeometryWidget, ScrollBarStepsMoveByWholeCells) {
+  ScrollGrid s(QSize(210, 95));
+  QScrollBar* bar = s.g.verticalScrollBar();
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(bar->value(), 20);  // one row, not the bar's own step
+  EXPECT_EQ(s.g.GetTopleftNonFixedCell().row, 2);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(bar->value(), 0);
+  bar->setSliderPosition(45);  // dragging the thumb: rows follow whole
+  EXPECT_EQ(bar->value(), 45);
+  EXPECT_EQ(s.g.GetTopleftNonFixedCell().row, 4);
+  s.g.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(s.g.GetTopleftNonFixedCell().col, 3);
+}
+
 TEST(GridDraw, FontChangeKeepsSizesAndRemeasuresDefaults) {
   QWidget owner;
   CGridCtrl g(3, 3, 1, 1, &owner);
