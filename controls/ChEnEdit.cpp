@@ -71,8 +71,7 @@ void CChEnEdit::inputMethodEvent(QInputMethodEvent* e) {
 void CChEnEdit::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
   if (!m_bByteAlign) return;
-  const auto gb = Utf8ToGb2312Bytes(text().toUtf8().toStdString());
-  if (!gb) return;
-  const auto padded = Gb2312BytesToUtf8(PadDoubleByteAlign(*gb));
-  if (padded && *padded != *gb) setText(QString::fromStdString(*padded));
+  const QString padded = QString::fromStdString(
+      PadDoubleByteAlignUtf8(text().toUtf8().toStdString()).value_or(std::string()));
+  if (!padded.isEmpty() && padded != text()) setText(padded);
 }
