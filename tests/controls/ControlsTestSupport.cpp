@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QPainter>
-#include <atomic>
 
 #include "model/Globals.h"
 #include "tests/support/TestSupport.h"
