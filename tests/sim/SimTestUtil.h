@@ -17,25 +17,24 @@ using Bytes = std::vector<std::uint8_t>;
 // 7D 7D 7D EE kind 01 preset type code item link 00 lenLo lenHi payload check AA.
 inline Bytes HandFrame(std::uint8_t kind, std::uint8_t preset, std::uint8_t type, std::uint8_t code,
                        std::uint8_t item, const Bytes& payload, std::uint8_t link = 0) {
-  Bytes b = {0x7D,
-             0x7D,
-             0x7D,
-             0xEE,
-             kind,
-             0x01,
-             preset,
-             type,
-             code,
-             item,
-             link,
-             0x00,
-             static_cast<std::uint8_t>(payload.size() & 0xFF),
-             static_cast<std::uint8_t>(payload.size() >> 8)};
-  b.insert(b.end(), payload.begin(), payload.end());
+  const std::size_t n = payload.size();
+  Bytes b(n + 16, 0);
+  b[0] = b[1] = b[2] = 0x7D;
+  b[3] = 0xEE;
+  b[4] = kind;
+  b[5] = 0x01;
+  b[6] = preset;
+  b[7] = type;
+  b[8] = code;
+  b[9] = item;
+  b[10] = link;
+  b[12] = static_cast<std::uint8_t>(n & 0xFF);
+  b[13] = static_cast<std::uint8_t>(n >> 8);
+  for (std::size_t i = 0; i < n; ++i) b[14 + i] = payload[i];
   std::uint8_t x = 0;
-  for (std::size_t i = 4; i < b.size(); ++i) x ^= b[i];
-  b.push_back(x);
-  b.push_back(0xAA);
+  for (std::size_t i = 4; i < 14 + n; ++i) x ^= b[i];
+  b[14 + n] = x;
+  b[15 + n] = 0xAA;
   return b;
 }
 
@@ -49,8 +48,7 @@ class TcpClient {
  public:
   explicit TcpClient(std::uint16_t port, int nTimeoutMs = 2000) {
     m_fd = socket(AF_INET, SOCK_STREAM, 0);
-    timeval tv{nTimeoutMs / 1000, (nTimeoutMs % 1000) * 1000};
-    setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    SetTimeout(nTimeoutMs);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -58,6 +56,10 @@ class TcpClient {
     m_bConnected = connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
   }
   ~TcpClient() { close(m_fd); }
+  void SetTimeout(int nTimeoutMs) {
+    timeval tv{nTimeoutMs / 1000, (nTimeoutMs % 1000) * 1000};
+    setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  }
   bool Connected() const { return m_bConnected; }
   bool Send(const Bytes& b) {
     return send(m_fd, b.data(), b.size(), MSG_NOSIGNAL) == ssize_t(b.size());
