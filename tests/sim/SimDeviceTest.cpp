@@ -204,6 +204,13 @@ TEST(SimDevice, RefusesBadRequestsAndChangesNothing) {
   EXPECT_EQ(d.Current(), Patterned(1));
   EXPECT_EQ(d.Stored(1), Patterned(2));
   EXPECT_EQ(d.System(), sysBefore);
+
+  // The test interface takes only stored presets 1..6 as well.
+  d.SetStored(0, Patterned(3));
+  d.SetStored(7, Patterned(3));
+  EXPECT_EQ(d.Stored(0), SimPresetImage{});
+  EXPECT_EQ(d.Stored(7), SimPresetImage{});
+  EXPECT_EQ(d.Current(), Patterned(1));
 }
 
 TEST(SimDevice, FactoryResetRestoresTheFactoryImageAndKeepsTheVersion) {
@@ -247,8 +254,19 @@ TEST(SimDevice, LogsEveryFrameInOrder) {
   EXPECT_EQ(log[2].result, SimParseResult::BadCheck);
   EXPECT_TRUE(d.WaitForLog(3, std::chrono::milliseconds(0)));
   EXPECT_FALSE(d.WaitForLog(4, std::chrono::milliseconds(1)));
+
+  // With a limit only the latest entries stay, but the count goes on.
+  d.SetLogLimit(2);
+  ASSERT_EQ(d.Log().size(), 2u);
+  EXPECT_EQ(d.Log()[0].frame.byCode, 4);
+  Send(d, Request(0, kTypeSystem, 52));
+  EXPECT_EQ(d.Log().size(), 2u);
+  EXPECT_EQ(d.Log()[1].frame.byCode, 52);
+  EXPECT_EQ(d.LogCount(), 4u);
+
   d.ClearLog();
   EXPECT_TRUE(d.Log().empty());
+  EXPECT_EQ(d.LogCount(), 0u);
 }
 
 TEST(SimDevice, CorruptFramesGetNoAnswer) {

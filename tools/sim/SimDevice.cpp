@@ -71,7 +71,8 @@ void SimDevice::SetCurrent(const SimPresetImage& image) {
 
 SimPresetImage SimDevice::Stored(int nPreset) const {
   std::lock_guard lock(m_mutex);
-  return m_stored[std::clamp(nPreset, 1, kStoredPresets) - 1];
+  if (nPreset < 1 || nPreset > kStoredPresets) return {};
+  return m_stored[nPreset - 1];
 }
 
 void SimDevice::SetStored(int nPreset, const SimPresetImage& image) {
@@ -127,17 +128,29 @@ std::size_t SimDevice::PendingFaults() const {
 
 std::vector<SimLogEntry> SimDevice::Log() const {
   std::lock_guard lock(m_mutex);
-  return m_log;
+  return {m_log.begin(), m_log.end()};
 }
 
 void SimDevice::ClearLog() {
   std::lock_guard lock(m_mutex);
   m_log.clear();
+  m_nLogCount = 0;
+}
+
+std::size_t SimDevice::LogCount() const {
+  std::lock_guard lock(m_mutex);
+  return m_nLogCount;
 }
 
 bool SimDevice::WaitForLog(std::size_t nCount, std::chrono::milliseconds timeout) const {
   std::unique_lock lock(m_mutex);
-  return m_cvLog.wait_for(lock, timeout, [&] { return m_log.size() >= nCount; });
+  return m_cvLog.wait_for(lock, timeout, [&] { return m_nLogCount >= nCount; });
+}
+
+void SimDevice::SetLogLimit(std::size_t nLimit) {
+  std::lock_guard lock(m_mutex);
+  m_nLogLimit = nLimit;
+  while (m_nLogLimit && m_log.size() > m_nLogLimit) m_log.pop_front();
 }
 
 void SimDevice::SetReenumerateMs(int nMs) {
@@ -153,6 +166,8 @@ int SimDevice::ReenumerateMs() const {
 SimOutcome SimDevice::Receive(const SimParsed& parsed, SimTransport transport) {
   std::lock_guard lock(m_mutex);
   m_log.push_back({transport, parsed.result, parsed.frame});
+  ++m_nLogCount;
+  if (m_nLogLimit && m_log.size() > m_nLogLimit) m_log.pop_front();
   m_cvLog.notify_all();
 
   if (parsed.result == SimParseResult::EnterPattern) {

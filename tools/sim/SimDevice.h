@@ -38,7 +38,8 @@ class SimDevice {
  public:
   explicit SimDevice(const std::string& strVersion = kDefaultVersion);
 
-  // The images. Stored presets are numbered 1..6 as on the wire.
+  // The images. Stored presets are numbered 1..6 as on the wire; another number reads as an
+  // all-zero image and is not written.
   std::string Version() const;
   void SetVersion(const std::string& strVersion);
   SimPresetImage Current() const;
@@ -59,11 +60,16 @@ class SimDevice {
   void ClearFaults();
   std::size_t PendingFaults() const;
 
-  // Every frame received (and every corrupt one, and the enter pattern), in order.
+  // Every frame received (and every corrupt one, and the enter pattern), in order; with a limit
+  // set, only the latest nLimit entries are kept.
   std::vector<SimLogEntry> Log() const;
   void ClearLog();
-  // Waits until the log holds at least nCount entries; false on time-out.
+  // Entries logged since the start or the last ClearLog, those dropped by the limit included.
+  std::size_t LogCount() const;
+  // Waits until LogCount reaches nCount; false on time-out.
   bool WaitForLog(std::size_t nCount, std::chrono::milliseconds timeout) const;
+  // 0: no limit (tests); a long-running simulator keeps its memory bounded.
+  void SetLogLimit(std::size_t nLimit);
 
   void SetReenumerateMs(int nMs);
   int ReenumerateMs() const;
@@ -97,7 +103,9 @@ class SimDevice {
   SimSystemBlock m_factorySystem{};
   SimLoader m_loader;
   std::deque<SimFault> m_faults;
-  std::vector<SimLogEntry> m_log;
+  std::deque<SimLogEntry> m_log;
+  std::size_t m_nLogCount = 0;
+  std::size_t m_nLogLimit = 0;
   int m_nFactoryResets = 0;
   int m_nWifiResets = 0;
   int m_nReenumerateMs = kDefaultReenumerateMs;

@@ -64,7 +64,9 @@ void RunDue(Client& c) {
   while (c.bOpen && !c.pending.empty() && c.pending.front().due <= now) {
     Pending p = std::move(c.pending.front());
     c.pending.pop_front();
-    if (!p.bytes.empty() && send(c.nFd, p.bytes.data(), p.bytes.size(), MSG_NOSIGNAL) < 0) {
+    // Never block the one server thread: a peer that stops reading loses its connection.
+    if (!p.bytes.empty() && send(c.nFd, p.bytes.data(), p.bytes.size(),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT) != ssize_t(p.bytes.size())) {
       CloseClient(c, false);
       return;
     }

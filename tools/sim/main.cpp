@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int kDefaultPort = 8899;
+// The program polls the device every few milliseconds; keep only the recent traffic.
+constexpr std::size_t kLogLimit = 10000;
 
 int Usage(const char* pszWhy) {
   std::fprintf(stderr, "lumora-sim: %s\nusage: lumora-sim [--port N] [--version TEXT]\n", pszWhy);
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 
   lumora::sim::SimDevice device(strVersion);
+  device.SetLogLimit(kLogLimit);
   lumora::sim::SimTcpServer server(device);
   if (!server.Start(static_cast<std::uint16_t>(nPort))) {
     std::fprintf(stderr, "lumora-sim: cannot listen on 127.0.0.1:%d: %s\n", nPort,
