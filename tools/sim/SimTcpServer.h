@@ -1,7 +1,8 @@
 #pragma once
 // The network front-end of the simulated processor: a TCP server on 127.0.0.1 only, one thread,
 // any number of connections, each with its own reassembler. Replies leave at their planned times,
-// so a slow or split reply never holds up the other connections or a stop.
+// so a slow or split reply never holds up the other connections or a stop. The device must
+// outlive the server.
 #include <atomic>
 #include <cstdint>
 #include <memory>
