@@ -142,6 +142,19 @@ TEST_F(SimHid, UnplugFailsTheHandleAndPlugComesBackUnderANewPath) {
   EXPECT_EQ(ReadReports(*again, 1).size(), 64u);
 }
 
+TEST_F(SimHid, UnplugFromAnotherThreadEndsAWaitingRead) {
+  auto dev = Open();
+  int nResult = 1;
+  std::thread reader([&] {
+    Report r{};
+    nResult = dev->Read(r, 10000);
+  });
+  // The reader may or may not be waiting yet; either way it must see the device gone.
+  backend.Unplug();
+  reader.join();
+  EXPECT_EQ(nResult, link::kHidReadFailed);
+}
+
 TEST_F(SimHid, UnplugFaultWakesAWaitingReaderAndReplugsByItself) {
   device.AddFault(SimFault::Unplug(0));
   auto dev = Open();

@@ -118,6 +118,9 @@ TEST_F(SimTcp, StopsWithClientsConnectedAndFreesThePort) {
   ASSERT_TRUE(c.Connected());
   ASSERT_TRUE(c.Send(HandRequest(0, 9, 204)));
   ASSERT_TRUE(device.WaitForLog(1, std::chrono::milliseconds(1000)));
+  device.AddFault(SimFault::Slow(60000));  // a reply still on its way does not hold up the stop
+  ASSERT_TRUE(c.Send(HandRequest(0, 9, 204)));
+  ASSERT_TRUE(device.WaitForLog(2, std::chrono::milliseconds(1000)));
   const std::uint16_t port = server.Port();
   SimTcpServer second(device);
   EXPECT_FALSE(second.Start(port));  // taken
