@@ -218,14 +218,14 @@ TEST(SimDevice, FactoryResetRestoresTheFactoryImageAndKeepsTheVersion) {
   SimSystemBlock factorySys{};
   factorySys[kSystemDataOffset + kMasterOnIndex] = 1;
   factorySys[0] = 'Z';  // not the version: the device keeps its own
-  d.SetFactoryImage(Patterned(9), factorySys);
+  d.SetFactoryImage(Patterned(9), Patterned(8), factorySys);
   d.SetCurrent(Patterned(1));
   d.SetStored(5, Patterned(5));
 
   EXPECT_EQ(Ask(d, WriteFrame(0, kTypeSystem, 96, 0, Bytes(8, 0))).byKind, kKindAck);
   EXPECT_EQ(d.FactoryResetCount(), 1);
   EXPECT_EQ(d.Current(), Patterned(9));
-  EXPECT_EQ(d.Stored(5), Patterned(9));
+  EXPECT_EQ(d.Stored(5), Patterned(8));
   EXPECT_EQ(d.System()[kSystemDataOffset + kMasterOnIndex], 1);
   EXPECT_EQ(d.Version(), "DADO-DA1.00");
 }

@@ -161,6 +161,24 @@ TEST(LumoraSimProgram, PrintsItsPortAndAnswers) {
   ASSERT_EQ(reply.size(), 28u);
   EXPECT_EQ(std::string(reply.begin() + 14, reply.begin() + 25), "DADO-DA1.07");
 
+  // It starts from the factory state: the model's defaults and factory output tables.
+  auto data = [&](const Bytes& request, std::size_t n) {
+    EXPECT_TRUE(c.Send(request));
+    const Bytes r = c.ReceiveExactly(n + 16);
+    return r.size() == n + 16 ? Bytes(r.begin() + 14, r.end() - 2) : Bytes();
+  };
+  EXPECT_EQ(data(HandRequest(0, 9, 6), 8), (Bytes{6, 12, 15, 18, 22, 23, 0, 0}));
+  EXPECT_EQ(data(HandRequest(0, 9, 5), 8), (Bytes{60, 0, 0, 0, 0, 0, 1, 0}));
+  Bytes blank(16, ' ');
+  blank[15] = 0;
+  EXPECT_EQ(data(HandRequest(1, 9, 0), 16), blank);
+  const Bytes out1 = data(HandRequest(0, 4, 0, 0x77), 296);
+  ASSERT_EQ(out1.size(), 296u);
+  // Band 1: 20 Hz, gain code 600, bandwidth 14; role 1; high-pass 70 Hz; low-pass 20000 Hz.
+  EXPECT_EQ(Bytes(out1.begin(), out1.begin() + 8), (Bytes{20, 0, 0x58, 0x02, 14, 0, 0, 0}));
+  EXPECT_EQ(out1[255], 1);
+  EXPECT_EQ(Bytes(out1.begin() + 256, out1.begin() + 264), (Bytes{70, 0, 2, 1, 0x20, 0x4E, 2, 1}));
+
   kill(pid, SIGTERM);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);

@@ -90,9 +90,11 @@ void SimDevice::SetSystem(const SimSystemBlock& block) {
   m_system = block;
 }
 
-void SimDevice::SetFactoryImage(const SimPresetImage& preset, const SimSystemBlock& system) {
+void SimDevice::SetFactoryImage(const SimPresetImage& current, const SimPresetImage& stored,
+                                const SimSystemBlock& system) {
   std::lock_guard lock(m_mutex);
-  m_factoryPreset = preset;
+  m_factoryCurrent = current;
+  m_factoryStored = stored;
   m_factorySystem = system;
 }
 
@@ -363,8 +365,8 @@ SimOutcome SimDevice::WriteSystem(const SimFrame& frame, SimTransport transport)
     case kItemFactoryReset: {
       if (p.size() != kSlotSize) return Reply(RejectTo(frame));
       ++m_nFactoryResets;
-      m_current = m_factoryPreset;
-      for (SimPresetImage& stored : m_stored) stored = m_factoryPreset;
+      m_current = m_factoryCurrent;
+      for (SimPresetImage& stored : m_stored) stored = m_factoryStored;
       std::copy(m_factorySystem.begin() + kVersionSize, m_factorySystem.end(),
                 m_system.begin() + kVersionSize);
       return Reply(AckTo(frame));

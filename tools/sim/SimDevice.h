@@ -48,9 +48,10 @@ class SimDevice {
   void SetStored(int nPreset, const SimPresetImage& image);
   SimSystemBlock System() const;
   void SetSystem(const SimSystemBlock& block);
-  // What a factory reset restores: the current image and every stored preset from preset, the
-  // system block from system (the version text stays).
-  void SetFactoryImage(const SimPresetImage& preset, const SimSystemBlock& system);
+  // What a factory reset restores: the current image, every stored preset, and the system block
+  // but its version text.
+  void SetFactoryImage(const SimPresetImage& current, const SimPresetImage& stored,
+                       const SimSystemBlock& system);
   int FactoryResetCount() const;
   int WifiResetCount() const;
   SimLoaderState Loader() const;
@@ -99,7 +100,8 @@ class SimDevice {
   SimPresetImage m_current{};
   SimPresetImage m_stored[kStoredPresets]{};
   SimSystemBlock m_system{};
-  SimPresetImage m_factoryPreset{};
+  SimPresetImage m_factoryCurrent{};
+  SimPresetImage m_factoryStored{};
   SimSystemBlock m_factorySystem{};
   SimLoader m_loader;
   std::deque<SimFault> m_faults;

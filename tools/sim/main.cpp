@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "tools/sim/ModelFactory.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimTcpServer.h"
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
 
   lumora::sim::SimDevice device(strVersion);
   device.SetLogLimit(kLogLimit);
+  lumora::sim::LoadModelFactoryImage(device);
   lumora::sim::SimTcpServer server(device);
   if (!server.Start(static_cast<std::uint16_t>(nPort))) {
     std::fprintf(stderr, "lumora-sim: cannot listen on 127.0.0.1:%d: %s\n", nPort,
