@@ -27,10 +27,10 @@ SimFault SimFault::Garbage() {
 }
 
 SimFault SimFault::FalseSync() {
-  // Two sync bytes and a start byte: not a frame start, and a reader that takes it for one
-  // swallows the real reply.
+  // Two sync bytes and a start byte, then four and a start byte: neither starts a frame, and a
+  // reader that takes one for a start swallows the real reply.
   SimFault f = Of(SimFaultKind::Prefix);
-  f.bytes = {kSync, kSync, kStart, kKindAck, 0x01};
+  f.bytes = {kSync, kSync, kStart, kKindAck, kSync, kSync, kSync, kSync, kStart};
   return f;
 }
 
