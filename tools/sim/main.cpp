@@ -1,6 +1,7 @@
 // lumora-sim: a simulated processor on 127.0.0.1, for trying the program without hardware.
 //   lumora-sim [--port N] [--version TEXT]
 // The first output line names the port listened on (useful with --port 0).
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
