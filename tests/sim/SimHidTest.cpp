@@ -109,6 +109,16 @@ TEST_F(SimHid, SplitReplyComesInSeparateReports) {
   EXPECT_EQ(ReadReports(*dev, 2), expected);
 }
 
+TEST_F(SimHid, ReopeningDropsWhatTheLastOpeningLeftOnItsWay) {
+  device.AddFault(SimFault::Slow(60000));
+  auto first = Open();
+  ASSERT_TRUE(WriteFrame(*first, HandRequest(0, 9, 204)));
+  first->Close();
+  auto second = Open();
+  ASSERT_TRUE(WriteFrame(*second, HandRequest(0, 9, 52)));
+  EXPECT_EQ(ReadReports(*second, 1), Padded(HandFrame(0x53, 0, 9, 52, 0, {0}), 64));
+}
+
 TEST_F(SimHid, OpensOnceAtATime) {
   auto first = Open();
   ASSERT_NE(first, nullptr);

@@ -215,6 +215,7 @@ std::unique_ptr<link::HidDevice> SimHidBackend::Open(const std::string& strPath)
     ++u.nOpenId;
     u.inbox.clear();
     u.pending.clear();
+    u.lastDue = {};  // a slow reply of an earlier opening must not hold up this one
     u.pSession = std::make_unique<SimSession>(*u.pDevice, SimTransport::Usb);
     return std::make_unique<SimHidDevice>(m_pShared, u.nIndex, u.nOpenId);
   }
