@@ -13,19 +13,12 @@
 #include "controls/HyLink.h"
 #include "controls/SxGroupBox.h"
 #include "controls/SystemColors.h"
-#include "tests/support/TestSupport.h"
+#include "tests/controls/WidgetShots.h"
 
 using namespace lumora::controls;
+using namespace lumora::test;
 
 namespace {
-QImage Shot(QWidget& w, const char* name) {
-  QImage img = w.grab().toImage();
-  img.save(QString::fromStdString(lumora::test::ArtefactDir() + "/" + name + ".png"));
-  return img;
-}
-
-QRgb Px(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
-
 // Records the thread of every paint so a test can tell where the repaint ran.
 class PaintProbe : public CGradientProgressCtrl {
  public:

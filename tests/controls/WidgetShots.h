@@ -1,0 +1,20 @@
+#pragma once
+// Screenshots of widgets under test: kept as artefacts for review and read back by pixel.
+#include <QImage>
+#include <QWidget>
+
+#include "tests/support/TestSupport.h"
+
+namespace lumora::test {
+
+inline QImage Shot(QWidget& w, const char* name) {
+  QImage img = w.grab().toImage();
+  img.save(QString::fromStdString(ArtefactDir() + "/" + name + ".png"));
+  return img;
+}
+
+// The pixel's colour without alpha, comparable with 0xRRGGBB constants.
+inline QRgb Px(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
+inline QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b) & 0xFFFFFF; }
+
+}  // namespace lumora::test
