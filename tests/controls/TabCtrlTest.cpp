@@ -36,7 +36,7 @@ void Move(QWidget& w, QPoint pt) {
 TEST(CEnTabCtrl, EmptyFrameShowsTopStripAndThreeDimensionalBorder) {
   MainFrame f;
   const QImage img = Shot(f.tab, "w3-tabframe");
-  const QRgb bk = Rgb(227, 228, 238), light = Rgb(255, 255, 255), shade = Rgb(170, 171, 178);
+  const QRgb bk = PxRgb(227, 228, 238), light = PxRgb(255, 255, 255), shade = PxRgb(170, 171, 178);
   for (int x : {0, 150, 299}) {
     EXPECT_EQ(Px(img, x, 0), bk) << x;
     EXPECT_EQ(Px(img, x, 1), bk) << x;
@@ -70,10 +70,10 @@ TEST(CEnTabCtrl, StyleWordReachesEveryControlAtItsNextPaint) {
     t->SetDrawMode(2);
     t->resize(100, 60);
   }
-  EXPECT_EQ(Px(a.grab().toImage(), 50, 59), Rgb(170, 171, 178));
+  EXPECT_EQ(Px(a.grab().toImage(), 50, 59), PxRgb(170, 171, 178));
   CEnTabCtrl::EnableCustomLook(true, ETC_FLAT);  // unselected tabs now take the background
-  EXPECT_EQ(Px(a.grab().toImage(), 50, 59), Rgb(75, 75, 75));
-  EXPECT_EQ(Px(b.grab().toImage(), 50, 59), Rgb(75, 75, 75));
+  EXPECT_EQ(Px(a.grab().toImage(), 50, 59), PxRgb(75, 75, 75));
+  EXPECT_EQ(Px(b.grab().toImage(), 50, 59), PxRgb(75, 75, 75));
   CEnTabCtrl::EnableCustomLook(false, 0x1F);
   EXPECT_EQ(g_dwEnTabLook, 0u);
 }
@@ -86,8 +86,8 @@ TEST(CEnTabCtrl, TabThreeHasNoBorderAndNeverShowsTheHand) {
   const QImage img = Shot(f.tab, "w3-tabs");
   const QRect t1 = f.tab.GetItemRect(1), t3 = f.tab.GetItemRect(3);
   // Tab 1 gets a light left edge from its blue; tab 3 only its own fill.
-  EXPECT_EQ(Px(img, t1.left(), t1.top() + 5), Rgb(171, 226, 255));
-  EXPECT_NE(Px(img, t3.left(), t3.top() + 5), Rgb(255, 255, 255));
+  EXPECT_EQ(Px(img, t1.left(), t1.top() + 5), PxRgb(171, 226, 255));
+  EXPECT_NE(Px(img, t3.left(), t3.top() + 5), PxRgb(255, 255, 255));
   EXPECT_EQ(Px(img, t3.left(), t3.top() + 5), Px(img, t3.left() + 10, t3.top() + 5));
 
   struct Case {

@@ -15,6 +15,6 @@ inline QImage Shot(QWidget& w, const char* name) {
 
 // The pixel's colour without alpha, comparable with 0xRRGGBB constants.
 inline QRgb Px(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
-inline QRgb Rgb(int r, int g, int b) { return qRgb(r, g, b) & 0xFFFFFF; }
+inline QRgb PxRgb(int r, int g, int b) { return qRgb(r, g, b) & 0xFFFFFF; }
 
 }  // namespace lumora::test
