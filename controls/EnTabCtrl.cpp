@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "controls/SkinFont.h"
 #include "controls/SystemColors.h"
 #include "controls/core/ColorMath.h"
 
@@ -30,9 +31,8 @@ void Draw3dRect(QPainter& p, const QRect& r, const QColor& topLeft, const QColor
 }  // namespace
 
 CEnTabCtrl::CEnTabCtrl(QWidget* parent) : CBaseTabCtrl(kSystem, parent) {
-  m_fontCaption.setFamilies({"Microsoft Verdana", "Verdana", "DejaVu Sans"});
-  m_fontCaption.setPixelSize(20);
-  m_fontCaption.setWeight(QFont::Normal);
+  // The face the frame was drawn for is a Verdana; the skin maps it onto an installed one.
+  m_fontCaption = SkinFont("Verdana", 20);
 }
 
 void CEnTabCtrl::EnableCustomLook(bool bEnable, unsigned dwStyle) {

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QUrl>
 
+#include "controls/SkinFont.h"
+
 namespace {
 CHyLink::Opener& CurrentOpener() {
   static CHyLink::Opener opener = [](const QString& text) {
@@ -14,9 +16,7 @@ CHyLink::Opener& CurrentOpener() {
 }
 
 QFont LinkFont(bool bUnderline) {
-  QFont f("Arial");
-  f.setPixelSize(20);
-  f.setWeight(QFont::Light);
+  QFont f = SkinFont("Arial", 20, 300);
   f.setUnderline(bUnderline);
   return f;
 }

@@ -1,8 +1,6 @@
 #include "controls/ListFonts.h"
 
-QFont ListCellFont() {
-  QFont f("Arial");
-  f.setPixelSize(14);
-  f.setWeight(QFont::Normal);
-  return f;
-}
+#include "controls/SkinFont.h"
+#include "controls/core/UiLanguage.h"
+
+QFont ListCellFont() { return IsChineseUi() ? SkinFont("SimSun", 12) : SkinFont("Arial", 14); }

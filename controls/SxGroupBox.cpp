@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "controls/SkinFont.h"
 #include "controls/SystemColors.h"
 
 using namespace lumora::controls;
@@ -16,10 +17,8 @@ constexpr int kBorder = 1;
 }  // namespace
 
 QFont CSxLogFont::ToFont() const {
-  QFont f(strFace);
   // Point sizes are fixed at 96 dots per inch so that layouts never scale.
-  f.setPixelSize(qRound(nPointTenths / 10.0 * 96.0 / 72.0));
-  f.setWeight(QFont::Weight(std::clamp(nWeight / 10 * 10, 100, 900)));
+  QFont f = SkinFont(strFace, qRound(nPointTenths / 10.0 * 96.0 / 72.0), nWeight);
   f.setItalic(bItalic);
   return f;
 }

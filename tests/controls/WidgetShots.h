@@ -1,15 +1,15 @@
 #pragma once
-// Screenshots of widgets under test: kept as artefacts for review and read back by pixel.
+// Screenshots of widgets under test, kept as artefacts for review and read back by pixel.
 #include <QImage>
 #include <QWidget>
 
-#include "tests/support/TestSupport.h"
+#include "tests/controls/ControlsTestSupport.h"
 
 namespace lumora::test {
 
 inline QImage Shot(QWidget& w, const char* name) {
-  QImage img = w.grab().toImage();
-  img.save(QString::fromStdString(ArtefactDir() + "/" + name + ".png"));
+  QImage img = ::Shot(&w);
+  SaveArtefact(img, name);
   return img;
 }
 
