@@ -55,6 +55,18 @@ TEST(GradientProgressCtrl, FullAndEmptyBarsByPixels) {
   EXPECT_EQ(Px(half, 256, 10), qRgb(128, 128, 128) & 0xFFFFFF);
 }
 
+TEST(GradientProgressCtrl, VerticalBarRunsFromTopToBottom) {
+  CGradientProgressCtrl bar;
+  bar.resize(16, 255);
+  bar.SetVertical(true);
+  bar.SetRange(0, 100);
+  bar.SetPos(100);
+  const QImage img = Shot(bar, "w3-progress-vertical");
+  EXPECT_EQ(Px(img, 8, 0), 0xFF0000u);
+  EXPECT_EQ(Px(img, 8, 254), PxRgb(1, 0, 254));
+  EXPECT_EQ(Px(img, 0, 100), PxRgb(155, 0, 100));
+}
+
 TEST(GradientProgressCtrl, PositionClampsToUpperOnlyAndRangeResetsIt) {
   CGradientProgressCtrl bar;
   bar.resize(100, 10);

@@ -102,3 +102,20 @@ TEST(CEnTabCtrl, TabThreeHasNoBorderAndNeverShowsTheHand) {
     EXPECT_EQ(f.tab.cursor().shape(), c.hot ? Qt::PointingHandCursor : Qt::ArrowCursor) << c.tab;
   }
 }
+
+TEST(CEnTabCtrl, SystemAndOwnerItemModesPaintTheirTabs) {
+  MainFrame f;
+  for (int i = 0; i < 3; ++i) f.tab.InsertItem(i, QString("Page %1").arg(i));
+  f.tab.SetItemSize(QSize(70, 22));
+  f.tab.SetCurSel(1);
+  const QRect t0 = f.tab.GetItemRect(0);
+  const QRgb bk = PxRgb(227, 228, 238);
+  for (int mode : {0, 1}) {
+    ASSERT_TRUE(f.tab.SetDrawMode(mode));
+    const QImage img = Shot(f.tab, mode == 0 ? "w3-tabs-system" : "w3-tabs-owner-items");
+    int painted = 0;
+    for (int x = t0.left() + 2; x < t0.right() - 2; ++x)
+      painted += Px(img, x, t0.center().y()) != bk;
+    EXPECT_GT(painted, 20) << mode;
+  }
+}
