@@ -41,12 +41,32 @@ void CSkinButtonBase::ApplyHandCursor() {
   setCursor(m_bHandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void CSkinButtonBase::PaintDefault() {
+void CSkinButtonBase::PaintDefault(QStyle::ControlElement ce, QColor crText) {
   QStylePainter p(this);
   QStyleOptionButton opt;
   opt.initFrom(this);
   opt.text = text();
   opt.state |= isChecked() ? QStyle::State_On : QStyle::State_Off;
   if (isDown()) opt.state |= QStyle::State_Sunken;
-  p.drawControl(QStyle::CE_CheckBox, opt);
+  if (crText.isValid()) {
+    opt.palette.setColor(QPalette::WindowText, crText);
+    opt.palette.setColor(QPalette::ButtonText, crText);
+  }
+  p.drawControl(ce, opt);
+}
+
+void CSkinButtonBase::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) {
+    m_bPressed = true;
+    RefreshLook();
+  }
+  QAbstractButton::mousePressEvent(e);
+}
+
+void CSkinButtonBase::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) {
+    m_bPressed = false;
+    RefreshLook();
+  }
+  QAbstractButton::mouseReleaseEvent(e);
 }

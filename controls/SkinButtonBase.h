@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QMetaObject>
 #include <QPoint>
+#include <QStyle>
 #include <optional>
 
 class QMouseEvent;
@@ -43,12 +44,18 @@ class CSkinButtonBase : public QAbstractButton {
   void NoticeMouseMove(const QMouseEvent* e);
   // The hand cursor while the flag is on, else the arrow.
   void ApplyHandCursor();
-  // The default look of a check-box-kind button.
-  void PaintDefault();
+  // The style's own look of a check box (or radio button), the text in the given colour.
+  void PaintDefault(QStyle::ControlElement ce = QStyle::CE_CheckBox, QColor crText = {});
+  // Repaints after a change of the state flags.
+  virtual void RefreshLook() { update(); }
+  // Left button down and up on the button: the pressed flag of the down looks.
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
 
   int m_nButtonType = 0;
   bool m_bHandCursor = true;
   bool m_bMouseMoveNotify = false;
+  bool m_bPressed = false;  // the left button went down on the button and has not come up
   std::optional<QPoint> m_ptLastNotified;
 
  private:

@@ -85,3 +85,7 @@ constexpr unsigned TransparentStaticFormat(unsigned dwStyle) {
     f |= DT_WORDBREAK;
   return f;
 }
+
+// Show commands of the widgets' ShowWindow.
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOW = 5;

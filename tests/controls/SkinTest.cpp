@@ -14,7 +14,6 @@ namespace {
 const SkinEntry kTestSkins[] = {
     {90001, SkinKind::Bitmap, 40, 20, kShapeButton, SkinLook::Normal, SkinLang::Any, "Go", "走",
      "Test"},
-    {90002, SkinKind::Bitmap, 40, 20, 9999, SkinLook::Normal, SkinLang::Any, "", "", "Test"},
 };
 const CSkinTableRegistrar kReg(kTestSkins);
 }  // namespace
@@ -37,6 +36,9 @@ TEST(Skin, PaintsCatalogEntriesAtTheirSize) {
 }
 
 TEST(Skin, UnknownIdOrShapeDrawsAVisiblePlaceholder) {
+  const SkinEntry noPainter[] = {
+      {90002, SkinKind::Bitmap, 40, 20, 9999, SkinLook::Normal, SkinLang::Any, "", "", "Test"}};
+  CSkinCatalog::Instance().Add(noPainter);
   for (int id : {123456, 90002}) {
     bool placeholder = false;
     const QImage img = CSkin::Pixmap(id, false, &placeholder).toImage();
