@@ -1,2 +1,7 @@
 // Until the main window exists, the program initialises the parameter model and exits.
-int main() { return 0; }
+#include "model/InitData.h"
+
+int main() {
+  InitData();
+  return 0;
+}

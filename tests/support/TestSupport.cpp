@@ -1,6 +1,10 @@
 #include "tests/support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+
+#include "model/Globals.h"
 
 namespace lumora::test {
 std::string ArtefactDir() {
@@ -20,4 +24,21 @@ std::string DataPath(const std::string& name) {
   return "tests/data/" + name;
 #endif
 }
+
+namespace {
+
+// Every test starts with the program-wide globals at their start values, whatever the test
+// before it left behind.
+class CleanGlobals : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { lumora::model::ResetGlobals(); }
+};
+
+// Registered during static initialisation, so each test executable that links this support gets
+// it without touching its main.
+const bool g_cleanGlobalsRegistered = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new CleanGlobals);
+  return true;
+}();
+
+}  // namespace
 }  // namespace lumora::test

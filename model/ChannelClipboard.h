@@ -1,0 +1,13 @@
+// The output page's copy state: which output is the copy source and which outputs are marked.
+#pragma once
+
+struct ChannelClipboard {
+  int nSource;  // source output 0..7, -1 for none
+  bool bMarked[8];
+
+  // Source -1, all marks cleared.
+  void Reset();
+};
+
+// GUI thread.
+extern ChannelClipboard g_ChannelCopy;

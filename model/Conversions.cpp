@@ -1,0 +1,251 @@
+#include "model/Conversions.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "model/DeviceImage.h"
+#include "model/Prompts.h"
+
+// Hand-rounded grid values, used exactly as stored (rows of twelve).
+const double g_dGraphFreq[kGraphPoints] = {
+    19.7,  20.3,  20.9,  21.5,  22.1,  22.7,  23.4,  24.1,  24.8,  25.5,  26.3,  27,    27.8,
+    28.7,  29.5,  30.4,  31.3,  32.2,  33.1,  34.1,  35.1,  36.1,  37.2,  38.3,  39.4,  40.5,
+    41.7,  42.9,  44.2,  45.5,  46.8,  48.2,  49.6,  51.1,  52.6,  54.1,  55.7,  57.3,  59,
+    60.7,  62.5,  64.3,  66.2,  68.2,  70.2,  72.2,  74.3,  76.5,  78.7,  81.1,  83.4,  85.9,
+    88.4,  91,    93.6,  96.4,  99.2,  102,   105,   108,   111,   115,   118,   121,   125,
+    129,   132,   136,   140,   144,   149,   153,   158,   162,   167,   172,   179,   182,
+    187,   193,   198,   204,   210,   216,   223,   229,   236,   243,   250,   257,   265,
+    273,   281,   289,   297,   306,   315,   324,   334,   344,   354,   364,   375,   386,
+    397,   409,   420,   433,   445,   459,   472,   486,   500,   515,   530,   545,   561,
+    578,   595,   612,   630,   648,   667,   687,   707,   728,   749,   771,   794,   817,
+    841,   866,   891,   917,   944,   972,   1000,  1030,  1060,  1090,  1123,  1155,  1190,
+    1224,  1260,  1297,  1335,  1374,  1414,  1456,  1498,  1542,  1587,  1634,  1682,  1731,
+    1782,  1834,  1888,  1943,  2000,  2059,  2119,  2181,  2245,  2311,  2378,  2448,  2520,
+    2594,  2670,  2748,  2828,  2911,  2997,  3084,  3175,  3268,  3364,  3462,  3564,  3668,
+    3776,  3886,  4000,  4117,  4238,  4362,  4490,  4621,  4757,  4896,  5000,  5187,  5339,
+    5496,  5657,  5823,  5993,  6169,  6350,  6536,  6727,  6924,  7127,  7336,  7551,  7772,
+    8000,  8234,  8476,  8724,  8980,  9243,  9514,  9792,  10079, 10374, 10679, 10992, 11314,
+    11645, 11987, 12338, 12699, 13071, 13454, 13849, 14254, 14672, 15102, 15545, 16000, 16469,
+    16951, 17448, 17959, 18486, 19027, 19585, 20000};
+
+// sqrt(2^b) / (2^b - 1) for b = 0.05 + 0.01 * i, rounded to three decimals.
+const double g_dQTable[kQTableSize] = {
+    28.852, 24.043, 20.608, 18.031, 16.027, 14.424, 13.112, 12.019, 11.094, 10.301, 9.614, 9.012,
+    8.482,  8.010,  7.588,  7.208,  6.864,  6.551,  6.266,  6.004,  5.764,  5.541,  5.336, 5.144,
+    4.966,  4.800,  4.645,  4.499,  4.362,  4.233,  4.112,  3.997,  3.889,  3.786,  3.688, 3.595,
+    3.507,  3.423,  3.343,  3.266,  3.193,  3.123,  3.056,  2.992,  2.930,  2.871,  2.814, 2.759,
+    2.707,  2.656,  2.607,  2.560,  2.515,  2.471,  2.428,  2.387,  2.348,  2.309,  2.272, 2.236,
+    2.201,  2.167,  2.134,  2.102,  2.071,  2.041,  2.012,  1.983,  1.955,  1.928,  1.902, 1.877,
+    1.852,  1.827,  1.804,  1.780,  1.758,  1.736,  1.714,  1.693,  1.673,  1.653,  1.633, 1.614,
+    1.596,  1.577,  1.559,  1.542,  1.525,  1.508,  1.492,  1.475,  1.460,  1.444,  1.429, 1.414,
+    1.400,  1.385,  1.371,  1.358,  1.344,  1.331,  1.318,  1.305,  1.293,  1.280,  1.268, 1.256,
+    1.245,  1.233,  1.222,  1.211,  1.200,  1.189,  1.179,  1.168,  1.158,  1.148,  1.138, 1.128,
+    1.119,  1.109,  1.100,  1.091,  1.082,  1.073,  1.064,  1.056,  1.047,  1.039,  1.031, 1.023,
+    1.015,  1.007,  0.999,  0.991,  0.984,  0.976,  0.969,  0.961,  0.954,  0.947,  0.940, 0.933,
+    0.927,  0.920,  0.913,  0.907,  0.900,  0.894,  0.887,  0.881,  0.875,  0.869,  0.863, 0.857,
+    0.851,  0.845,  0.840,  0.834,  0.828,  0.823,  0.817,  0.812,  0.807,  0.801,  0.796, 0.791,
+    0.786,  0.781,  0.776,  0.771,  0.766,  0.761,  0.757,  0.752,  0.747,  0.742,  0.738, 0.733,
+    0.729,  0.724,  0.720,  0.716,  0.711,  0.707,  0.703,  0.699,  0.695,  0.690,  0.686, 0.682,
+    0.678,  0.674,  0.671,  0.667,  0.663,  0.659,  0.655,  0.652,  0.648,  0.644,  0.641, 0.637,
+    0.633,  0.630,  0.626,  0.623,  0.620,  0.616,  0.613,  0.609,  0.606,  0.603,  0.600, 0.596,
+    0.593,  0.590,  0.587,  0.584,  0.581,  0.577,  0.574,  0.571,  0.568,  0.565,  0.563, 0.560,
+    0.557,  0.554,  0.551,  0.548,  0.545,  0.543,  0.540,  0.537,  0.534,  0.532,  0.529, 0.526,
+    0.524,  0.521,  0.518,  0.516,  0.513,  0.511,  0.508,  0.506,  0.503,  0.501,  0.498, 0.496,
+    0.493,  0.491,  0.489,  0.486,  0.484,  0.482,  0.479,  0.477,  0.475,  0.473,  0.470, 0.468,
+    0.466,  0.464,  0.461,  0.459,  0.457,  0.455,  0.453,  0.451,  0.449,  0.447,  0.445, 0.442,
+    0.440,  0.438,  0.436,  0.434,  0.432,  0.430,  0.428,  0.427,  0.425,  0.423,  0.421, 0.419,
+    0.417,  0.415,  0.413,  0.411,  0.410,  0.408,  0.406,  0.404,
+};
+
+const char* const g_strChName[8] = {"CH1", "CH2", "CH3", "CH4", "CH5", "CH6", "CH7", "CH8"};
+
+namespace lumora::model {
+double RoundLikePrintf(double v) {
+  // nearbyint follows the rounding mode; printf always rounds to nearest, halves to even.
+  const int mode = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const double r = std::nearbyint(v);
+  std::fesetround(mode);
+  return r;
+}
+}  // namespace lumora::model
+
+namespace {
+
+using lumora::model::RoundLikePrintf;
+
+// Truncating conversion that cannot overflow: pixel arithmetic on odd input (a huge gain, a zero
+// frequency) must give a far-off pixel, not undefined behaviour.
+int TruncToInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+int FreqToIndex(double dFreq) {
+  for (int i = 0; i < kGraphPoints; ++i) {
+    if (g_dGraphFreq[i] >= dFreq) {
+      if (i == 0) return 0;
+      return (dFreq - g_dGraphFreq[i - 1] < g_dGraphFreq[i] - dFreq) ? i - 1 : i;
+    }
+  }
+  return kGraphPoints - 1;
+}
+
+int QToIndex(double dQ) {
+  for (int i = 0; i < kQTableSize - 1; ++i)
+    if (dQ >= g_dQTable[i]) return i;
+  return kQTableSize - 1;
+}
+
+float GainToYF(double dGain, int nHeight) {
+  return static_cast<float>(nHeight / 24.0 * (12 - dGain));
+}
+
+int GainToY(double dGain, int nHeight) { return TruncToInt(nHeight / 24.0 * (12 - dGain) + 0.5); }
+
+float FreqToXF(double dFreq, int nWidth) {
+  return static_cast<float>(std::log10(dFreq / 20) * (nWidth / 3));
+}
+
+int FreqToX(double dFreq, int nWidth) { return TruncToInt(std::log10(dFreq / 20) * (nWidth / 3)); }
+
+double YToGain(int nY, int nHeight) {
+  if (nHeight <= 0) return 0.0;
+  return 12 - nY * 24.0 / nHeight;
+}
+
+int XToFreq(int nX, int nWidth) {
+  const int decade = nWidth / 3;
+  if (decade <= 0) return 20;
+  double f = 20 * std::pow(10.0, static_cast<double>(nX) / decade);
+  if (!(f >= 20)) f = 20;
+  if (f > 20000) f = 20000;
+  return static_cast<int>(f);
+}
+
+namespace {
+
+// Speed of sound at the fixed temperature value 75 (used as 25 degrees).
+constexpr double kSoundSpeed = 331 + 0.6 * 25;
+constexpr double kSoundSpeedFine = 331.4 + 0.6 * 25;
+constexpr double kFeetPerMetre = 3.2808;
+constexpr double kInchPerMetre = 39.3696;
+
+double DelayMs(long long n) { return n == kDelay20Ms ? 20.0 : n * g_dMsPerSample; }
+
+double DelayCm(long long n) { return kSoundSpeed / 1000 * DelayMs(n) * 100; }
+
+double DelayInch(long long n) {
+  const double c = n == kDelay20Ms ? kSoundSpeedFine : kSoundSpeed;
+  return c / 1000 * DelayMs(n) * kFeetPerMetre * 12;
+}
+
+struct DelaySearch {
+  long long lastExamined;
+  bool hitEnd;         // ran into 354 going up or below 0 going down
+  double roundedLast;  // rounded distance of the last count examined
+};
+
+// Walks from n in steps of dir until the rounded distance changes by a whole unit or the range
+// ends. 64-bit counts so that no starting value can overflow.
+DelaySearch SearchDelayStep(long long n, int dir, double (*distance)(long long)) {
+  const double r = RoundLikePrintf(distance(n));
+  long long m = n + dir;
+  while (true) {
+    const double d = RoundLikePrintf(distance(m));
+    if (dir >= 1 ? d - r >= 1 : d - r <= -1) return {m, false, d};
+    const long long next = m + dir;
+    if (dir >= 1 ? next >= kDelayMaxSteps : next < 0) return {m, true, d};
+    m = next;
+  }
+}
+
+int ClampDelay(long long m) {
+  if (m > kDelayMaxSteps - 1) return kDelayMaxSteps;
+  if (m < 0) return 0;
+  return static_cast<int>(m);
+}
+
+// The ends stay put; a zero direction has nowhere to go and returns the count unchanged, where a
+// search would never end.
+bool DelayStaysPut(int n, int dir) {
+  return dir == 0 || (dir > 0 && n == kDelay20Ms) || (dir < 0 && n == 0);
+}
+
+}  // namespace
+
+int StepDelayCm(int nSteps, int nDir) {
+  if (DelayStaysPut(nSteps, nDir)) return nSteps;
+  const DelaySearch s = SearchDelayStep(nSteps, nDir, DelayCm);
+  // A count of 20 ms or more (960) lies above 353 and so becomes 354 with the rest.
+  return ClampDelay(s.lastExamined);
+}
+
+int StepDelayInch(int nSteps, int nDir) {
+  if (DelayStaysPut(nSteps, nDir)) return nSteps;
+  const DelaySearch s = SearchDelayStep(nSteps, nDir, DelayInch);
+  long long m = s.lastExamined;
+  if (s.hitEnd) m = nDir > 0 ? kDelayMaxSteps : 0;
+  if (m > 0 && m < kDelayMaxSteps) {
+    const double ms = (s.roundedLast / kInchPerMetre) * 1000 / kSoundSpeedFine;
+    m = ms >= 20.0 ? kDelayMaxSteps : static_cast<long long>(RoundLikePrintf(ms * 48));
+  }
+  return ClampDelay(m);
+}
+
+namespace {
+
+bool IsTrimSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsTrimSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsTrimSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string FieldText(const std::uint8_t* pField, int nBytes) {
+  if (!pField || nBytes <= 0) return {};
+  const char* p = reinterpret_cast<const char*>(pField);
+  const void* end = std::memchr(p, 0, static_cast<size_t>(nBytes));
+  const size_t len = end ? static_cast<size_t>(static_cast<const char*>(end) - p) : nBytes;
+  return std::string(Trim(std::string_view(p, len)));
+}
+
+}  // namespace
+
+std::string BytesToString(const std::uint8_t* pField, int nWidth) {
+  return FieldText(pField, nWidth - 1);
+}
+
+std::string BytesToStringN(const std::uint8_t* pField, int nWidth) {
+  return FieldText(pField, nWidth);
+}
+
+bool StringToField(std::uint8_t* pField, int nWidth, std::string_view s) {
+  if (!pField || nWidth <= 0 || s.size() >= static_cast<size_t>(nWidth)) {
+    ShowModelMessage(kCharLenErrorCn, kCharLenErrorEn);
+    return false;
+  }
+  std::memset(pField, 0, static_cast<size_t>(nWidth));
+  std::memcpy(pField, s.data(), s.size());
+  return true;
+}
+
+bool IsBlankString(std::string_view s) { return Trim(s).empty(); }
+
+bool IsPresetNameUsed(int nSkip, const std::uint8_t* pName, bool bStored, int nLen) {
+  if (!bStored || !pName || nLen <= 0) return false;
+  const std::size_t len = std::min<std::size_t>(nLen, PresetImage::kNameSize);
+  for (int i = 0; i < kStoredPresets; ++i)
+    if (i != nSkip && std::memcmp(g_StoredPreset[i].name.data(), pName, len) == 0) return true;
+  return false;
+}

@@ -1,0 +1,36 @@
+#include "model/InputSourceTable.h"
+
+#include <algorithm>
+#include <iterator>
+
+CInputSourceTable g_InputSources;
+
+namespace {
+constexpr bool kVariant0[6][7] = {{0, 1, 1, 1, 1, 1, 1}, {1, 0, 1, 1, 0, 0, 1},
+                                  {1, 1, 0, 0, 1, 1, 1}, {1, 1, 0, 0, 1, 1, 1},
+                                  {1, 0, 1, 1, 0, 1, 1}, {1, 0, 1, 1, 1, 0, 1}};
+constexpr bool kVariant1[5][7] = {{0, 1, 1, 1, 1, 0, 1},
+                                  {1, 0, 1, 0, 0, 0, 1},
+                                  {1, 1, 0, 0, 1, 0, 1},
+                                  {1, 0, 0, 0, 1, 0, 1},
+                                  {1, 0, 1, 1, 0, 0, 1}};
+constexpr bool kVariant2[4][7] = {
+    {0, 1, 1, 1, 0, 0, 1}, {1, 0, 1, 0, 0, 0, 1}, {1, 1, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 0, 1}};
+
+template <int Rows>
+void CopyRows(bool (&to)[Rows][7], const bool (&from)[Rows][7]) {
+  for (int r = 0; r < Rows; ++r) std::copy(std::begin(from[r]), std::end(from[r]), to[r]);
+}
+}  // namespace
+
+void CInputSourceTable::FillRowsVariant0() { CopyRows(bRowsVariant0, kVariant0); }
+void CInputSourceTable::FillRowsVariant1() { CopyRows(bRowsVariant1, kVariant1); }
+void CInputSourceTable::FillRowsVariant2() { CopyRows(bRowsVariant2, kVariant2); }
+
+void CInputSourceTable::Init() {
+  nCurrent = kSourceOff;
+  FillRowsVariant0();
+  FillRowsVariant1();
+  FillRowsVariant2();
+  std::copy(std::begin(bRowsVariant0[0]), std::end(bRowsVariant0[0]), bEnable);
+}

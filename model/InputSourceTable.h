@@ -1,0 +1,24 @@
+// Which input sources may be chosen, per device variant and selected input.
+#pragma once
+
+struct CInputSourceTable {
+  // Columns: the items of the input-source menu.
+  static constexpr int kSources = 7;  // S/PDIF, Hi.Level, Bluetooth, AUX1, AUX2, AUX3, OFF
+  static constexpr int kSourceOff = 6;
+  static constexpr int kRowsVariant0 = 6, kRowsVariant1 = 5, kRowsVariant2 = 4;
+
+  int nCurrent;            // current input source 0..6
+  bool bEnable[kSources];  // whether each source may be chosen
+  bool bRowsVariant0[kRowsVariant0][kSources];
+  bool bRowsVariant1[kRowsVariant1][kSources];
+  bool bRowsVariant2[kRowsVariant2][kSources];
+
+  // Current source OFF, the three row tables filled, bEnable = row 0 of variant 0.
+  void Init();
+  void FillRowsVariant0();
+  void FillRowsVariant1();
+  void FillRowsVariant2();
+};
+
+// GUI thread.
+extern CInputSourceTable g_InputSources;

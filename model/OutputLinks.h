@@ -1,0 +1,14 @@
+// Output link groups, the table of output objects and the per-output curve visibility flags.
+#pragma once
+
+class CKTV_OutData;
+
+// Link-group number of each output; outputs with equal numbers are linked (GUI thread).
+extern int g_nLinkGroup[8];
+// The eight output objects, filled by the parameter set (GUI thread).
+extern CKTV_OutData* g_pOutData[8];
+// Per-output curve shown on the response graph (GUI thread).
+extern bool g_bShowCurve[8];
+
+// True when another output 0..7 has the same link-group number; false for an index outside 0..7.
+bool IsOutputLinked(int nOutput);
