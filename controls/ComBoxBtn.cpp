@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "controls/DrawText.h"
 #include "controls/DropListBox.h"
 #include "controls/DropWnd.h"
 #include "controls/Skin.h"
@@ -24,13 +25,6 @@ PixRect ToPix(const QRect& r) {
   return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 QRect FromPix(const PixRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-
-int QtAlign(unsigned dtFormat) {
-  const int h = (dtFormat & DT_RIGHT)    ? Qt::AlignRight
-                : (dtFormat & DT_CENTER) ? Qt::AlignHCenter
-                                         : Qt::AlignLeft;
-  return h | Qt::AlignVCenter | Qt::TextSingleLine;
-}
 }  // namespace
 
 CComBoxBtn::CComBoxBtn(QWidget* parent, int nCtrlId)
@@ -151,12 +145,12 @@ void CComBoxBtn::paintEvent(QPaintEvent*) {
   if (bDisabled) {
     if (m_bNullWhenDisabled) caption = kNullCaption;
     p.setPen(m_clrDisabled);
-    p.drawText(rect(), QtAlign(m_layout.nFormat), caption);
+    DrawTextFormat(p, rect(), caption, m_layout.nFormat | DT_VCENTER | DT_SINGLELINE);
     return;
   }
   p.setPen(clr);
-  p.drawText(rect().adjusted(m_layout.nLeftMargin, 0, -m_layout.nRightMargin, 0),
-             QtAlign(m_layout.nFormat), caption);
+  DrawTextFormat(p, rect().adjusted(m_layout.nLeftMargin, 0, -m_layout.nRightMargin, 0), caption,
+                 m_layout.nFormat | DT_VCENTER | DT_SINGLELINE);
 }
 
 void CComBoxBtn::OpenList() {

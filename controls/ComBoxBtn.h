@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include "controls/SkinButtonBase.h"
+#include "controls/core/WinStyles.h"
 
 class CDropWnd;
 
@@ -16,7 +17,7 @@ class CComBoxBtn : public CSkinButtonBase {
   struct TextLayout {
     int nLeftMargin = 7;
     int nRightMargin = 12;
-    unsigned nFormat = 0x1;  // DT_CENTER
+    unsigned nFormat = DT_CENTER;
   };
 
   explicit CComBoxBtn(QWidget* parent = nullptr, int nCtrlId = 0);

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QUrl>
 
+#include "controls/DrawText.h"
 #include "controls/SkinFont.h"
+#include "controls/core/WinStyles.h"
 
 namespace {
 CHyLink::Opener& CurrentOpener() {
@@ -27,7 +29,7 @@ void CHyLink::SetOpener(Opener opener) { CurrentOpener() = std::move(opener); }
 CHyLink::CHyLink(const QString& strText, QWidget* parent)
     : QWidget(parent),
       m_strText(strText),
-      m_nFlags(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap),
+      m_nFormat(HyLinkFormat(SS_LEFT)),
       m_fontUnderline(LinkFont(true)),
       m_fontPlain(LinkFont(false)) {
   setMouseTracking(true);
@@ -40,8 +42,16 @@ void CHyLink::SetText(const QString& strText) {
   update();
 }
 
-void CHyLink::SetTextFlags(int nQtFlags) {
-  m_nFlags = nQtFlags;
+unsigned HyLinkFormat(unsigned dwStyle) {
+  // Bits that stop the wrapping: the ellipsis styles, SS_CENTERIMAGE and the no-wrap types.
+  constexpr unsigned kNoWrapBits = 0xC20C;
+  unsigned f = TransparentStaticFormat(dwStyle) & ~DT_WORDBREAK;
+  if (!(dwStyle & kNoWrapBits)) f |= DT_WORDBREAK;
+  return f;
+}
+
+void CHyLink::SetStaticStyle(unsigned dwStyle) {
+  m_nFormat = HyLinkFormat(dwStyle);
   update();
 }
 
@@ -50,7 +60,7 @@ void CHyLink::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), m_clrBk);
   p.setPen(m_bHover ? m_clrHover : m_clrNormal);
-  p.drawText(rect(), m_nFlags | Qt::TextShowMnemonic, m_strText);
+  DrawTextFormat(p, rect(), m_strText, m_nFormat);
 }
 
 void CHyLink::mouseMoveEvent(QMouseEvent* event) {

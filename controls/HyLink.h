@@ -5,6 +5,10 @@
 #include <QWidget>
 #include <functional>
 
+// Text format (DT_ bits) of a link from its static style: word-wrapped unless the style asks for
+// an ellipsis, vertical centring or no wrapping.
+unsigned HyLinkFormat(unsigned dwStyle);
+
 class CHyLink : public QWidget {
   Q_OBJECT
  public:
@@ -12,12 +16,12 @@ class CHyLink : public QWidget {
   using Opener = std::function<bool(const QString&)>;
   static void SetOpener(Opener opener);
 
-  // Alignment flags of the static the link stands on (left, word-wrapped by default).
   explicit CHyLink(const QString& strText = {}, QWidget* parent = nullptr);
 
   void SetText(const QString& strText);
   QString GetText() const { return m_strText; }
-  void SetTextFlags(int nQtFlags);
+  // The static style of the template control the link stands on (SS_ bits).
+  void SetStaticStyle(unsigned dwStyle);
   bool IsHover() const { return m_bHover; }
 
  signals:
@@ -31,7 +35,7 @@ class CHyLink : public QWidget {
 
  private:
   QString m_strText;
-  int m_nFlags;
+  unsigned m_nFormat;
   QFont m_fontUnderline;
   QFont m_fontPlain;
   bool m_bHover = false;

@@ -13,6 +13,7 @@
 #include "controls/HyLink.h"
 #include "controls/SxGroupBox.h"
 #include "controls/SystemColors.h"
+#include "controls/core/WinStyles.h"
 #include "tests/controls/WidgetShots.h"
 
 using namespace lumora::controls;
@@ -229,6 +230,22 @@ TEST(CHyLink, HoverTurnsRedAndClickOpensTheText) {
   EXPECT_FALSE(link.IsHover());
   EXPECT_FALSE(colours().contains(0xFF0000u));
   CHyLink::SetOpener([](const QString&) { return false; });
+}
+
+TEST(CHyLink, TextFormatFollowsTheStaticStyle) {
+  struct Case {
+    unsigned style, format;
+  } cases[] = {
+      {SS_LEFT, DT_WORDBREAK},
+      {SS_CENTER, DT_CENTER | DT_WORDBREAK},
+      {SS_RIGHT | SS_NOPREFIX, DT_RIGHT | DT_NOPREFIX | DT_WORDBREAK},
+      {SS_CENTERIMAGE, DT_VCENTER | DT_SINGLELINE},
+      {SS_LEFTNOWORDWRAP, 0},
+      {0xB, DT_CENTER | DT_RIGHT},  // a simple static: its type bits read as alignment, no wrap
+      {SS_ENDELLIPSIS, DT_WORD_ELLIPSIS | DT_END_ELLIPSIS},
+      {SS_PATHELLIPSIS, DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HyLinkFormat(c.style), c.format) << std::hex << c.style;
 }
 
 namespace {
