@@ -197,6 +197,14 @@ TEST(SxGroupBox, SettersRefuseUnknownStylesAndAlignments) {
   EXPECT_EQ(right, 200 - 8);
   box.SetAlignment(0x400);  // unknown: left
   EXPECT_EQ(box.CaptionGapNow().x1, 8);
+  const int before = box.CaptionGapNow().x2 - box.CaptionGapNow().x1;
+  box.SetText("A much longer caption", true);
+  EXPECT_EQ(box.GetText(), "A much longer caption");
+  EXPECT_GT(box.CaptionGapNow().x2 - box.CaptionGapNow().x1, before);
+  box.SetBoxStyle(99);  // unknown: etched
+  box.SetBoxStyle(CSxGroupBox::kFlat);
+  const QImage flat = Shot(box, "w3-groupbox-flat");
+  EXPECT_EQ(Px(flat, 0, 79), SystemColor(SysColor::BtnShadow).rgb() & 0xFFFFFF);  // closed corner
 }
 
 TEST(CHyLink, HoverTurnsRedAndClickOpensTheText) {
