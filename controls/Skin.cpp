@@ -1,5 +1,6 @@
 #include "controls/Skin.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -28,6 +29,12 @@ struct SkinState {
 
 SkinState& State() {
   static SkinState state;
+  static const bool cleared = [] {
+    // Pixmaps must go before the application object does, not with the other statics.
+    qAddPostRoutine([] { CSkin::ClearCache(); });
+    return true;
+  }();
+  (void)cleared;
   return state;
 }
 

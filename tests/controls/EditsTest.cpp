@@ -75,6 +75,13 @@ TEST(ChEnEdit, LimitCountsBytes) {
   Type(&edit, "x");
   Type(&edit, "长");
   EXPECT_EQ(edit.text(), "中文字体名称x");
+  edit.selectAll();  // typing over a selection counts the bytes before the caret
+  Type(&edit, "长");
+  EXPECT_EQ(edit.text(), "长");
+  edit.setText("ab");
+  edit.setCursorPosition(1);
+  Type(&edit, "中");
+  EXPECT_EQ(edit.text(), "a 中b");
 }
 
 TEST(ChEnEdit, TextGb2312CannotHoldIsRefused) {

@@ -6,6 +6,7 @@
 
 #include "controls/BitButton.h"
 #include "controls/BtnPng.h"
+#include "controls/ButtonRadio.h"
 #include "controls/FontStatic.h"
 #include "controls/MuteStatic.h"
 #include "controls/SLamp.h"
@@ -13,8 +14,10 @@
 #include "controls/Skin.h"
 #include "controls/SkinFont.h"
 #include "controls/SkinSheet.h"
+#include "controls/TransparentStatic.h"
 #include "controls/XPButton.h"
 #include "controls/core/WinStyles.h"
+#include "controls/xSkinButton.h"
 #include "tests/controls/ControlsTestSupport.h"
 
 namespace {
@@ -124,6 +127,24 @@ QImage BuildGallery(bool bChinese) {
     png->SetToggled(i == 1);
     png->setEnabled(i != 2);
   }
+  // The skin button, the radio and check buttons and a transparent text on the backdrop.
+  auto* skin = new CxSkinButton(&w, 10);
+  skin->setGeometry(620, 234, 80, 28);
+  skin->SetSkin(775, 776, 776, 0, 0, 0, 1, false, 0);
+  auto* radio = new CButtonRadio(&w, 2251);
+  radio->setText(bChinese ? "从左复制到右" : "Copy from left to right");
+  radio->SetTextColor(CSkin::Rgb(skincolor::kText));
+  radio->setChecked(true);
+  radio->setGeometry(20, 290, 220, 24);
+  auto* check = new CButtonRadio(&w, 2252, true);
+  check->setText(bChinese ? "从右复制到左" : "Copy from right to left");
+  check->SetTextColor(CSkin::Rgb(skincolor::kText));
+  check->setGeometry(250, 290, 220, 24);
+  auto* line = new CTransparentStatic(&w, SS_CENTERIMAGE);
+  line->setFont(SkinFont(bChinese ? "SimSun" : "Arial", 14));
+  line->SetTextColor(CSkin::Rgb(skincolor::kGlow));
+  line->SetText(bChinese ? "固件已是最新" : "Firmware is up to date");
+  line->setGeometry(500, 290, 300, 24);
   w.show();
   const QImage img = w.grab().toImage();
   SetChineseUi(false);

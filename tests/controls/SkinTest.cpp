@@ -49,6 +49,26 @@ TEST(Skin, UnknownIdOrShapeDrawsAVisiblePlaceholder) {
   }
 }
 
+namespace {
+QStringList g_warnings;
+void Collect(QtMsgType type, const QMessageLogContext&, const QString& msg) {
+  if (type == QtWarningMsg) g_warnings << msg;
+}
+}  // namespace
+
+TEST(Skin, MissingIdIsWarnedAboutOnce) {
+  g_warnings.clear();
+  const QtMessageHandler old = qInstallMessageHandler(Collect);
+  CSkin::Pixmap(555555, false, nullptr);
+  CSkin::ClearCache();
+  CSkin::Pixmap(555555, true, nullptr);
+  CSkin::Pixmap(555556, false, nullptr);
+  qInstallMessageHandler(old);
+  ASSERT_EQ(g_warnings.size(), 2);
+  EXPECT_TRUE(g_warnings[0].contains("555555"));
+  EXPECT_TRUE(g_warnings[1].contains("555556"));
+}
+
 TEST(Skin, OverrideFileReplacesThePaintedPicture) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
