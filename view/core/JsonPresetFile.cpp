@@ -108,10 +108,26 @@ std::string DeviceText(const char* utf8) {
 
 // ---- Building
 
+// An array of byte values as a raw item holding exactly the text cJSON_Print gives such an array
+// ("[" values joined by ", " "]"): one node instead of one per byte keeps saving a file of 21,000
+// numbers fast, and the printed file is the same.
 cJSON* ByteArray(const std::uint8_t* p, std::size_t n) {
-  int values[OutBlock::kSize];
-  for (std::size_t i = 0; i < n; ++i) values[i] = p[i];
-  return cJSON_CreateIntArray(values, static_cast<int>(n));
+  char text[2 + OutBlock::kSize * 5 + 1];
+  char* w = text;
+  *w++ = '[';
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i) {
+      *w++ = ',';
+      *w++ = ' ';
+    }
+    const unsigned v = p[i];
+    if (v >= 100) *w++ = static_cast<char>('0' + v / 100);
+    if (v >= 10) *w++ = static_cast<char>('0' + v / 10 % 10);
+    *w++ = static_cast<char>('0' + v % 10);
+  }
+  *w++ = ']';
+  *w = '\0';
+  return cJSON_CreateRaw(text);
 }
 
 cJSON* IntArray(const std::array<int, 16>& a) { return cJSON_CreateIntArray(a.data(), 16); }
@@ -327,14 +343,17 @@ CJsonPresetFile::CJsonPresetFile() {
 
 void CJsonPresetFile::Scramble(std::span<std::uint8_t> bytes, int nBlockSize) {
   const std::size_t nBlock = nBlockSize > 0 ? static_cast<std::size_t>(nBlockSize) : bytes.size();
-  for (std::size_t i = 0; i < bytes.size(); ++i)
-    bytes[i] ^= static_cast<std::uint8_t>((nBlock ? i % nBlock : i) & 0xFF);
+  for (std::size_t start = 0; start < bytes.size(); start += nBlock) {
+    const std::size_t end = std::min(bytes.size(), start + nBlock);
+    for (std::size_t k = 0; start + k < end; ++k) bytes[start + k] ^= static_cast<std::uint8_t>(k);
+  }
 }
 
 std::vector<std::uint8_t> CJsonPresetFile::PrintScrambled(cJSON* root) const {
   std::vector<std::uint8_t> bytes;
   if (char* text = cJSON_Print(root)) {
-    bytes.assign(text, text + std::strlen(text));
+    bytes.resize(std::strlen(text));
+    std::memcpy(bytes.data(), text, bytes.size());
     cJSON_free(text);
   }
   Scramble(bytes, m_nBlockSize);

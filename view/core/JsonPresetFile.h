@@ -26,6 +26,7 @@ class CJsonPresetFile {
   struct CompanyInfo {
     std::string company_brand, company_briefing_en, company_briefing_zh, company_contacts,
         company_name, company_qq, company_tel, company_web, company_weixin;
+    bool operator==(const CompanyInfo&) const = default;
   };
   // The nineteen keys of "data_info".
   struct DataInfo {
@@ -38,6 +39,7 @@ class CJsonPresetFile {
     std::string data_ios_version, data_json_version, data_machine_type, data_mcu_version,
         data_pc_version, data_upload_time, data_user_info, data_user_mailbox, data_user_name,
         data_user_tel;
+    bool operator==(const DataInfo&) const = default;
   };
 
   static constexpr const char* kTypeSingle = "single";

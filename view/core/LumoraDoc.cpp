@@ -89,7 +89,16 @@ constexpr SettingsRun kSettingsRuns[] = {
     {DeviceSystemBlock::kSystemExtraOffset + 1, 1},
 };
 constexpr std::size_t kSettingsSize = 24;
-constexpr std::size_t kRolesInSettings = 16;  // the eight roles start here
+// Where the eight roles start among the settings.
+constexpr std::size_t kRolesInSettings = [] {
+  std::size_t n = 0;
+  for (const SettingsRun& run : kSettingsRuns) {
+    if (run.nSysOffset == DeviceSystemBlock::kSpkTypeOffset) break;
+    n += run.nSize;
+  }
+  return n;
+}();
+static_assert(kRolesInSettings == 15);
 
 struct AllPresetsScratch {
   std::array<PresetImage, kStoredPresets> stored;
