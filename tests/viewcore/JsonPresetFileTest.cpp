@@ -209,6 +209,36 @@ TEST_F(JsonPresetFileTest, SingleRoundTripOpenAndLocked) {
   }
 }
 
+TEST_F(JsonPresetFileTest, AllPresetsRoundTripOpen) {
+  g_CurPreset = fixture::Pattern(11);
+  for (int i = 0; i < 6; ++i) g_StoredPreset[i] = fixture::Pattern(12 + i);
+  g_DevSys = fixture::PatternSystem(13);
+  g_bDataLocked = false;
+  ASSERT_TRUE(file.SaveAllPresets(Path("open.qwha")));
+  const fixture::LoadedState saved = fixture::Capture(file);
+
+  fixture::FillLoadedState();
+  CJsonPresetFile reader;
+  ASSERT_TRUE(reader.LoadAllPresets(Path("open.qwha")));
+  EXPECT_FALSE(g_bDataLocked);
+  const fixture::LoadedState loaded = fixture::Capture(reader);
+  EXPECT_EQ(loaded.stored.size(), saved.stored.size());
+  for (int g = 0; g < 7; ++g) {
+    const Bytes& got = g == 0 ? loaded.cur : loaded.stored;
+    const Bytes& want = g == 0 ? saved.cur : saved.stored;
+    const std::size_t base = g == 0 ? 0 : 4392 * (g - 1);
+    EXPECT_TRUE(std::equal(want.begin() + base, want.begin() + base + 16, got.begin() + base));
+    for (int k = 0; k < 6; ++k) {
+      const std::size_t at = base + 296 + 288 * k;
+      EXPECT_TRUE(std::equal(want.begin() + at, want.begin() + at + 112, got.begin() + at)) << g;
+    }
+    EXPECT_TRUE(std::equal(want.begin() + base + 2024, want.begin() + base + 4392,
+                           got.begin() + base + 2024))
+        << g;
+  }
+  EXPECT_EQ(reader.m_DataInfo, file.m_DataInfo);
+}
+
 // What a locked single file holds: "!" and the image's EQ-band mode byte plain, the password and
 // every other output byte masked, name and music plain. Open: a space as the marker.
 TEST_F(JsonPresetFileTest, SingleFileMasksLockedOutputsExactly) {

@@ -82,24 +82,25 @@ constexpr std::size_t kMusicInFile = 112;
 constexpr std::size_t kSoundDelayInFile = 50;
 constexpr std::size_t kSpkTypeInFile = 16;
 
-// The system arrays taken from the system block, in file order, and how many entries each may
-// fill on reading; the three name arrays come from the object and are not read back.
+// The system arrays in file order: bytes of the system block, or the object's own name arrays
+// (written, never read back). nArea is how many entries a file may fill.
+using NameArray = std::array<int, 16> CJsonPresetFile::*;
 struct SystemArray {
   const char* pKey;
-  std::size_t nOffset;  // in DeviceSystemBlock, or npos for an object array
-  std::size_t nWrite;   // entries written
-  std::size_t nArea;    // entries a file may fill
+  std::size_t nOffset;  // in DeviceSystemBlock, when pObject is null
+  std::size_t nWrite;
+  std::size_t nArea;
+  NameArray pObject;
 };
-constexpr std::size_t kFromObject = static_cast<std::size_t>(-1);
 constexpr SystemArray kSystemArrays[] = {
-    {"cur_password_data", DeviceSystemBlock::kCurPasswordOffset, 8, 8},
-    {"eff_group_name", kFromObject, 16, 0},
-    {"out_led", kFromObject, 16, 0},
-    {"pc_source_set", DeviceSystemBlock::kPcSourceSetOffset, 8, 8},
-    {"sound_delay_field", DeviceSystemBlock::kSoundDelayOffset, kSoundDelayInFile, 66},
-    {"system_data", DeviceSystemBlock::kSystemDataOffset, 8, 8},
-    {"system_group_name", kFromObject, 16, 0},
-    {"system_spk_type", DeviceSystemBlock::kSpkTypeOffset, kSpkTypeInFile, kSpkTypeInFile},
+    {"cur_password_data", DeviceSystemBlock::kCurPasswordOffset, 8, 8, nullptr},
+    {"eff_group_name", 0, 16, 0, &CJsonPresetFile::m_nEffGroupName},
+    {"out_led", 0, 16, 0, &CJsonPresetFile::m_nOutLed},
+    {"pc_source_set", DeviceSystemBlock::kPcSourceSetOffset, 8, 8, nullptr},
+    {"sound_delay_field", DeviceSystemBlock::kSoundDelayOffset, kSoundDelayInFile, 66, nullptr},
+    {"system_data", DeviceSystemBlock::kSystemDataOffset, 8, 8, nullptr},
+    {"system_group_name", 0, 16, 0, &CJsonPresetFile::m_nSystemGroupName},
+    {"system_spk_type", DeviceSystemBlock::kSpkTypeOffset, kSpkTypeInFile, kSpkTypeInFile, nullptr},
 };
 
 std::string DeviceText(const char* utf8) {
@@ -111,8 +112,10 @@ std::string DeviceText(const char* utf8) {
 // An array of byte values as a raw item holding exactly the text cJSON_Print gives such an array
 // ("[" values joined by ", " "]"): one node instead of one per byte keeps saving a file of 21,000
 // numbers fast, and the printed file is the same.
+// At most one output block's bytes.
 cJSON* ByteArray(const std::uint8_t* p, std::size_t n) {
   char text[2 + OutBlock::kSize * 5 + 1];
+  n = std::min(n, OutBlock::kSize);
   char* w = text;
   *w++ = '[';
   for (std::size_t i = 0; i < n; ++i) {
@@ -129,8 +132,6 @@ cJSON* ByteArray(const std::uint8_t* p, std::size_t n) {
   *w = '\0';
   return cJSON_CreateRaw(text);
 }
-
-cJSON* IntArray(const std::array<int, 16>& a) { return cJSON_CreateIntArray(a.data(), 16); }
 
 cJSON* CompanyJson(const CI& info) {
   cJSON* obj = cJSON_CreateObject();
@@ -169,18 +170,10 @@ void AddGroup(cJSON* obj, const PresetImage& img) {
 
 cJSON* BuildSystemJson(const DeviceSystemBlock& sys, const CJsonPresetFile& file) {
   cJSON* obj = cJSON_CreateObject();
-  for (const SystemArray& a : kSystemArrays) {
-    cJSON* arr = nullptr;
-    if (a.nOffset != kFromObject)
-      arr = ByteArray(sys.data() + a.nOffset, a.nWrite);
-    else if (std::string_view(a.pKey) == "eff_group_name")
-      arr = IntArray(file.m_nEffGroupName);
-    else if (std::string_view(a.pKey) == "out_led")
-      arr = IntArray(file.m_nOutLed);
-    else
-      arr = IntArray(file.m_nSystemGroupName);
-    cJSON_AddItemToObject(obj, a.pKey, arr);
-  }
+  for (const SystemArray& a : kSystemArrays)
+    cJSON_AddItemToObject(obj, a.pKey,
+                          a.pObject ? cJSON_CreateIntArray((file.*a.pObject).data(), 16)
+                                    : ByteArray(sys.data() + a.nOffset, a.nWrite));
   return obj;
 }
 
@@ -254,7 +247,7 @@ bool ReadGroup(const cJSON* group, PresetImage& img) {
 bool ReadSystem(const cJSON* system, DeviceSystemBlock& sys) {
   if (!cJSON_IsObject(system)) return false;
   for (const SystemArray& a : kSystemArrays) {
-    if (a.nOffset == kFromObject) continue;  // looked up by the device's apps, unused here
+    if (a.pObject) continue;  // looked up and not used
     if (!CopyBytes(cJSON_GetObjectItem(system, a.pKey), sys.data() + a.nOffset, a.nArea))
       return false;
   }
