@@ -372,4 +372,21 @@ TEST_F(ViewTest, ScreenshotsOfTheMainWindowOfflineInBothLanguages) {
   }
 }
 
+TEST_F(ViewTest, OnlineLookAndTheCustomNameFollowTheLanguage) {
+  CLumoraView& view = Start(false);
+  g_bOnline = true;
+  g_DevSys.cur_password_data[0] = 0;
+  view.m_btnPresetName->setText("Custom");
+  view.ApplyLanguage(true);
+  EXPECT_EQ(view.m_btnPresetName->text(), QString::fromUtf8("自定义"));
+  lumora::test::SaveShot(view.grab().toImage(), "main_window_online_cn");
+  view.ApplyLanguage(true);
+  EXPECT_EQ(view.m_btnPresetName->text(), "Custom");
+  lumora::test::SaveShot(view.grab().toImage(), "main_window_online_en");
+  // A stored preset's name is its own in both languages.
+  g_DevSys.cur_password_data[0] = 2;
+  view.ApplyLanguage(true);
+  EXPECT_EQ(view.m_btnPresetName->text(), "Custom");
+}
+
 }  // namespace

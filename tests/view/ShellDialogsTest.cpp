@@ -100,3 +100,30 @@ TEST(DefSourceDlg, TextsInBothLanguages) {
 }
 
 }  // namespace
+
+#include "tests/view/ViewTestSupport.h"
+#include "view/MessageBox.h"
+
+namespace {
+
+TEST(ShellDialogs, ScreenshotsInBothLanguages) {
+  for (bool chinese : {false, true}) {
+    g_bChineseUi = chinese;
+    const std::string lang = chinese ? "_cn" : "_en";
+    CMessageBox box(chinese ? QString::fromUtf8("没有连接可以打开") : "No connection can be opened",
+                    4, "caption", CMessageBox::kCaptionPromptEn);
+    box.show();
+    lumora::test::SaveShot(box.grab().toImage(), "message_box_yesno" + lang);
+    CSaveData_Dlg save;
+    save.show();
+    lumora::test::SaveShot(save.grab().toImage(), "exit_prompt" + lang);
+    CINIT reset;
+    reset.show();
+    lumora::test::SaveShot(reset.grab().toImage(), "factory_reset" + lang);
+    CDefSourceDlg source(nullptr);
+    source.show();
+    lumora::test::SaveShot(source.grab().toImage(), "boot_source" + lang);
+  }
+}
+
+}  // namespace
