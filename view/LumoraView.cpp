@@ -648,9 +648,11 @@ void CLumoraView::LoadDefaultData() {
 
 void CLumoraView::OnLockStateChanged() {
   if (g_bDataLocked) {
-    std::lock_guard lock(g_csSend);
-    g_strLockPassword =
-        BytesToString(g_CurPreset.data() + kLockPasswordOffset, int(kLockPasswordSize));
+    {
+      std::lock_guard lock(g_csSend);
+      g_strLockPassword =
+          BytesToStringN(g_CurPreset.data() + kLockPasswordOffset, int(kLockPasswordSize));
+    }
     m_OutputDlg->SetEncryptedView(true);
   } else {
     m_OutputDlg->SetEncryptedView(false);

@@ -17,6 +17,7 @@
 #include "model/Globals.h"
 #include "model/InitData.h"
 #include "model/KTVData.h"
+#include "model/PresetLock.h"
 #include "platform/qt/PostedMessage.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/LumoraView.h"
@@ -267,6 +268,34 @@ TEST_F(ViewTest, DataErrorYesLoadsDefaultsNoStopsTheProgram) {
   EXPECT_EQ(m_pLink->m_calls,
             (QStringList{"StopTransferThread", "ReleaseUsbDevicePath", "StopPing"}));
   EXPECT_EQ(closes.count(), 1);
+}
+
+TEST_F(ViewTest, LockStateRefreshAfterAFileLoad) {
+  const struct {
+    bool locked;
+    std::uint8_t modeByte;
+    std::uint8_t mode;  // after the refresh
+  } cases[] = {{true, 1, 1}, {true, 7, 0}, {false, 0, 0}};
+  for (const auto& c : cases) {
+    CLumoraView& view = Start();
+    std::uint8_t* pField = g_CurPreset.data() + lumora::model::kLockMarkerOffset;
+    const char password[] = "ab12cd";
+    std::copy(password, password + 6, pField + 2);
+    pField[1] = c.modeByte;
+    g_bDataLocked = c.locked;
+    g_strLockPassword.clear();
+    Output().m_calls.clear();
+    Post(WM_LOCK_STATE_CHANGED);
+    EXPECT_EQ(g_strLockPassword, c.locked ? "ab12cd" : "");
+    EXPECT_EQ(pField[1], c.mode);
+    EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], c.mode);
+    const QStringList expected{QString("SetEncryptedView(%1)").arg(int(c.locked)),
+                               QString("SetEqModeButton(%1)").arg(int(c.mode)), "RefreshAll",
+                               "ShowMasterVolume"};
+    EXPECT_EQ(Output().m_calls, expected);
+    EXPECT_EQ(view.m_btnLock->IsToggled(), c.locked);
+    m_pView.reset();
+  }
 }
 
 TEST_F(ViewTest, MissingHelpFileShowsTheOneButtonBox) {
