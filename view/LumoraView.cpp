@@ -30,6 +30,7 @@
 #include "model/KTVData.h"
 #include "model/PresetLock.h"
 #include "model/SpeakerGroups.h"
+#include "platform/DeviceText.h"
 #include "platform/qt/IniSettings.h"
 #include "platform/qt/PostedMessage.h"
 #include "view/DefSourceDlg.h"
@@ -57,6 +58,7 @@ constexpr int kBackCn = 285, kBackEn = 284;
 constexpr int kOutputPage = 0 + 1, kInputPage = 0, kLevelPage = 2;
 constexpr std::size_t kInputTypeByte = 0;
 constexpr std::size_t kVolumeByte = 0;
+constexpr int kPresetNameSize = 16;
 
 // Input types shown by the entries of the input-type list.
 constexpr int kEntryType[4] = {1, 3, 2, 5};
@@ -715,6 +717,29 @@ void CLumoraView::StopAndClose() {
   emit closeRequested();
 }
 
+namespace {
+// The current preset's name (bytes 0..15 of the image), trimmed, for display.
+QString CurrentPresetName() {
+  std::lock_guard lock(g_csSend);
+  return QString::fromStdString(
+      lumora::platform::DeviceTextToUtf8(BytesToString(g_CurPreset.data(), kPresetNameSize)));
+}
+}  // namespace
+
+void CLumoraView::ShowPresetName() {
+  const QString name = CurrentPresetName();
+  m_btnPresetName->SetToggled(!name.isEmpty());
+  const bool bCustom = g_DevSys.cur_password_data[0] == 0 && name == g_strCustom;
+  m_btnPresetName->setText(bCustom && g_bChineseUi ? QString::fromUtf8("自定义") : name);
+}
+
+void CLumoraView::OnPresetNameCustom() {
+  PresetNameNoticeHandled();
+  m_btnPresetName->SetToggled(true);
+  m_btnPresetName->setText(UiText("自定义", g_strCustom));
+  g_bPresetNameDirty = true;
+}
+
 void CLumoraView::SaveLineSetting() {
   m_pSettings->SaveLineSetting();
   m_OutputDlg->RedrawGraph(-1);
@@ -755,6 +780,9 @@ void CLumoraView::OnViewMessage(unsigned nMessage, std::uintptr_t wParam, std::i
       return;
     case WM_STARTUP_CONNECT:
       m_pLink->StartupConnect();
+      return;
+    case WM_PRESET_NAME:
+      OnPresetNameCustom();
       return;
     default:
       // Everything else is the link's (and the model's preset-name notice).

@@ -82,6 +82,9 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
   void ClearOutputLinks();
   void LoadDefaultData();
   void SaveLineSetting();
+  // The preset-name label: after a full device read, and when an edit made the preset custom.
+  void ShowPresetName();
+  void OnPresetNameCustom();
   // Exit button: prompt, save, and the orderly stop.
   void OnExitButton();
   // Stop steps 3..5 (worker, device path, ping), once.

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <cstring>
 
 #include "controls/BitButton.h"
 #include "controls/ComBoxBtn.h"
@@ -296,6 +297,34 @@ TEST_F(ViewTest, LockStateRefreshAfterAFileLoad) {
     EXPECT_EQ(view.m_btnLock->IsToggled(), c.locked);
     m_pView.reset();
   }
+}
+
+TEST_F(ViewTest, PresetNameLabel) {
+  CLumoraView& view = Start(true);
+  const struct {
+    const char* bytes;
+    int number;
+    const char* shown;
+    bool toggled;
+  } cases[] = {{"Road trip", 3, "Road trip", true},
+               {"Custom", 0, "自定义", true},
+               {"Custom", 2, "Custom", true},
+               {"", 0, "", false},
+               {"\xB3\xB5\xD4\xD8  ", 1, "车载", true}};  // GB2312, trailing blanks
+  for (const auto& c : cases) {
+    std::fill_n(g_CurPreset.data(), 16, 0);
+    std::copy(c.bytes, c.bytes + std::strlen(c.bytes), g_CurPreset.data());
+    g_DevSys.cur_password_data[0] = static_cast<std::uint8_t>(c.number);
+    view.ShowPresetName();
+    EXPECT_EQ(view.m_btnPresetName->text(), QString::fromUtf8(c.shown)) << c.bytes;
+    EXPECT_EQ(view.m_btnPresetName->IsToggled(), c.toggled) << c.bytes;
+  }
+  // The walk's notice: shown as custom, and the walk may post again.
+  g_bPresetNamePending = true;
+  Post(WM_PRESET_NAME);
+  EXPECT_EQ(view.m_btnPresetName->text(), QString::fromUtf8("自定义"));
+  EXPECT_FALSE(g_bPresetNamePending);
+  EXPECT_TRUE(g_bPresetNameDirty);
 }
 
 TEST_F(ViewTest, MissingHelpFileShowsTheOneButtonBox) {
