@@ -28,8 +28,10 @@
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
+#include "model/OutputLinks.h"
 #include "model/PresetLock.h"
 #include "model/SpeakerGroups.h"
+#include "model/SpeakerRoles.h"
 #include "platform/DeviceText.h"
 #include "platform/qt/IniSettings.h"
 #include "platform/qt/PostedMessage.h"
@@ -629,6 +631,30 @@ void CLumoraView::ClearOutputLinks() {
   g_bLinkOn = false;
   m_OutputDlg->SetLinkButton(false);
   m_OutputDlg->RedrawGraph(-1);
+}
+
+bool CLumoraView::ApplyLinkPairs(int nDirection) {
+  // Under the lock the worker never sends half of a linked change.
+  std::lock_guard lock(g_csSend);
+  m_pLink->MuteForTransfer(false);
+  const bool bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
+  bool bFound = false;
+  for (const OutPair& pair : g_LinkPairs) {
+    if (!pair.bValid) continue;
+    bFound = true;
+    const int nSource = nDirection == 0 ? pair.nFirst : pair.nSecond;
+    const int nTarget = nDirection == 0 ? pair.nSecond : pair.nFirst;
+    // In 31-band mode outputs 7 and 8 cannot share an EQ with outputs 1..6.
+    const bool bAcrossBanks = (nSource < 6) != (nTarget < 6);
+    if (bTenBands || !bAcrossBanks) {
+      g_nLinkGroup[nTarget] = nSource;
+      m_pLink->CopyOutputEq(nSource, nTarget);
+    } else {
+      g_nLinkGroup[nTarget] = nTarget;
+    }
+  }
+  m_pLink->MuteForTransfer(true);
+  return bFound;
 }
 
 void CLumoraView::LoadDefaultData() {

@@ -80,8 +80,11 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
   void OnCommand(int nId);
   void SelectInputType(int nType, bool bSend);
   void ClearOutputLinks();
+  // Links the valid left/right output pairs: direction 0 copies left onto right, 1 the reverse.
+  // True when a valid pair was found.
+  bool ApplyLinkPairs(int nDirection) override;
   void LoadDefaultData();
-  void SaveLineSetting();
+  void SaveLineSetting() override;
   // The preset-name label: after a full device read, and when an edit made the preset custom.
   void ShowPresetName();
   void OnPresetNameCustom();

@@ -24,6 +24,10 @@ class ShellLink {
   // The one-second guard after an input-source switch.
   virtual void BeginSourceSwitch() = 0;
   virtual bool IsSourceSwitching() const = 0;
+  // FALSE saves and clears the master-on byte, TRUE puts it back; both queue system item 5.
+  virtual void MuteForTransfer(bool bRestore) = 0;
+  // Copies one output's EQ onto another and queues the target's block (caller holds g_csSend).
+  virtual void CopyOutputEq(int nFrom, int nTo) = 0;
   // Sends the whole current preset as the given preset, selecting it when asked.
   virtual void SendAllToDevice(int nPreset, bool bSelect) = 0;
 };
@@ -41,5 +45,7 @@ class CNoLink : public ShellLink {
   bool IsLinked() const override { return false; }
   void BeginSourceSwitch() override {}
   bool IsSourceSwitching() const override { return false; }
+  void MuteForTransfer(bool) override {}
+  void CopyOutputEq(int, int) override {}
   void SendAllToDevice(int, bool) override {}
 };

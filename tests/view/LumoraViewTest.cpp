@@ -18,7 +18,9 @@
 #include "model/Globals.h"
 #include "model/InitData.h"
 #include "model/KTVData.h"
+#include "model/OutputLinks.h"
 #include "model/PresetLock.h"
+#include "model/SpeakerRoles.h"
 #include "platform/qt/PostedMessage.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/LumoraView.h"
@@ -325,6 +327,36 @@ TEST_F(ViewTest, PresetNameLabel) {
   EXPECT_EQ(view.m_btnPresetName->text(), QString::fromUtf8("自定义"));
   EXPECT_FALSE(g_bPresetNamePending);
   EXPECT_TRUE(g_bPresetNameDirty);
+}
+
+TEST_F(ViewTest, LinkPairsJoinOnlyWhatTheEqModeAllows) {
+  const struct {
+    bool tenBands;
+    int direction;
+    QStringList calls;
+    std::array<int, 3> groups;  // link groups of outputs 1, 2 and 7 afterwards
+  } cases[] = {
+      {false, 0, {"Mute(0)", "Copy(0,1)", "Mute(1)"}, {0, 0, 6}},
+      {true, 0, {"Mute(0)", "Copy(0,6)", "Copy(0,1)", "Mute(1)"}, {0, 0, 0}},
+      // The source's own group is left as it was.
+      {true, 1, {"Mute(0)", "Copy(6,0)", "Copy(1,0)", "Mute(1)"}, {1, 1, 3}},
+  };
+  CLumoraView& view = Start();
+  for (const auto& c : cases) {
+    for (int i = 0; i < 8; ++i) g_nLinkGroup[i] = i;
+    g_nLinkGroup[6] = 3;  // a stale group is put right
+    g_LinkPairs[0] = {0, 6, true};
+    g_LinkPairs[1] = {0, 1, true};
+    g_LinkPairs[2] = {2, 3, false};
+    g_LinkPairs[3] = {4, 5, false};
+    g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = c.tenBands;
+    m_pLink->m_calls.clear();
+    EXPECT_TRUE(view.ApplyLinkPairs(c.direction));
+    EXPECT_EQ(m_pLink->m_calls, c.calls) << c.tenBands << c.direction;
+    EXPECT_EQ((std::array<int, 3>{g_nLinkGroup[0], g_nLinkGroup[1], g_nLinkGroup[6]}), c.groups);
+  }
+  for (OutPair& pair : g_LinkPairs) pair.bValid = false;
+  EXPECT_FALSE(view.ApplyLinkPairs(0));
 }
 
 TEST_F(ViewTest, MissingHelpFileShowsTheOneButtonBox) {
