@@ -156,7 +156,8 @@ void CLumoraView::CreateControls() {
   m_progress->SetBkColor(QColor(128, 128, 128));
   m_progress->hide();
 
-  m_pFontText = new QFont(SkinFont("Arial", 16, 400));
+  m_fontText = SkinFont("Arial", 16, 400);
+  m_fontBig = SkinFont("Arial", 20, 500);
   m_btnPresetName = new CBitButton(this, 2770);
   m_btnPresetName->setGeometry(680, 8, 300, 28);
   m_btnPresetName->SetDisabledBitmaps(718, 716);
@@ -164,14 +165,14 @@ void CLumoraView::CreateControls() {
   m_btnPresetName->SetDisabledTextFormat(0);
   m_btnPresetName->SetDisabledTextOffsetX(75);
   m_btnPresetName->SetDisabledTextOffsetY(2);
-  m_btnPresetName->SetDisabledFont(m_pFontText);
+  m_btnPresetName->SetDisabledFont(&m_fontText);
   m_btnPresetName->setText(QString());
   // Shown: the name of the preset the device plays is worth seeing at a glance.
   m_btnPresetName->setEnabled(false);
 
   m_ShowLink = new CShow_Link(this, 2776);
   m_ShowLink->setGeometry(600, 48, 200, 20);
-  m_ShowLink->SetTextFont(m_pFontText);
+  m_ShowLink->SetTextFont(&m_fontText);
   m_ShowLink->StartBlink();
   m_ShowLink->hide();
 
@@ -194,7 +195,7 @@ void CLumoraView::CreateControls() {
   m_btnInputType->CreateDropList(this, kInputTypeNotify);
   m_btnInputType->ResetContent();
   m_btnInputType->EnableMouseMoveNotify(true);
-  m_btnInputType->SetFonts(m_pFontText, m_pFontText);
+  m_btnInputType->SetFonts(&m_fontText, &m_fontText);
   connect(m_btnInputType, &CComBoxBtn::dropListSelect, this, &CLumoraView::OnDropListSelect);
 
   m_btnMinimize = new CBitButton(this, kMinimize);
@@ -230,7 +231,7 @@ void CLumoraView::CreateControls() {
     m_btnField[i]->hide();
   }
   m_editSpare = new QLineEdit(this);
-  m_editSpare->setFont(*m_pFontText);
+  m_editSpare->setFont(m_fontText);
   m_editSpare->hide();
 
   m_btnConnect = new CXPButton(this, kConnect);

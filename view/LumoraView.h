@@ -2,6 +2,7 @@
 // The main view: every control of the main window, the pages, the settings and the link. It
 // routes the commands of its buttons and menus and the private messages of its pages and of the
 // link. The link reports only by posted messages (LinkView), handled here on the GUI thread.
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -187,7 +188,8 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
   QWidget* m_EncryptedDlg = nullptr;
   LevelPage* m_LevelDlg = nullptr;
   std::unique_ptr<QMenu> m_menuPresets, m_menuSettings, m_menuLink, m_menuSource, m_menuMixer;
-  QFont* m_pFontText = nullptr;
+  QFont m_fontText;  // Arial 16
+  QFont m_fontBig;   // Arial 20, medium
   QString m_szStartDir;
   bool m_bInitDone = false;
 };

@@ -359,6 +359,19 @@ TEST_F(ViewTest, LinkPairsJoinOnlyWhatTheEqModeAllows) {
   EXPECT_FALSE(view.ApplyLinkPairs(0));
 }
 
+TEST_F(ViewTest, SoundFieldButtonsSendOnlyAChange) {
+  CLumoraView& view = Start();
+  g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton] = 1;
+  m_pLink->m_calls.clear();
+  view.OnCommand(viewcmd::kField0 + 1);
+  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+  view.OnCommand(viewcmd::kField0 + 3);
+  EXPECT_EQ(m_pLink->m_calls, QStringList{"Send(64)"});
+  EXPECT_EQ(g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton], 3);
+  EXPECT_TRUE(view.m_btnField[3]->IsChecked());
+  EXPECT_FALSE(view.m_btnField[1]->IsChecked());
+}
+
 TEST_F(ViewTest, MissingHelpFileShowsTheOneButtonBox) {
   CLumoraView& view = Start();
   ScriptedModal modal;
