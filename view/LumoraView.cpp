@@ -586,7 +586,7 @@ void CLumoraView::OnSoundField(int n) {
 void CLumoraView::OnVolumeSlider(int nCtrlId) {
   if (nCtrlId != kVolumeSlider) return;
   const int nPos = m_sliderVolume->value();
-  if (CurrentInputType() != 2 || !m_pLink->IsLinked()) return;
+  if (CurrentInputType() != 2 || !m_pLink->IsReadAllDone()) return;
   {
     std::lock_guard lock(g_csSend);
     if (nPos == g_DevSys.system_extra[kVolumeByte]) return;

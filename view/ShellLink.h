@@ -21,6 +21,8 @@ class ShellLink {
   // Queues a system item (or an item of the given channel) while a link is up.
   virtual void SendCommand(int nItem, int nArg) = 0;
   virtual bool IsLinked() const = 0;
+  // The connection's read-all has asked for system item 8.
+  virtual bool IsReadAllDone() const = 0;
   // The one-second guard after an input-source switch.
   virtual void BeginSourceSwitch() = 0;
   virtual bool IsSourceSwitching() const = 0;
@@ -43,6 +45,7 @@ class CNoLink : public ShellLink {
   void StopPing(bool) override {}
   void SendCommand(int, int) override {}
   bool IsLinked() const override { return false; }
+  bool IsReadAllDone() const override { return false; }
   void BeginSourceSwitch() override {}
   bool IsSourceSwitching() const override { return false; }
   void MuteForTransfer(bool) override {}

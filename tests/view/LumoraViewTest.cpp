@@ -372,6 +372,29 @@ TEST_F(ViewTest, SoundFieldButtonsSendOnlyAChange) {
   EXPECT_FALSE(view.m_btnField[1]->IsChecked());
 }
 
+TEST_F(ViewTest, TypeTwoVolumeSliderSendsOnlyWhenItMayAndChanged) {
+  const struct {
+    int type;
+    bool readAll;
+    int stored, pos;
+    bool sends;
+  } cases[] = {{2, true, 10, 20, true},
+               {2, true, 20, 20, false},
+               {2, false, 10, 20, false},
+               {1, true, 10, 20, false}};
+  CLumoraView& view = Start();
+  for (const auto& c : cases) {
+    g_DevSys.pc_source_set[0] = static_cast<std::uint8_t>(c.type);
+    g_DevSys.system_extra[0] = static_cast<std::uint8_t>(c.stored);
+    m_pLink->m_bLinked = c.readAll;
+    m_pLink->m_calls.clear();
+    view.m_sliderVolume->setValue(c.pos);
+    emit view.m_sliderVolume->sliderReleased();
+    EXPECT_EQ(m_pLink->m_calls, c.sends ? QStringList{"Send(8)"} : QStringList{}) << c.type;
+    EXPECT_EQ(g_DevSys.system_extra[0], c.sends ? c.pos : c.stored);
+  }
+}
+
 TEST_F(ViewTest, MissingHelpFileShowsTheOneButtonBox) {
   CLumoraView& view = Start();
   ScriptedModal modal;

@@ -69,6 +69,7 @@ class RecordingLink : public ShellLink {
   void StopPing(bool) override { m_calls << "StopPing"; }
   void SendCommand(int nItem, int) override { m_calls << QString("Send(%1)").arg(nItem); }
   bool IsLinked() const override { return m_bLinked; }
+  bool IsReadAllDone() const override { return m_bLinked; }
   void BeginSourceSwitch() override { m_calls << "BeginSourceSwitch"; }
   bool IsSourceSwitching() const override { return m_bSwitching; }
   void MuteForTransfer(bool bRestore) override { m_calls << QString("Mute(%1)").arg(bRestore); }
