@@ -1,0 +1,78 @@
+#include "controls/ChEnEdit.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QValidator>
+
+#include "controls/core/Gb2312Text.h"
+
+namespace {
+bool IsDoubleByte(QChar c) { return c.unicode() > 0x7F; }
+
+std::optional<std::size_t> Bytes(const QString& s) {
+  return Gb2312ByteCount(s.toUtf8().toStdString());
+}
+
+// Guards every way text gets in (typing, input method, paste, drop).
+class CChEnValidator : public QValidator {
+ public:
+  explicit CChEnValidator(const CChEnEdit* pEdit) : QValidator(nullptr), m_pEdit(pEdit) {}
+  State validate(QString& input, int&) const override {
+    return m_pEdit->Accepts(input) ? Acceptable : Invalid;
+  }
+
+ private:
+  const CChEnEdit* m_pEdit;
+};
+}  // namespace
+
+CChEnEdit::CChEnEdit(QWidget* parent) : QLineEdit(parent) {
+  auto* validator = new CChEnValidator(this);
+  validator->setParent(this);
+  setValidator(validator);
+}
+
+bool CChEnEdit::Accepts(const QString& strText) const {
+  const auto bytes = Bytes(strText);
+  if (!bytes) return false;
+  if (m_nByteLimit > 0 && *bytes > static_cast<std::size_t>(m_nByteLimit)) return false;
+  if (!m_bByteAlign && std::any_of(strText.begin(), strText.end(), IsDoubleByte)) return false;
+  return true;
+}
+
+QString CChEnEdit::Filter(const QString& strTyped) const {
+  if (strTyped.isEmpty() || !IsDoubleByte(strTyped.front())) return strTyped;
+  if (!m_bByteAlign) return {};
+  // The space goes in only together with the character it aligns.
+  const auto bytes = Bytes(text());
+  if (bytes && *bytes % 2 == 1) return QStringLiteral(" ") + strTyped;
+  return strTyped;
+}
+
+void CChEnEdit::keyPressEvent(QKeyEvent* e) {
+  const QString typed = e->text();
+  if (typed.isEmpty() || !IsDoubleByte(typed.front()) || e->modifiers() & Qt::ControlModifier)
+    return QLineEdit::keyPressEvent(e);
+  const QString insert = Filter(typed);
+  if (insert.isEmpty()) return;  // refused: the text stays as it was
+  QString candidate = text();
+  candidate.insert(cursorPosition(), insert);
+  if (Accepts(candidate)) this->insert(insert);
+}
+
+void CChEnEdit::inputMethodEvent(QInputMethodEvent* e) {
+  const QString commit = e->commitString();
+  if (commit.isEmpty() || !IsDoubleByte(commit.front())) return QLineEdit::inputMethodEvent(e);
+  QInputMethodEvent filtered(e->preeditString(), e->attributes());
+  filtered.setCommitString(Filter(commit), e->replacementStart(), e->replacementLength());
+  QLineEdit::inputMethodEvent(&filtered);
+}
+
+void CChEnEdit::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  if (!m_bByteAlign) return;
+  const auto gb = Utf8ToGb2312Bytes(text().toUtf8().toStdString());
+  if (!gb) return;
+  const auto padded = Gb2312BytesToUtf8(PadDoubleByteAlign(*gb));
+  if (padded && *padded != *gb) setText(QString::fromStdString(*padded));
+}
