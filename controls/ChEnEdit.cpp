@@ -40,11 +40,11 @@ bool CChEnEdit::Accepts(const QString& strText) const {
   return true;
 }
 
-QString CChEnEdit::Filter(const QString& strTyped) const {
+QString CChEnEdit::Filter(const QString& strTyped, const QString& strBefore) const {
   if (strTyped.isEmpty() || !IsDoubleByte(strTyped.front())) return strTyped;
   if (!m_bByteAlign) return {};
   // The space goes in only together with the character it aligns.
-  const auto bytes = Bytes(text());
+  const auto bytes = Bytes(strBefore);
   if (bytes && *bytes % 2 == 1) return QStringLiteral(" ") + strTyped;
   return strTyped;
 }
@@ -53,10 +53,16 @@ void CChEnEdit::keyPressEvent(QKeyEvent* e) {
   const QString typed = e->text();
   if (typed.isEmpty() || !IsDoubleByte(typed.front()) || e->modifiers() & Qt::ControlModifier)
     return QLineEdit::keyPressEvent(e);
-  const QString insert = Filter(typed);
-  if (insert.isEmpty()) return;  // refused: the text stays as it was
+  // The text that stays, and where the typed character goes into it.
   QString candidate = text();
-  candidate.insert(cursorPosition(), insert);
+  int at = cursorPosition();
+  if (hasSelectedText()) {
+    at = selectionStart();
+    candidate.remove(at, selectedText().size());
+  }
+  const QString insert = Filter(typed, candidate.left(at));
+  if (insert.isEmpty()) return;  // refused: the text stays as it was
+  candidate.insert(at, insert);
   if (Accepts(candidate)) this->insert(insert);
 }
 
@@ -64,15 +70,16 @@ void CChEnEdit::inputMethodEvent(QInputMethodEvent* e) {
   const QString commit = e->commitString();
   if (commit.isEmpty() || !IsDoubleByte(commit.front())) return QLineEdit::inputMethodEvent(e);
   QInputMethodEvent filtered(e->preeditString(), e->attributes());
-  filtered.setCommitString(Filter(commit), e->replacementStart(), e->replacementLength());
+  QString before = text().left(cursorPosition());
+  if (hasSelectedText()) before = text().left(selectionStart());
+  filtered.setCommitString(Filter(commit, before), e->replacementStart(), e->replacementLength());
   QLineEdit::inputMethodEvent(&filtered);
 }
 
 void CChEnEdit::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
   if (!m_bByteAlign) return;
-  const auto gb = Utf8ToGb2312Bytes(text().toUtf8().toStdString());
-  if (!gb) return;
-  const auto padded = Gb2312BytesToUtf8(PadDoubleByteAlign(*gb));
-  if (padded && *padded != *gb) setText(QString::fromStdString(*padded));
+  const QString padded = QString::fromStdString(
+      PadDoubleByteAlignUtf8(text().toUtf8().toStdString()).value_or(std::string()));
+  if (!padded.isEmpty() && padded != text()) setText(padded);
 }

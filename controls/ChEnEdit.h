@@ -26,8 +26,9 @@ class CChEnEdit : public QLineEdit {
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
-  // The text to insert for typed text: refused (empty) or led by an alignment space.
-  QString Filter(const QString& strTyped) const;
+  // The text to insert for typed text after strBefore: refused (empty) or led by an alignment
+  // space when the bytes before it are odd.
+  QString Filter(const QString& strTyped, const QString& strBefore) const;
 
   int m_nByteLimit = 0;
 };

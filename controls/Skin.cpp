@@ -1,5 +1,6 @@
 #include "controls/Skin.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -28,6 +29,12 @@ struct SkinState {
 
 SkinState& State() {
   static SkinState state;
+  static const bool cleared = [] {
+    // Pixmaps must go before the application object does, not with the other statics.
+    qAddPostRoutine([] { CSkin::ClearCache(); });
+    return true;
+  }();
+  (void)cleared;
   return state;
 }
 
@@ -314,7 +321,9 @@ void Caption(QPainter& p, const QRectF& r, const SkinEntry& e, bool bChinese, in
   if (!text || !*text) return;
   p.save();
   p.setPen(CSkin::LookColors(e.look).text);
-  p.setFont(SkinCaptionFont(cn, nPixelHeight, cn ? 400 : 600));
+  // The Chinese face draws smaller at one pixel height: give it a little more.
+  p.setFont(cn ? SkinCaptionFont(true, nPixelHeight + 2, 500)
+               : SkinCaptionFont(false, nPixelHeight, 600));
   const QRectF tr = IsDownLook(e.look) ? r.translated(0, 1) : r;
   p.drawText(tr, Qt::AlignCenter, QString::fromUtf8(text));
   p.restore();

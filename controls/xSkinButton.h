@@ -16,7 +16,7 @@ class CxSkinButton : public CSkinButtonBase {
   // 2 tiled (bit 0x8000 gives plain and no focus rectangle). A mask makes every pixel that is
   // not white part of the button's outline.
   void SetSkin(int nNormal, int nDown, int nOver, int nDisabled, int nFocus, int nMask,
-               int nDrawMode = 1, bool bBorder = true, int nFocusWidth = 0);
+               int nDrawMode, bool bBorder, int nFocusWidth);
   QColor SetTextColor(QColor cr);
   void SetToolTipText(const QString& strText);
   void SetToolTipColor(QColor crText, QColor crBack);

@@ -27,6 +27,8 @@ std::string g_strDeviceIp = lumora::model::kDefaultDeviceIp;
 std::uint8_t g_byDeviceId = 1;
 bool g_bShowOtherCurves = true;
 std::atomic<int> g_nRxSystem[30] = {};
+std::recursive_mutex g_csSend;
+std::atomic<bool> g_bBulkQueued{false};
 
 std::string g_strAllPresetsPath;
 std::string g_strEmpty;
@@ -80,6 +82,7 @@ void ResetFlagsAndTexts() {
   g_byDeviceId = 1;
   g_bShowOtherCurves = true;
   for (auto& v : g_nRxSystem) v = 0;
+  g_bBulkQueued = false;
   g_strAllPresetsPath.clear();
   g_strEmpty.clear();
   g_strLockPassword.clear();

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 namespace lumora::model {
@@ -80,6 +81,15 @@ inline constexpr int g_UsbIds[3] = {0x0483, 0x5750, 0x0200};
 extern bool g_bShowOtherCurves;
 // System values last received from the device (reply parser on the I/O worker).
 extern std::atomic<int> g_nRxSystem[30];
+// The send lock: guards the device image, the send queue and the change marks. Taken by every
+// producer of frames and by the setters and image loads for their short work (GUI thread), and by
+// the I/O worker around its walk, queue and parse work, never across device I/O. Recursive,
+// because a producer that holds it may call another that takes it.
+extern std::recursive_mutex g_csSend;
+// Whole blocks or changes have gone out since the last load, so the change walk renames the
+// current preset "Custom" (set by the walk and the block builders on either thread, cleared by
+// the loaders).
+extern std::atomic<bool> g_bBulkQueued;
 
 // Clears all six link-state words.
 void ResetLinkStates();

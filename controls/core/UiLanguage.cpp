@@ -1,8 +1,5 @@
 #include "controls/core/UiLanguage.h"
 
-#include <atomic>
+#include "model/Globals.h"
 
-// Stands in for the program-wide language flag until the model's globals provide it.
-std::atomic<bool> g_bControlsChineseUi{false};
-
-bool IsChineseUi() { return g_bControlsChineseUi.load(); }
+bool IsChineseUi() { return g_bChineseUi.load(); }

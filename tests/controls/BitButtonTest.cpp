@@ -101,6 +101,7 @@ TEST_F(BitButtonTest, ClickReportsButNeverToggles) {
   EXPECT_EQ(clicks.at(0).at(0).toInt(), 2854);
   EXPECT_FALSE(m_btn->IsToggled());
   EXPECT_EQ(Centre(), QColor(40, 50, 60));  // hovering again, not down
+  EXPECT_EQ(m_btn->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(BitButtonTest, KeyboardClickKeepsTheRestingLook) {

@@ -2,13 +2,11 @@
 
 #include <QDir>
 #include <QPainter>
-#include <atomic>
 
+#include "model/Globals.h"
 #include "tests/support/TestSupport.h"
 
-extern std::atomic<bool> g_bControlsChineseUi;
-
-void SetChineseUi(bool bOn) { g_bControlsChineseUi = bOn; }
+void SetChineseUi(bool bOn) { g_bChineseUi = bOn; }
 
 QImage Shot(QWidget* w) {
   QWidget* top = w->window();

@@ -32,8 +32,7 @@ TEST(Gb2312Text, PadsSingleByteRunsBeforeDoubleByteCharacters) {
   for (const Case& c : cases) EXPECT_EQ(PadDoubleByteAlign(c.in), c.out);
 }
 
-TEST(Gb2312Text, RoundTripsThroughUtf8) {
-  EXPECT_EQ(Utf8ToGb2312Bytes("a中"), std::string("a\xD6\xD0"));
-  EXPECT_EQ(Gb2312BytesToUtf8("a\xD6\xD0"), std::string("a中"));
-  EXPECT_EQ(Gb2312BytesToUtf8("\xD6"), std::nullopt);  // half a character
+TEST(Gb2312Text, PadsUtf8TextOrRefusesIt) {
+  EXPECT_EQ(PadDoubleByteAlignUtf8("a中bc文"), std::string("a 中bc文"));
+  EXPECT_EQ(PadDoubleByteAlignUtf8("a€"), std::nullopt);
 }

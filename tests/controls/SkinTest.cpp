@@ -14,7 +14,6 @@ namespace {
 const SkinEntry kTestSkins[] = {
     {90001, SkinKind::Bitmap, 40, 20, kShapeButton, SkinLook::Normal, SkinLang::Any, "Go", "走",
      "Test"},
-    {90002, SkinKind::Bitmap, 40, 20, 9999, SkinLook::Normal, SkinLang::Any, "", "", "Test"},
 };
 const CSkinTableRegistrar kReg(kTestSkins);
 }  // namespace
@@ -37,6 +36,9 @@ TEST(Skin, PaintsCatalogEntriesAtTheirSize) {
 }
 
 TEST(Skin, UnknownIdOrShapeDrawsAVisiblePlaceholder) {
+  const SkinEntry noPainter[] = {
+      {90002, SkinKind::Bitmap, 40, 20, 9999, SkinLook::Normal, SkinLang::Any, "", "", "Test"}};
+  CSkinCatalog::Instance().Add(noPainter);
   for (int id : {123456, 90002}) {
     bool placeholder = false;
     const QImage img = CSkin::Pixmap(id, false, &placeholder).toImage();
@@ -45,6 +47,26 @@ TEST(Skin, UnknownIdOrShapeDrawsAVisiblePlaceholder) {
     // Magenta is nowhere in the theme: the placeholder cannot pass for a real picture.
     EXPECT_EQ(img.pixelColor(img.width() / 2 + 3, 3), QColor(255, 0, 255)) << id;
   }
+}
+
+namespace {
+QStringList g_warnings;
+void Collect(QtMsgType type, const QMessageLogContext&, const QString& msg) {
+  if (type == QtWarningMsg) g_warnings << msg;
+}
+}  // namespace
+
+TEST(Skin, MissingIdIsWarnedAboutOnce) {
+  g_warnings.clear();
+  const QtMessageHandler old = qInstallMessageHandler(Collect);
+  CSkin::Pixmap(555555, false, nullptr);
+  CSkin::ClearCache();
+  CSkin::Pixmap(555555, true, nullptr);
+  CSkin::Pixmap(555556, false, nullptr);
+  qInstallMessageHandler(old);
+  ASSERT_EQ(g_warnings.size(), 2);
+  EXPECT_TRUE(g_warnings[0].contains("555555"));
+  EXPECT_TRUE(g_warnings[1].contains("555556"));
 }
 
 TEST(Skin, OverrideFileReplacesThePaintedPicture) {

@@ -14,6 +14,7 @@ TEST(Globals, ADirtyTestChangesThings) {
   g_nDevicePort = 18899;
   g_strLockPassword = "123456";
   g_bShowOtherCurves = false;
+  g_bBulkQueued = true;
   SUCCEED();
 }
 
@@ -25,6 +26,7 @@ TEST(Globals, BStartsCleanAfterADirtyTest) {
   EXPECT_EQ(g_nDevicePort, 8899);
   EXPECT_TRUE(g_strLockPassword.empty());
   EXPECT_TRUE(g_bShowOtherCurves);
+  EXPECT_FALSE(g_bBulkQueued);
   EXPECT_EQ(g_nDelayUnit, 1);
   EXPECT_EQ(g_nWorkMode, 1);
   EXPECT_EQ(g_byDeviceId, 1);

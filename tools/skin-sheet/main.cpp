@@ -1,5 +1,7 @@
 // Renders every skin picture, in every state and both languages, into one PNG for review.
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdlib>
 
@@ -13,8 +15,10 @@ int main(int argc, char** argv) {
     err << "usage: lumora-skin-sheet OUT.png\n";
     return 2;
   }
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  QDir().mkpath(QFileInfo(out).absolutePath());
   const SkinSheetResult sheet = RenderSkinSheet();
-  if (!sheet.image.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
+  if (!sheet.image.save(out, "PNG")) {
     err << "cannot write " << argv[1] << "\n";
     return 1;
   }

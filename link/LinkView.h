@@ -1,0 +1,12 @@
+// What the link needs of the view: somewhere to post its messages (LinkMessages.h). The view
+// implements it on the GUI thread; tests implement it to see what the link reported.
+#pragma once
+
+#include <cstdint>
+
+class LinkView {
+ public:
+  virtual ~LinkView() = default;
+  // Must not block: it is called from the I/O worker while it holds g_csSend.
+  virtual void PostLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+};
