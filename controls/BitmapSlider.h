@@ -13,12 +13,15 @@
 #include <QWidget>
 #include <optional>
 
+#include "model/FilterSlider.h"
+
 class CNumEdit;
 
 // Marker colour argument: take the transparent colour from the picture's pixel (x, y).
 inline constexpr unsigned kColourFromPixel = 0xFF000000u;
 
-class CBitmapSlider : public QWidget {
+// A filter of the model may be attached to the slider, which it moves through FilterSlider.
+class CBitmapSlider : public QWidget, public FilterSlider {
   Q_OBJECT
  public:
   explicit CBitmapSlider(QWidget* parent = nullptr, int nCtrlId = 0);
@@ -46,10 +49,10 @@ class CBitmapSlider : public QWidget {
   void SetPos(int nPos);  // clamped
   int GetPos() const { return m_nPos; }
   // The value shown by pages: maximum - position (+ 80 in gain mode); clamped into the range.
-  void SetValue(int nValue);
+  void SetValue(int nValue) override;
   int GetValue() const;
   // Moves to the grid point nearest a frequency (modes 1 and 2); other modes leave the position.
-  void SetFrequency(int nHz);
+  void SetFrequency(int nHz) override;
   int GetFrequency() const;
   int GetRawValue() const { return m_nMax - m_nPos; }
   void SetRawValue(int nValue);

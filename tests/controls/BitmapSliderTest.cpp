@@ -6,6 +6,7 @@
 
 #include "controls/BitmapSlider.h"
 #include "controls/Skin.h"
+#include "model/Filter.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls/WidgetTestWindow.h"
 
@@ -103,6 +104,13 @@ TEST_F(BitmapSliderTest, ClickBesideTheThumbMovesOneStepWithoutDragging) {
   EXPECT_EQ(moved.value(0).value(1).toInt(), 21);
   QTest::mouseClick(m_slider, Qt::LeftButton, Qt::NoModifier, QPoint(10, 6));
   EXPECT_EQ(m_slider->GetPos(), 20);  // and one step up
+  // A release whose press happened elsewhere still tells the position.
+  moved.clear();
+  DrainPosted();
+  moved.clear();
+  SendRelease(m_slider, QPoint(10, 30));
+  DrainPosted();
+  EXPECT_EQ(moved.count(), 1);
 }
 
 TEST_F(BitmapSliderTest, DragFollowsThePointerAndTellsAtMostOncePerTick) {
@@ -232,4 +240,17 @@ TEST_F(BitmapSliderTest, ThumbPicturesLoadForgetAndFail) {
   m_slider->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(m_slider->LoadThumbBitmaps(kThumb, kActiveThumb));
   EXPECT_EQ(PixelAt(65), QColor(0, 200, 0));  // the focus look shows the active thumb
+}
+
+// A crossover filter of the model moves the fader it is attached to.
+TEST_F(BitmapSliderTest, AttachedFilterMovesTheFader) {
+  CFilter filter;
+  filter.SetBand(false);
+  filter.AttachSlider(m_slider);
+  m_slider->SetRange(0, 240);
+  m_slider->SetScaleMode(1);
+  filter.SetFreq(1000, true);
+  EXPECT_EQ(m_slider->GetPos(), 104);
+  filter.SetFreq(100000, true);  // past the grid: the top end, within the range
+  EXPECT_EQ(m_slider->GetPos(), 0);
 }

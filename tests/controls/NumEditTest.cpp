@@ -63,6 +63,15 @@ TEST_F(NumEditTest, TypedTextParsedOnceAtFocusLossAndNotifiedOnce) {
     EXPECT_FALSE(m_edit->IsModified());
     EXPECT_EQ(m_edit->GetValue(), c.value);
   }
+  // The Tab key moves the focus on: one parse, one notice.
+  commands.clear();
+  m_edit->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(m_edit, "1.5");
+  QTest::keyClick(m_edit, Qt::Key_Tab);
+  EXPECT_TRUE(m_other->hasFocus());
+  EXPECT_EQ(commands.count(), 1);
+  EXPECT_EQ(m_edit->GetValue(), 215);
+  EXPECT_EQ(m_edit->text(), "1.5");
   // Focus in and out without typing: no parse, no notice.
   commands.clear();
   m_edit->setFocus(Qt::TabFocusReason);
