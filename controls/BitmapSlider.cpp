@@ -156,7 +156,8 @@ void CBitmapSlider::SetPos(int nPos) {
 
 void CBitmapSlider::SetValue(int nValue) {
   const int nOffset = m_nScaleMode == kScaleModeGain ? kGainValueOffset : 0;
-  SetPos(m_nMax - nValue + nOffset);
+  const long long nPos = static_cast<long long>(m_nMax) - nValue + nOffset;
+  SetPos(static_cast<int>(std::clamp<long long>(nPos, m_nMin, std::max(m_nMin, m_nMax))));
   repaint();
 }
 
@@ -182,8 +183,9 @@ int CBitmapSlider::GetFrequency() const {
 }
 
 void CBitmapSlider::SetRawValue(int nValue) {
-  m_nPos = m_nMax - nValue;
-  update();
+  // Kept within the range like every other way of moving the thumb.
+  const long long nPos = static_cast<long long>(m_nMax) - nValue;
+  SetPos(static_cast<int>(std::clamp<long long>(nPos, m_nMin, std::max(m_nMin, m_nMax))));
 }
 
 int CBitmapSlider::SetPageSize(int nPage) {

@@ -67,7 +67,8 @@ void CNumSpin::OnDeltaPos(int d) {
 
 void CNumSpin::Step(int nDelta) {
   const int a = GetPos();
-  const int b = std::clamp(a + nDelta, m_nLower, std::max(m_nLower, m_nUpper));
+  const int b = static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + nDelta, m_nLower,
+                                                       std::max(m_nLower, m_nUpper)));
   if (b != m_nPos) {
     m_nPos = b;
     m_bChanged = true;

@@ -165,6 +165,7 @@ std::string_view NumOffText(bool bChinese) { return bChinese ? "关闭" : "OFF";
 
 std::optional<std::string> FormatNumValue(const NumValueSpec& f, int& v, bool bChinese) {
   const double s = f.dScale, o = f.dOffset;
+  const long long n = v;  // sums of v and small constants must not overflow
   const std::string& u = f.strUnit;
   const std::string off(NumOffText(bChinese));
   switch (f.nKind) {
@@ -198,7 +199,7 @@ std::optional<std::string> FormatNumValue(const NumValueSpec& f, int& v, bool bC
     case 11:
       return QText(v);
     case 12: {
-      const int c = v - 50;
+      const long long c = n - 50;
       return Int(c) + "C(" + Int(Trunc(c * 1.8 + 32 + 0.5)) + "F)";
     }
     case 13:
@@ -240,9 +241,9 @@ std::optional<std::string> FormatNumValue(const NumValueSpec& f, int& v, bool bC
     case 30:
       return v == f.nMax ? off : Fixed(v * s - o, 1) + "dBu";
     case 31:
-      if (v <= 99) return "R_" + Int(100 - v) + "%";
+      if (v <= 99) return "R_" + Int(100 - n) + "%";
       if (v == 100) return std::string(NumOffText(false));
-      if (v <= f.nMax) return "L_" + Int(v - 100) + "%";
+      if (v <= f.nMax) return "L_" + Int(n - 100) + "%";
       return std::string();
     case 32:
       v = ClampInt(v, f.nMin, f.nMax);
@@ -253,7 +254,7 @@ std::optional<std::string> FormatNumValue(const NumValueSpec& f, int& v, bool bC
       return Int(v);
     case 40:
       if (v == 1) return "1:1";
-      return Int((v + 9) / 10) + "." + Int(std::abs((v + 9) % 10)) + ":1";
+      return Int((n + 9) / 10) + "." + Int(std::abs((n + 9) % 10)) + ":1";
     default:
       return std::nullopt;
   }
@@ -406,9 +407,9 @@ int SpinArrowStep(int nMode, int a, int d, int nLower, int nUpper) {
   long long b = a;
   if (nMode == kStepModeRatio) {
     if (d >= 1)
-      b = a > 10 ? a + 5 : a + 1;
+      b = a > 10 ? b + 5 : b + 1;
     else if (d < 0)
-      b = (a >= 1 && a <= 10) ? a - 1 : a - 5;
+      b = (a >= 1 && a <= 10) ? b - 1 : b - 5;
   } else {
     b = static_cast<long long>(a) + d;
   }

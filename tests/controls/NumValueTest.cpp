@@ -100,6 +100,7 @@ TEST(NumValue, DisplayTextsByKind) {
       {kRatio, 11, false, "2.0:1"},
       {kRatio, 191, false, "20.0:1"},
       {Spec(35, 0, 10), 3, false, "<unchanged>"},
+      {Spec(40, 0, 2147483647), 2147483647, false, "214748365.6:1"},  // no overflow at the edge
   };
   for (const Case& c : cases)
     EXPECT_EQ(Show(c.f, c.v, c.bChinese), c.text) << "kind " << c.f.nKind << " value " << c.v;
@@ -288,6 +289,7 @@ TEST(NumValue, SpinStepsAndGrid) {
       {0, 1000, 1, 20, 20000, 1001},
       {0, 20000, 1, 20, 20000, 20000},
       {0, 20, -3, 20, 20000, 20},
+      {kStepModeRatio, 2147483647, 1, 1, 2147483647, 2147483647},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SpinArrowStep(c.nMode, c.a, c.d, c.nLower, c.nUpper), c.expect)
