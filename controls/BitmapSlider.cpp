@@ -214,6 +214,8 @@ void CBitmapSlider::SetDrawFocusRect(bool bDraw, bool bRedraw) {
   if (bRedraw) update();
 }
 
+void CBitmapSlider::SetBuddyEdit(CNumEdit* pEdit) { m_pBuddyEdit = pEdit; }
+
 void CBitmapSlider::SetFocusLook(bool bOn) {
   if (bOn == m_bFocusLook) return;
   m_bFocusLook = bOn;

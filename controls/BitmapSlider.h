@@ -9,6 +9,7 @@
 // taller than its thumb maps every pixel to position 0 instead of dividing by zero.
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <optional>
@@ -71,7 +72,7 @@ class CBitmapSlider : public QWidget, public FilterSlider {
   bool IsEnabledSlider() const { return m_bEnabled; }
   void SetDrawFocusRect(bool bDraw, bool bRedraw = false);
   void EnableMouseMoveNotify(bool bOn) { m_bMouseMoveNotify = bOn; }
-  void SetBuddyEdit(CNumEdit* pEdit) { m_pBuddyEdit = pEdit; }
+  void SetBuddyEdit(CNumEdit* pEdit);
   void SetFocusLook(bool bOn);
   bool FocusLook() const { return m_bFocusLook; }
   bool IsDragging() const { return m_bDragging; }
@@ -114,7 +115,7 @@ class CBitmapSlider : public QWidget, public FilterSlider {
   void EndDrag();
   QImage Masked(const QImage& img) const;
 
-  CNumEdit* m_pBuddyEdit = nullptr;
+  QPointer<CNumEdit> m_pBuddyEdit;  // borrowed; may go first
   int m_nScaleMode = 0;
   bool m_bUseHandCursor = true;
   bool m_bMouseMoveNotify = false;

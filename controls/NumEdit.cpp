@@ -33,6 +33,10 @@ CNumEdit::CNumEdit(QWidget* parent, int nCtrlId)
   ApplyColours();
 }
 
+CBitmapSlider* CNumEdit::BuddySlider() const { return m_pBuddySlider; }
+void CNumEdit::SetBuddySlider(CBitmapSlider* pSlider) { m_pBuddySlider = pSlider; }
+void CNumEdit::SetArrowSpin(CNumSpin* pSpin) { m_pArrowSpin = pSpin; }
+
 NumValueSpec CNumEdit::Spec() const {
   NumValueSpec f;
   f.nKind = m_nKind;

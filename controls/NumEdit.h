@@ -7,6 +7,7 @@
 // the "modified" state, so a later GetValue never converts a rendered text once more.
 #include <QColor>
 #include <QLineEdit>
+#include <QPointer>
 #include <QString>
 
 #include "controls/SpinBtn.h"
@@ -53,8 +54,8 @@ class CNumEdit : public QLineEdit {
 
   virtual bool FormatValue();
 
-  void SetBuddySlider(CBitmapSlider* pSlider) { m_pBuddySlider = pSlider; }
-  CBitmapSlider* BuddySlider() const { return m_pBuddySlider; }
+  void SetBuddySlider(CBitmapSlider* pSlider);
+  CBitmapSlider* BuddySlider() const;
   void SetHighlight(bool bOn);
   bool IsHighlighted() const { return m_bHighlight; }
   // After a switch of the interface language: delay units and the OFF text follow it.
@@ -67,7 +68,7 @@ class CNumEdit : public QLineEdit {
   virtual void SetReadOnly(bool bReadOnly);
 
   // The spin whose arrow keys this field forwards (set by CNumSpin::SetBuddy).
-  void SetArrowSpin(CNumSpin* pSpin) { m_pArrowSpin = pSpin; }
+  void SetArrowSpin(CNumSpin* pSpin);
 
   static constexpr QColor kHighlight{137, 172, 209};
 
@@ -96,7 +97,8 @@ class CNumEdit : public QLineEdit {
   void ApplyColours();
   void InvalidateUnder();
 
-  CBitmapSlider* m_pBuddySlider = nullptr;
+  // Buddies are borrowed; a page may destroy them in any order.
+  QPointer<CBitmapSlider> m_pBuddySlider;
   CSpinBtn m_spinBtn;
   bool m_bSpinCreated = false;
   int m_nValue = 0;
@@ -113,7 +115,7 @@ class CNumEdit : public QLineEdit {
   bool m_bShowChanged = false;
   // A silent read took a typed text that was not shown again; the loss of the focus shows it.
   bool m_bRenderPending = false;
-  CNumSpin* m_pArrowSpin = nullptr;
+  QPointer<CNumSpin> m_pArrowSpin;
   bool m_bFocusClick = false;  // the press only brought the focus in; its release is ours too
   int m_nCtrlId = 0;
 };

@@ -15,6 +15,8 @@ CNumSpin::CNumSpin(QWidget* parent, int nCtrlId) : QWidget(parent), m_nCtrlId(nC
   connect(&m_timerArrow, &QTimer::timeout, this, &CNumSpin::OnArrowTimer);
 }
 
+CNumEdit* CNumSpin::GetBuddy() const { return m_pBuddyEdit; }
+
 void CNumSpin::SetBuddy(CNumEdit* pEdit) {
   if (m_pBuddyEdit && m_pBuddyEdit != pEdit) m_pBuddyEdit->SetArrowSpin(nullptr);
   m_pBuddyEdit = pEdit;

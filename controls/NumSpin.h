@@ -3,6 +3,7 @@
 // mode taken from the field's value kind (whole cm or inch for delays, the response-graph grid
 // for frequencies, 0.1 / 0.5 for the compressor ratio, one unit otherwise) and tells its owner.
 // It also serves the field's Up and Down keys. Every step starts from the field's current value.
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,7 +18,7 @@ class CNumSpin : public QWidget {
   int GetDlgCtrlID() const { return m_nCtrlId; }
 
   virtual void SetBuddy(CNumEdit* pEdit);
-  virtual CNumEdit* GetBuddy() const { return m_pBuddyEdit; }
+  virtual CNumEdit* GetBuddy() const;
   virtual void GetRange32(int& nLower, int& nUpper) const {
     nLower = m_nLower;
     nUpper = m_nUpper;
@@ -66,7 +67,7 @@ class CNumSpin : public QWidget {
   void OnNoticeTimer();
   void OnArrowTimer();
 
-  CNumEdit* m_pBuddyEdit = nullptr;
+  QPointer<CNumEdit> m_pBuddyEdit;  // borrowed
   int m_nPos = 0;
   int m_nLower = 0;
   int m_nUpper = 100;

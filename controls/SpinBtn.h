@@ -4,6 +4,7 @@
 // numeric spin from its side zones while it is active.
 #include <QAbstractButton>
 #include <QColor>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 
@@ -62,7 +63,7 @@ class CSpinBtn : public QAbstractButton {
   QRect m_rcLeft, m_rcMiddle, m_rcRight;
   int m_nZone = kZoneNone;
   unsigned m_nSpinId = 0;
-  CNumSpin* m_pSpin = nullptr;
+  QPointer<CNumSpin> m_pSpin;  // borrowed
   bool m_bSpinBound = false;
   short m_nWheelDelta = 0;
   int m_nCtrlId = 0;

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <memory>
 
 #include "controls/BitmapSlider.h"
 #include "controls/NumEdit.h"
@@ -254,17 +255,23 @@ TEST_F(NumEditTest, ShowWindowReportsChanges) {
 }
 
 TEST_F(NumEditTest, BuddySliderSharesTheFocusLook) {
-  CBitmapSlider slider(&m_win.w, 2835);
-  slider.setGeometry(150, 20, 40, 150);
-  slider.show();
-  m_edit->SetBuddySlider(&slider);
-  slider.SetBuddyEdit(m_edit);
+  auto slider = std::make_unique<CBitmapSlider>(&m_win.w, 2835);
+  slider->setGeometry(150, 20, 40, 150);
+  slider->show();
+  m_edit->SetBuddySlider(slider.get());
+  slider->SetBuddyEdit(m_edit);
   m_edit->setFocus(Qt::TabFocusReason);
-  EXPECT_TRUE(slider.FocusLook());
+  EXPECT_TRUE(slider->FocusLook());
   FocusAway(m_other);
-  EXPECT_FALSE(slider.FocusLook());
-  slider.setFocus(Qt::TabFocusReason);
+  EXPECT_FALSE(slider->FocusLook());
+  slider->setFocus(Qt::TabFocusReason);
   EXPECT_TRUE(m_edit->IsHighlighted());
+  FocusAway(m_other);
+  EXPECT_FALSE(m_edit->IsHighlighted());
+  // A page may destroy the slider first; the field then no longer reaches for it.
+  m_edit->setFocus(Qt::TabFocusReason);
+  slider.reset();
+  EXPECT_EQ(m_edit->BuddySlider(), nullptr);
   FocusAway(m_other);
   EXPECT_FALSE(m_edit->IsHighlighted());
 }
