@@ -105,4 +105,13 @@ TEST(NumFieldLooks, NormalHighlightedDisabledAndReadOnly) {
   // The highlighted field fills with its highlight colour; the others show the page through.
   const QPoint inside(edits[1]->x() + 2, edits[1]->y() + 2);
   EXPECT_EQ(shot.pixelColor(inside), CNumEdit::kHighlight);
+
+  // The same fields after a switch to the Chinese interface.
+  SetChineseUi(true);
+  for (CNumEdit* e : edits) e->ApplyLanguage();
+  QApplication::processEvents();
+  SaveArtefact(win.w.grab().toImage(), "numfield-looks-cn");
+  EXPECT_EQ(edits[2]->text(), QString::fromUtf8("关闭"));
+  EXPECT_EQ(delay->SpinButton().text(), QString::fromUtf8("2.083毫秒"));
+  SetChineseUi(false);
 }
