@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/MemDC.h"
 #include "controls/NumEdit.h"
 #include "controls/Skin.h"
 #include "controls/SkinButtonBase.h"
@@ -380,7 +381,11 @@ void CBitmapSlider::focusOutEvent(QFocusEvent* e) {
 }
 
 void CBitmapSlider::paintEvent(QPaintEvent*) {
-  QPainter p(this);
+  QPainter target(this);
+  const QRect rcClient = rect();
+  // Through one buffer so track and thumb never flicker; a see-through track shows the page.
+  CMemDC dc(&target, &rcClient, m_bTrackTransparent || !m_bTrackLoaded);
+  QPainter& p = dc.Painter();
   const int nCentre = PosToPixel(m_nPos);
   if (m_bTrackLoaded) {
     if (m_bActiveTrack && m_bEnabled) {
