@@ -70,10 +70,17 @@ double LeadingDouble(std::string_view s) {
   }
   double d = 0;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), d, std::chars_format::general);
-  if (r.ec == std::errc::result_out_of_range)
-    d = std::numeric_limits<double>::max();
-  else if (r.ec != std::errc())
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too large or too small to hold: the largest number, or 0 for a negative exponent.
+    const std::string_view num(s.data(), static_cast<std::size_t>(r.ptr - s.data()));
+    const auto e = num.find_first_of("eE");
+    const bool bTiny = e != std::string_view::npos && e + 1 < num.size() && num[e + 1] == '-';
+    d = bTiny ? 0 : std::numeric_limits<double>::max();
+  } else if (r.ec != std::errc()) {
     d = 0;
+  }
+  // "inf" and "nan" are words, not numbers a user means.
+  if (!std::isfinite(d)) d = 0;
   return bNeg ? -d : d;
 }
 

@@ -129,6 +129,10 @@ TEST(NumValue, FocusLossParses) {
       {kDelayMs, "1.01MS", 48},  // unit word ignored
       {kDelayMs, "0.062", 3},    // the nearest step, as shown
       {kDelayMs, "abc", 0},      // no number reads as 0
+      {kDelayMs, "nan", 0},
+      {kGain, "-inf", 200},
+      {kGain, "1e999", 320},  // too large to hold: the top
+      {kGain, "1e-999", 200},
       {kDelayCm, "35", 49},
       {kDelayCm, "9999", 353},
       {kDelayInch, "14", 49},
