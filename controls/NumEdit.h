@@ -12,13 +12,10 @@
 
 #include "controls/SpinBtn.h"
 #include "controls/core/NumValue.h"
+#include "controls/core/WinStyles.h"
 
 class CBitmapSlider;
 class CNumSpin;
-
-// Show commands of CNumEdit::ShowWindow.
-inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_SHOW = 5;
 
 class CNumEdit : public QLineEdit {
   Q_OBJECT
