@@ -19,7 +19,7 @@ CSpinBtn::CSpinBtn(QWidget* parent) : QAbstractButton(parent) {
   setCursor(Qt::ArrowCursor);
   m_timerHover.setSingleShot(true);
   connect(&m_timerHover, &QTimer::timeout, this, [this] {
-    if (m_bPressed) m_timerRepeat.start(kRepeatMs);
+    if (m_bPressed) m_timerRepeat.start(m_nRepeatMs);
   });
   connect(&m_timerRepeat, &QTimer::timeout, this, &CSpinBtn::StepByZone);
 }
@@ -112,7 +112,7 @@ void CSpinBtn::mouseMoveEvent(QMouseEvent* e) {
 void CSpinBtn::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return QAbstractButton::mousePressEvent(e);
   m_bPressed = true;
-  if (m_bActive) m_timerHover.start(kHoverMs);
+  if (m_bActive) m_timerHover.start(m_nHoverMs);
   const int nId = m_nCtrlId;
   PostNotice(this, [this, nId] { emit spinPressed(nId); });
 }

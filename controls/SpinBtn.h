@@ -32,8 +32,8 @@ class CSpinBtn : public QAbstractButton {
   QRect ZoneRect(int nZone) const;
 
   // Repeat timing of a held side zone; tests shorten them.
-  static constexpr int kHoverMs = 1000;  // hold before the repeat starts
-  static constexpr int kRepeatMs = 100;
+  int m_nHoverMs = 1000;  // hold before the repeat starts
+  int m_nRepeatMs = 100;
 
  signals:
   // A press on the button, which the owning field handles as a click on itself.

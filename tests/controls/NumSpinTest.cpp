@@ -196,6 +196,18 @@ TEST_F(NumSpinTest, ReadOnlyFieldShowsItsSpinButtonWhoseSideZonesStep) {
   EXPECT_EQ(btn.text(), m_edit->text());
   ASSERT_EQ(steps.count(), 1);
   EXPECT_EQ(steps.value(0).value(1).toInt(), 1);
+  // A side zone held past the hover time steps again and again until the release.
+  btn.m_nHoverMs = 20;
+  btn.m_nRepeatMs = 10;
+  SendMove(&btn, QPoint(3, 9));
+  QTest::mousePress(&btn, Qt::LeftButton, Qt::NoModifier, QPoint(3, 9));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_edit->GetValue() <= 94; }, 3000));
+  QTest::mouseRelease(&btn, Qt::LeftButton, Qt::NoModifier, QPoint(3, 9));
+  const int nReleased = m_edit->GetValue();
+  QTest::qWait(60);
+  EXPECT_EQ(m_edit->GetValue(), nReleased);
+  DrainPosted();
+  steps.clear();
   // A click on the button is a click on the field: it takes the focus, and leaving deactivates.
   EXPECT_TRUE(m_edit->hasFocus());
   FocusAway(m_spin->parentWidget());
