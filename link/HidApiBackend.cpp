@@ -1,0 +1,81 @@
+#include "link/HidApiBackend.h"
+
+#include <hidapi.h>
+
+#include <algorithm>
+#include <mutex>
+#include <shared_mutex>
+
+namespace lumora::link {
+namespace {
+
+// hid_init and hid_exit are process-wide and not thread-safe: count the backends under one lock.
+std::mutex g_mutexHidInit;
+int g_nHidUsers = 0;
+
+class HidApiDevice : public HidDevice {
+ public:
+  explicit HidApiDevice(hid_device* pDevice) : m_pDevice(pDevice) {}
+  ~HidApiDevice() override { Close(); }
+
+  int Write(HidConstReport report) override {
+    std::shared_lock lock(m_mutex);
+    if (!m_pDevice) return -1;
+    return hid_write(m_pDevice, report.data(), report.size());
+  }
+
+  int Read(HidReport report, int nTimeoutMs) override {
+    std::shared_lock lock(m_mutex);
+    if (!m_pDevice) return kHidReadFailed;
+    std::fill(report.begin(), report.end(), std::uint8_t{0});
+    const int n = hid_read_timeout(m_pDevice, report.data() + 1, report.size() - 1, nTimeoutMs);
+    if (n < 0) return kHidReadFailed;
+    if (n == 0) return kHidReadTimeout;
+    return static_cast<int>(report.size());
+  }
+
+  void Close() override {
+    std::lock_guard lock(m_mutex);
+    if (m_pDevice) hid_close(m_pDevice);
+    m_pDevice = nullptr;
+  }
+
+ private:
+  // Reads and writes may overlap (hidraw allows it); Close waits for a read in progress, which is
+  // bounded by the caller's time-out, so the handle is never freed under a running call.
+  std::shared_mutex m_mutex;
+  hid_device* m_pDevice;
+};
+
+std::string Narrow(const char* psz) { return psz ? std::string(psz) : std::string(); }
+
+}  // namespace
+
+HidApiBackend::HidApiBackend() {
+  std::lock_guard lock(g_mutexHidInit);
+  if (g_nHidUsers++ == 0) hid_init();
+}
+
+HidApiBackend::~HidApiBackend() {
+  std::lock_guard lock(g_mutexHidInit);
+  if (--g_nHidUsers == 0) hid_exit();
+}
+
+std::vector<HidDeviceInfo> HidApiBackend::Enumerate(std::uint16_t nVendorId,
+                                                    std::uint16_t nProductId) {
+  std::vector<HidDeviceInfo> found;
+  hid_device_info* pList = hid_enumerate(nVendorId, nProductId);
+  for (hid_device_info* p = pList; p; p = p->next) {
+    found.push_back({Narrow(p->path), p->vendor_id, p->product_id, p->release_number});
+  }
+  hid_free_enumeration(pList);
+  return found;
+}
+
+std::unique_ptr<HidDevice> HidApiBackend::Open(const std::string& strPath) {
+  hid_device* pDevice = hid_open_path(strPath.c_str());
+  if (!pDevice) return nullptr;
+  return std::make_unique<HidApiDevice>(pDevice);
+}
+
+}  // namespace lumora::link

@@ -1,0 +1,215 @@
+// The simulator's TCP front-end, driven with raw sockets on 127.0.0.1.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "tests/sim/SimTestUtil.h"
+#include "tools/sim/SimTcpServer.h"
+
+extern char** environ;
+
+namespace lumora::sim {
+namespace {
+
+using test::Bytes;
+using test::HandFrame;
+using test::HandRequest;
+using test::TcpClient;
+
+const Bytes kHandshakeReply = HandFrame(0x53, 0, 9, 204, 0, {0});
+
+struct SimTcp : ::testing::Test {
+  SimDevice device;
+  SimTcpServer server{device};
+  void SetUp() override { ASSERT_TRUE(server.Start(0)); }
+};
+
+TEST_F(SimTcp, AnswersAHandBuiltRequest) {
+  ASSERT_NE(server.Port(), 0);
+  TcpClient c(server.Port());
+  ASSERT_TRUE(c.Connected());
+  ASSERT_TRUE(c.Send(HandRequest(0, 9, 204)));
+  EXPECT_EQ(c.ReceiveExactly(kHandshakeReply.size()), kHandshakeReply);
+
+  // A request that arrives in pieces is answered once it is whole.
+  const Bytes version = HandRequest(0, 9, 4);
+  ASSERT_TRUE(c.Send(Bytes(version.begin(), version.begin() + 3)));
+  ASSERT_TRUE(device.WaitForLog(1, std::chrono::milliseconds(1000)));
+  ASSERT_TRUE(c.Send(Bytes(version.begin() + 3, version.end())));
+  Bytes v(12, 0);
+  std::copy_n("DADO-DA1.00", 11, v.begin());
+  EXPECT_EQ(c.ReceiveExactly(28), HandFrame(0x53, 0, 9, 4, 0, v));
+
+  const auto log = device.Log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].transport, SimTransport::Network);
+  EXPECT_EQ(log[1].frame.byCode, 4);
+}
+
+TEST_F(SimTcp, WritesOverTheNetworkAreStored) {
+  TcpClient c(server.Port());
+  const Bytes block(296, 0x42);
+  ASSERT_TRUE(c.Send(HandFrame(0xA1, 0, 4, 5, 0, block)));
+  EXPECT_EQ(c.ReceiveExactly(24), HandFrame(0x51, 0, 4, 5, 0, Bytes(8, 0)));
+  const SimPresetImage cur = device.Current();
+  EXPECT_EQ(Bytes(cur.begin() + kOutOffset + 5 * 296, cur.begin() + kOutOffset + 6 * 296), block);
+}
+
+TEST_F(SimTcp, SplitReplyArrivesInSeparateReceives) {
+  device.AddFault(SimFault::Split({5}));
+  TcpClient c(server.Port());
+  ASSERT_TRUE(c.Send(HandRequest(0, 9, 204)));
+  EXPECT_EQ(c.ReceiveOnce(), Bytes(kHandshakeReply.begin(), kHandshakeReply.begin() + 5));
+  EXPECT_EQ(c.ReceiveOnce(), Bytes(kHandshakeReply.begin() + 5, kHandshakeReply.end()));
+}
+
+TEST_F(SimTcp, SlowReplyComesAfterAShortReaderGivesUp) {
+  device.AddFault(SimFault::Slow(300));
+  TcpClient impatient(server.Port(), 30);
+  ASSERT_TRUE(impatient.Send(HandRequest(0, 9, 204)));
+  ssize_t n = 0;
+  impatient.ReceiveOnce(&n);
+  EXPECT_EQ(n, -1);
+  // Others are served meanwhile: the slow reply does not hold up the server.
+  TcpClient other(server.Port());
+  ASSERT_TRUE(other.Send(HandRequest(0, 9, 204)));
+  EXPECT_EQ(other.ReceiveExactly(kHandshakeReply.size()), kHandshakeReply);
+  impatient.SetTimeout(3000);
+  EXPECT_EQ(impatient.ReceiveExactly(kHandshakeReply.size()), kHandshakeReply);
+}
+
+TEST_F(SimTcp, CloseResetAndWifiResetEndTheConnection) {
+  struct Case {
+    const char* name;
+    std::optional<SimFault> fault;
+    Bytes request;
+    int expectedErrno;  // 0: orderly close
+  } cases[] = {
+      {"close", SimFault::Of(SimFaultKind::Close), HandRequest(0, 9, 204), 0},
+      {"reset", SimFault::Of(SimFaultKind::Reset), HandRequest(0, 9, 204), ECONNRESET},
+      {"unplug acts as close", SimFault::Unplug(0), HandRequest(0, 9, 204), 0},
+      {"wifi reset", std::nullopt, HandFrame(0xA1, 0, 9, 65, 0, Bytes(8, 0)), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.fault) device.AddFault(*c.fault);
+    TcpClient client(server.Port());
+    ASSERT_TRUE(client.Send(c.request));
+    ssize_t n = 1;
+    errno = 0;
+    const Bytes got = client.ReceiveOnce(&n);
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(n, c.expectedErrno ? -1 : 0);
+    if (c.expectedErrno) {
+      EXPECT_EQ(errno, c.expectedErrno);
+    }
+  }
+  EXPECT_EQ(device.WifiResetCount(), 1);
+}
+
+TEST_F(SimTcp, StopsWithClientsConnectedAndFreesThePort) {
+  TcpClient c(server.Port());
+  ASSERT_TRUE(c.Connected());
+  ASSERT_TRUE(c.Send(HandRequest(0, 9, 204)));
+  ASSERT_TRUE(device.WaitForLog(1, std::chrono::milliseconds(1000)));
+  device.AddFault(SimFault::Slow(60000));  // a reply still on its way does not hold up the stop
+  ASSERT_TRUE(c.Send(HandRequest(0, 9, 204)));
+  ASSERT_TRUE(device.WaitForLog(2, std::chrono::milliseconds(1000)));
+  const std::uint16_t port = server.Port();
+  SimTcpServer second(device);
+  EXPECT_FALSE(second.Start(port));  // taken
+  server.Stop();
+  EXPECT_EQ(server.Port(), 0);
+  server.Stop();  // twice is harmless
+  EXPECT_TRUE(second.Start(port));
+  EXPECT_EQ(second.Port(), port);
+}
+
+// lumora-sim, the program: its first line names the port it listens on.
+TEST(LumoraSimProgram, PrintsItsPortAndAnswers) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  const char* argv[] = {LUMORA_SIM_EXE, "--port", "0", "--version", "DADO-DA1.07", nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, LUMORA_SIM_EXE, &actions, nullptr, const_cast<char**>(argv), environ),
+            0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  FILE* f = fdopen(out[0], "r");
+  char line[200] = {};
+  ASSERT_NE(fgets(line, sizeof line, f), nullptr);
+  const std::string first = line;
+  const auto at = first.find("port ");
+  ASSERT_NE(at, std::string::npos) << first;
+  const int port = std::stoi(first.substr(at + 5));
+  EXPECT_GT(port, 0);
+
+  TcpClient c(static_cast<std::uint16_t>(port));
+  ASSERT_TRUE(c.Connected());
+  ASSERT_TRUE(c.Send(HandRequest(0, 9, 4)));
+  const Bytes reply = c.ReceiveExactly(28);
+  ASSERT_EQ(reply.size(), 28u);
+  EXPECT_EQ(std::string(reply.begin() + 14, reply.begin() + 25), "DADO-DA1.07");
+
+  // It starts from the factory state: the model's defaults and factory output tables.
+  auto data = [&](const Bytes& request, std::size_t n) {
+    EXPECT_TRUE(c.Send(request));
+    const Bytes r = c.ReceiveExactly(n + 16);
+    return r.size() == n + 16 ? Bytes(r.begin() + 14, r.end() - 2) : Bytes();
+  };
+  EXPECT_EQ(data(HandRequest(0, 9, 6), 8), (Bytes{6, 12, 15, 18, 22, 23, 0, 0}));
+  EXPECT_EQ(data(HandRequest(0, 9, 5), 8), (Bytes{60, 0, 0, 0, 0, 0, 1, 0}));
+  Bytes blank(16, ' ');
+  blank[15] = 0;
+  EXPECT_EQ(data(HandRequest(1, 9, 0), 16), blank);
+  const Bytes out1 = data(HandRequest(0, 4, 0, 0x77), 296);
+  ASSERT_EQ(out1.size(), 296u);
+  // Band 1: 20 Hz, gain code 600, bandwidth 14; role 1; high-pass 70 Hz; low-pass 20000 Hz.
+  EXPECT_EQ(Bytes(out1.begin(), out1.begin() + 8), (Bytes{20, 0, 0x58, 0x02, 14, 0, 0, 0}));
+  EXPECT_EQ(out1[255], 1);
+  EXPECT_EQ(Bytes(out1.begin() + 256, out1.begin() + 264), (Bytes{70, 0, 2, 1, 0x20, 0x4E, 2, 1}));
+
+  kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  fclose(f);
+}
+
+TEST(LumoraSimProgram, RefusesBadArguments) {
+  for (std::vector<const char*> args : {std::vector<const char*>{"--port", "70000"},
+                                        {"--port"},
+                                        {"--port", "12x"},
+                                        {"--version", "THIRTEEN-CHARS"},
+                                        {"--bogus"}}) {
+    std::vector<const char*> argv = {LUMORA_SIM_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, LUMORA_SIM_EXE, &actions, nullptr, const_cast<char**>(argv.data()),
+                          environ),
+              0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << args[0];
+  }
+}
+
+}  // namespace
+}  // namespace lumora::sim
