@@ -1,0 +1,84 @@
+#pragma once
+// Helpers of the link's tests: a view that records what the link posts (from any thread), and
+// snapshots of the program-wide image to show that refused input changed nothing.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <tuple>
+#include <vector>
+
+#include "link/LinkView.h"
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+
+namespace lumora::link::test {
+
+using Posted = std::tuple<unsigned, std::uintptr_t, std::intptr_t>;
+
+class RecordingView : public LinkView {
+ public:
+  void PostLinkMessage(unsigned m, std::uintptr_t w, std::intptr_t l) override {
+    {
+      std::lock_guard lock(m_mutex);
+      m_posted.emplace_back(m, w, l);
+    }
+    m_cv.notify_all();
+  }
+  void SetTransferProgress(int nPos) override {
+    std::lock_guard lock(m_mutex);
+    m_progress.push_back(nPos);
+  }
+  std::vector<Posted> Posts() const {
+    std::lock_guard lock(m_mutex);
+    return m_posted;
+  }
+  std::vector<int> Progress() const {
+    std::lock_guard lock(m_mutex);
+    return m_progress;
+  }
+  int Count(unsigned m) const {
+    std::lock_guard lock(m_mutex);
+    int n = 0;
+    for (const Posted& p : m_posted) n += std::get<0>(p) == m ? 1 : 0;
+    return n;
+  }
+  // Waits until message m has been posted at least nTimes.
+  bool WaitFor(unsigned m, int nTimes = 1,
+               std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    std::unique_lock lock(m_mutex);
+    return m_cv.wait_for(lock, limit, [&] {
+      int n = 0;
+      for (const Posted& p : m_posted) n += std::get<0>(p) == m ? 1 : 0;
+      return n >= nTimes;
+    });
+  }
+  void Clear() {
+    std::lock_guard lock(m_mutex);
+    m_posted.clear();
+    m_progress.clear();
+  }
+
+ private:
+  mutable std::mutex m_mutex;
+  std::condition_variable m_cv;
+  std::vector<Posted> m_posted;
+  std::vector<int> m_progress;
+};
+
+// Everything the reply parser may write, as bytes.
+inline std::vector<std::uint8_t> ImageSnapshot() {
+  std::vector<std::uint8_t> all;
+  auto add = [&](const void* p, std::size_t n) {
+    const auto* b = static_cast<const std::uint8_t*>(p);
+    all.insert(all.end(), b, b + n);
+  };
+  add(g_CurPreset.data(), PresetImage::kSize);
+  for (const PresetImage& p : g_StoredPreset) add(p.data(), PresetImage::kSize);
+  add(g_DevSys.data(), DeviceSystemBlock::kSize);
+  for (const auto& v : g_nRxSystem) all.push_back(static_cast<std::uint8_t>(v.load()));
+  return all;
+}
+
+}  // namespace lumora::link::test
