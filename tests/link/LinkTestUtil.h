@@ -4,8 +4,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -80,5 +83,24 @@ inline std::vector<std::uint8_t> ImageSnapshot() {
   for (const auto& v : g_nRxSystem) all.push_back(static_cast<std::uint8_t>(v.load()));
   return all;
 }
+
+// A fresh folder under the system's temporary folder, removed with its content at the end.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lumora-link-XXXXXX").string();
+    if (mkdtemp(pattern.data())) m_path = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& Path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
 
 }  // namespace lumora::link::test
