@@ -84,6 +84,19 @@ inline std::vector<std::uint8_t> ImageSnapshot() {
   return all;
 }
 
+// Runs transfer steps until the queue is empty or the link is reported lost, at most nMaxSteps;
+// returns the steps taken.
+template <class Command, class Step>
+int RunUntilIdle(Command& cmd, const RecordingView& view, unsigned nLost, Step step,
+                 int nMaxSteps) {
+  int n = 0;
+  while (n < nMaxSteps && cmd.GetQueueCount() > 0 && view.Count(nLost) == 0) {
+    step();
+    ++n;
+  }
+  return n;
+}
+
 // A fresh folder under the system's temporary folder, removed with its content at the end.
 class TempFolder {
  public:

@@ -53,12 +53,8 @@ struct UsbLink : ::testing::Test {
   void Connect() { ASSERT_TRUE(usb.ConnectUsb()); }
   // Steps until the queue is empty or the link is reported lost; returns the steps taken.
   int RunUntilIdle(int nMaxSteps = 20) {
-    int n = 0;
-    while (n < nMaxSteps && cmd.GetQueueCount() > 0 && view.Count(WM_LINK_LOST) == 0) {
-      usb.UsbTransferStep();
-      ++n;
-    }
-    return n;
+    return lumora::link::test::RunUntilIdle(
+        cmd, view, WM_LINK_LOST, [this] { usb.UsbTransferStep(); }, nMaxSteps);
   }
 };
 
