@@ -32,8 +32,9 @@ class HidDevice {
   virtual ~HidDevice() = default;
   // Writes one 65-byte report; returns the bytes written, or -1 when the device is gone.
   virtual int Write(HidConstReport report) = 0;
-  // Waits at most nTimeoutMs for one input report and stores it with the report id 0 in byte 0:
-  // returns 65, kHidReadTimeout, or kHidReadFailed when the device is gone or closed.
+  // Waits at most nTimeoutMs (below 0: without limit) for one input report and stores it with the
+  // report id 0 in byte 0: returns 65, kHidReadTimeout, or kHidReadFailed when the device is gone
+  // or closed.
   virtual int Read(HidReport report, int nTimeoutMs) = 0;
   virtual void Close() = 0;
 };

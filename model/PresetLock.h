@@ -1,10 +1,11 @@
-// The preset lock's marks in the device image. A locked preset's output data leave the program
-// XORed with a one-byte key (the same XOR unscrambles them); output 1's 8-byte name field carries
-// the lock marker, the EQ-band mode and the six-character password instead of a name.
+// The preset lock's field and key. A locked preset keeps a marker, its EQ-band mode and its
+// password in output 1's name field, and its eight output blocks leave the program XORed with one
+// key byte; the same XOR brings them back. Frames and files each choose which bytes they mask.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "model/DeviceImage.h"
 
@@ -12,8 +13,8 @@ namespace lumora::model {
 
 inline constexpr std::uint8_t kLockKey = 0x5C;
 // Marker byte: "!" when locked; a space when not (any other value also counts as locked).
-inline constexpr std::uint8_t kLockMarkLocked = 0x21;
-inline constexpr std::uint8_t kLockMarkOpen = 0x20;
+inline constexpr std::uint8_t kLockMarker = '!';
+inline constexpr std::uint8_t kUnlockedMarker = ' ';
 
 // Offsets of the lock field within output 1's block.
 struct LockField {
@@ -24,5 +25,28 @@ struct LockField {
 };
 static_assert(LockField::kPassword + LockField::kPasswordSize ==
               OutBlock::kName + OutBlock::kNameSize);
+
+// The same field as offsets in a whole preset image.
+inline constexpr std::size_t kLockMarkerOffset = PresetImage::kOutOffset + LockField::kMarker;
+inline constexpr std::size_t kLockEqModeOffset = PresetImage::kOutOffset + LockField::kBandMode;
+inline constexpr std::size_t kLockPasswordOffset = PresetImage::kOutOffset + LockField::kPassword;
+inline constexpr std::size_t kLockPasswordSize = LockField::kPasswordSize;
+// The eight output blocks, the only bytes the lock ever masks.
+inline constexpr std::size_t kLockedBegin = PresetImage::kOutOffset;
+inline constexpr std::size_t kLockedEnd = PresetImage::kSize;
+
+static_assert(kLockMarkerOffset == 2312);
+
+// XORs the eight output blocks of a preset with the lock key.
+void XorOutputBlocks(PresetImage& preset);
+
+// Puts the first six bytes of the password into name bytes 2..7 of output 1, zero-padded, as the
+// ten-byte text field the password is copied through leaves them.
+void WriteLockPassword(PresetImage& preset, std::string_view password);
+
+// Any marker other than a space counts as locked.
+inline bool HasLockMarker(const PresetImage& preset) {
+  return preset.data()[kLockMarkerOffset] != kUnlockedMarker;
+}
 
 }  // namespace lumora::model

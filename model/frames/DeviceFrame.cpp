@@ -62,12 +62,12 @@ void ApplyLockTransform(std::span<std::uint8_t> block, int nChannel) {
                   password.begin());
       std::copy(password.begin(), password.end(), block.begin() + LockField::kPassword);
       Scramble(block);
-      block[LockField::kMarker] = kLockMarkLocked;
+      block[LockField::kMarker] = kLockMarker;
     } else {
       Scramble(block);
     }
   } else if (g_bUnlocked && nChannel == 0) {
-    block[LockField::kMarker] = kLockMarkOpen;
+    block[LockField::kMarker] = kUnlockedMarker;
   }
 }
 

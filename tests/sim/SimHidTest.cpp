@@ -109,6 +109,16 @@ TEST_F(SimHid, SplitReplyComesInSeparateReports) {
   EXPECT_EQ(ReadReports(*dev, 2), expected);
 }
 
+TEST_F(SimHid, ReopeningDropsWhatTheLastOpeningLeftOnItsWay) {
+  device.AddFault(SimFault::Slow(60000));
+  auto first = Open();
+  ASSERT_TRUE(WriteFrame(*first, HandRequest(0, 9, 204)));
+  first->Close();
+  auto second = Open();
+  ASSERT_TRUE(WriteFrame(*second, HandRequest(0, 9, 52)));
+  EXPECT_EQ(ReadReports(*second, 1), Padded(HandFrame(0x53, 0, 9, 52, 0, {0}), 64));
+}
+
 TEST_F(SimHid, OpensOnceAtATime) {
   auto first = Open();
   ASSERT_NE(first, nullptr);
@@ -142,17 +152,25 @@ TEST_F(SimHid, UnplugFailsTheHandleAndPlugComesBackUnderANewPath) {
   EXPECT_EQ(ReadReports(*again, 1).size(), 64u);
 }
 
-TEST_F(SimHid, UnplugFromAnotherThreadEndsAWaitingRead) {
-  auto dev = Open();
-  int nResult = 1;
-  std::thread reader([&] {
-    Report r{};
-    nResult = dev->Read(r, 10000);
-  });
-  // The reader may or may not be waiting yet; either way it must see the device gone.
-  backend.Unplug();
-  reader.join();
-  EXPECT_EQ(nResult, link::kHidReadFailed);
+TEST_F(SimHid, UnplugOrCloseFromAnotherThreadEndsAWaitingRead) {
+  for (bool bUnplug : {true, false}) {
+    SCOPED_TRACE(bUnplug ? "unplug" : "close");
+    if (!backend.IsPlugged()) backend.Plug();
+    auto dev = Open();
+    ASSERT_NE(dev, nullptr);
+    int nResult = 1;
+    std::thread reader([&] {
+      Report r{};
+      nResult = dev->Read(r, -1);  // no time limit: only the unplug or close ends it
+    });
+    // The reader may or may not be waiting yet; either way it must see the device gone.
+    if (bUnplug)
+      backend.Unplug();
+    else
+      dev->Close();
+    reader.join();
+    EXPECT_EQ(nResult, link::kHidReadFailed);
+  }
 }
 
 TEST_F(SimHid, UnplugFaultWakesAWaitingReaderAndReplugsByItself) {

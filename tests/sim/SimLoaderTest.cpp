@@ -28,6 +28,18 @@ struct Loader : ::testing::Test {
   SimOutcome last;
 };
 
+// A DSP data packet: u32 address, then up to 44 image bytes, zero-filled.
+Bytes DspPacket(std::uint32_t addr, const Bytes& dsp) {
+  Bytes p(48, 0);
+  p[0] = addr & 0xFF;
+  p[1] = (addr >> 8) & 0xFF;
+  p[2] = (addr >> 16) & 0xFF;
+  p[3] = addr >> 24;
+  const std::size_t n = std::min<std::size_t>(44, dsp.size() - addr);
+  std::copy_n(dsp.begin() + addr, n, p.begin() + 4);
+  return p;
+}
+
 Bytes McuImage(std::size_t nSize) {
   Bytes img(nSize);
   for (std::size_t i = 0; i < nSize; ++i) img[i] = static_cast<std::uint8_t>(i * 13 + 5);
@@ -70,7 +82,7 @@ TEST_F(Loader, MicrocontrollerUpdateIsCheckedAndKept) {
   EXPECT_EQ(device.Loader().nEndCount, 2);
 }
 
-TEST_F(Loader, DspUpdateWritesTheWholeFlash) {
+TEST_F(Loader, DspThenMicrocontrollerUpdate) {
   Bytes dsp(0x3FFFF);
   for (std::size_t i = 0; i < dsp.size(); ++i) dsp[i] = static_cast<std::uint8_t>(i ^ (i >> 8));
   Enter();
@@ -79,13 +91,8 @@ TEST_F(Loader, DspUpdateWritesTheWholeFlash) {
   ASSERT_EQ(Send(':', Bytes(16, 0)), kKindAck);
   int nPackets = 0;
   for (std::uint32_t addr = 0; addr < dsp.size(); addr += 44, ++nPackets) {
-    Bytes p(48, 0);
-    p[0] = addr & 0xFF;
-    p[1] = (addr >> 8) & 0xFF;
-    p[2] = (addr >> 16) & 0xFF;
-    p[3] = addr >> 24;
+    const Bytes p = DspPacket(addr, dsp);
     const std::size_t n = std::min<std::size_t>(44, dsp.size() - addr);
-    std::copy_n(dsp.begin() + addr, n, p.begin() + 4);
     if (addr == 44 * 100) {
       Bytes skipped = p;  // out of order
       skipped[0] += 44;
@@ -101,7 +108,28 @@ TEST_F(Loader, DspUpdateWritesTheWholeFlash) {
   }
   EXPECT_EQ(nPackets, 5958);
   EXPECT_EQ(device.Loader().dsp, dsp);
-  EXPECT_EQ(Send('9', {0x12}), kKindAck);
+
+  // A microcontroller part may follow without a second apply; the end packet then checks it.
+  const Bytes mcu = McuImage(4 + 48);
+  ASSERT_EQ(Send('7', Bytes(mcu.begin(), mcu.begin() + 4)), kKindAck);
+  ASSERT_EQ(Send('8', Bytes(mcu.begin() + 4, mcu.end())), kKindAck);
+  EXPECT_EQ(Send('9', {static_cast<std::uint8_t>(McuCheck(mcu) ^ 0x80)}), kKindReject);
+  EXPECT_EQ(Send('9', {McuCheck(mcu)}), kKindAck);
+  const SimLoaderState s = device.Loader();
+  EXPECT_TRUE(s.bFinished);
+  EXPECT_EQ(s.nApplyCount, 1);
+  EXPECT_EQ(s.mcu, mcu);
+}
+
+TEST_F(Loader, DspOnlyUpdateEndsWithAnyCheckByte) {
+  Enter();
+  ASSERT_EQ(Send('6', Bytes(16, 0)), kKindAck);
+  ASSERT_EQ(Send(':', Bytes(16, 0)), kKindAck);
+  const Bytes dsp(0x3FFFF, 0x5C);
+  for (std::uint32_t addr = 0; addr < dsp.size(); addr += 44)
+    ASSERT_EQ(Send(';', DspPacket(addr, dsp)), kKindAck);
+  // Without a microcontroller part the sender's check byte is whatever it last held.
+  EXPECT_EQ(Send('9', {0xA7}), kKindAck);
   EXPECT_TRUE(device.Loader().bFinished);
 }
 

@@ -131,7 +131,9 @@ class SimHidDevice : public link::HidDevice {
   int Read(link::HidReport report, int nTimeoutMs) override {
     std::unique_lock lock(m_pShared->mutex);
     Unit& u = m_pShared->units[m_nUnit];
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(nTimeoutMs);
+    // No time limit: wait for a report, an event of the device, or a close.
+    std::optional<Clock::time_point> deadline;
+    if (nTimeoutMs >= 0) deadline = Clock::now() + std::chrono::milliseconds(nTimeoutMs);
     for (;;) {
       m_pShared->Pump(u);
       if (m_bClosed || u.nOpenId != m_nOpenId) return link::kHidReadFailed;
@@ -141,9 +143,14 @@ class SimHidDevice : public link::HidDevice {
         return static_cast<int>(report.size());
       }
       if (!Live(u)) return link::kHidReadFailed;
-      if (Clock::now() >= deadline) return link::kHidReadTimeout;
+      if (deadline && Clock::now() >= *deadline) return link::kHidReadTimeout;
       const std::optional<Clock::time_point> next = m_pShared->NextEvent(u);
-      m_pShared->cv.wait_until(lock, next ? std::min(*next, deadline) : deadline);
+      std::optional<Clock::time_point> until = deadline;
+      if (next && (!until || *next < *until)) until = next;
+      if (until)
+        m_pShared->cv.wait_until(lock, *until);
+      else
+        m_pShared->cv.wait(lock);
     }
   }
 
@@ -208,6 +215,7 @@ std::unique_ptr<link::HidDevice> SimHidBackend::Open(const std::string& strPath)
     ++u.nOpenId;
     u.inbox.clear();
     u.pending.clear();
+    u.lastDue = {};  // a slow reply of an earlier opening must not hold up this one
     u.pSession = std::make_unique<SimSession>(*u.pDevice, SimTransport::Usb);
     return std::make_unique<SimHidDevice>(m_pShared, u.nIndex, u.nOpenId);
   }

@@ -1,0 +1,50 @@
+// Saving and loading an all-presets file, the largest preset file: the whole path through the
+// tree, the printed text, the scramble and the file.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "model/Globals.h"
+#include "model/InitData.h"
+#include "view/core/JsonPresetFile.h"
+
+namespace {
+
+// In memory when the machine has a tmpfs: the save flushes its file to disk before the rename,
+// and the disk's flush time is not the program's.
+std::string BenchPath() {
+  const std::filesystem::path dir = std::filesystem::is_directory("/dev/shm")
+                                        ? std::filesystem::path("/dev/shm")
+                                        : std::filesystem::temp_directory_path();
+  return (dir / "lumora-bench-all.qwha").string();
+}
+
+void BM_AllPresetsSave(benchmark::State& state) {
+  InitData();
+  g_bDataLocked = true;  // the masked path is the longer one
+  g_strLockPassword = "123456";
+  CJsonPresetFile file;
+  const std::string path = BenchPath();
+  for (auto _ : state)
+    if (!file.SaveAllPresets(path)) state.SkipWithError("save failed");
+  std::filesystem::remove(path);
+  lumora::model::ResetGlobals();
+}
+BENCHMARK(BM_AllPresetsSave)->Unit(benchmark::kMillisecond);
+
+void BM_AllPresetsLoad(benchmark::State& state) {
+  InitData();
+  g_bDataLocked = true;
+  g_strLockPassword = "123456";
+  CJsonPresetFile file;
+  const std::string path = BenchPath();
+  if (!file.SaveAllPresets(path)) state.SkipWithError("save failed");
+  for (auto _ : state)
+    if (!file.LoadAllPresets(path)) state.SkipWithError("load failed");
+  std::filesystem::remove(path);
+  lumora::model::ResetGlobals();
+}
+BENCHMARK(BM_AllPresetsLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Pictures of the main window: backdrop, title, window keys, page and input keys, the lock,
+// mixer, preset and settings menus, the link key and the preset-name label.
+#include "controls/core/SkinCatalog.h"
+
+namespace {
+using enum SkinLook;
+constexpr SkinKind B = SkinKind::Bitmap;
+constexpr SkinLang A = SkinLang::Any;
+constexpr SkinLang E = SkinLang::English;
+constexpr SkinLang Z = SkinLang::Chinese;
+constexpr const char* kMain = "Main window";
+constexpr const char* kPages = "Main window: page and input keys";
+
+const SkinEntry kMainWindowSkins[] = {
+    {284, B, 1284, 724, kShapeBackground, Normal, E, "", "", kMain},
+    {285, B, 1284, 724, kShapeBackground, Normal, Z, "", "", kMain},
+    {756, B, 260, 40, kShapeTitle, Normal, E, "Lumora DSP Tuner", "Lumora 调音", kMain},
+    {757, B, 260, 40, kShapeTitle, Normal, Z, "Lumora DSP Tuner", "Lumora 调音", kMain},
+    {4946, B, 30, 24, kShapeWindowMinimize, Normal, A, "", "", kMain},
+    {4947, B, 30, 24, kShapeWindowMinimize, Hover, A, "", "", kMain},
+    {4948, B, 30, 24, kShapeWindowClose, Normal, A, "", "", kMain},
+    {4949, B, 30, 24, kShapeWindowClose, Hover, A, "", "", kMain},
+    // Preset-name label, shown disabled: plain and with a name.
+    {718, B, 300, 28, kShapeLabel, Disabled, A, "", "", kMain},
+    {716, B, 300, 28, kShapeLabel, ToggledDisabled, A, "", "", kMain},
+    // Lock key.
+    {773, B, 80, 28, kShapeButton, Normal, Z, "Lock", "锁定", kMain},
+    {774, B, 80, 28, kShapeButton, Hover, Z, "Lock", "锁定", kMain},
+    {780, B, 80, 28, kShapeButton, Toggled, Z, "Locked", "已锁定", kMain},
+    {779, B, 80, 28, kShapeButton, ToggledHover, Z, "Locked", "已锁定", kMain},
+    {775, B, 80, 28, kShapeButton, Normal, E, "Lock", "锁定", kMain},
+    {776, B, 80, 28, kShapeButton, Hover, E, "Lock", "锁定", kMain},
+    {782, B, 80, 28, kShapeButton, Toggled, E, "Locked", "已锁定", kMain},
+    {781, B, 80, 28, kShapeButton, ToggledHover, E, "Locked", "已锁定", kMain},
+    // Mixer key.
+    {870, B, 96, 30, kShapeButton, Normal, Z, "Mixer", "混音", kMain},
+    {869, B, 96, 30, kShapeButton, Hover, Z, "Mixer", "混音", kMain},
+    {873, B, 96, 30, kShapeButton, Normal, E, "Mixer", "混音", kMain},
+    {872, B, 96, 30, kShapeButton, Hover, E, "Mixer", "混音", kMain},
+    // Preset and settings menu keys: on normal, then one picture for every other state.
+    {8701, B, 112, 32, kShapeMenuKey, Normal, Z, "Presets", "场景", kMain},
+    {8710, B, 112, 32, kShapeMenuKey, Hover, Z, "Presets", "场景", kMain},
+    {8702, B, 112, 32, kShapeMenuKey, Normal, Z, "Settings", "设置", kMain},
+    {8711, B, 112, 32, kShapeMenuKey, Hover, Z, "Settings", "设置", kMain},
+    {8720, B, 112, 32, kShapeMenuKey, Normal, E, "Presets", "场景", kMain},
+    {8730, B, 112, 32, kShapeMenuKey, Hover, E, "Presets", "场景", kMain},
+    {8721, B, 112, 32, kShapeMenuKey, Normal, E, "Settings", "设置", kMain},
+    {8731, B, 112, 32, kShapeMenuKey, Hover, E, "Settings", "设置", kMain},
+    // Link key: linked and not linked.
+    {8741, B, 136, 32, kShapeConnect, Normal, Z, "Connected", "已连接", kMain},
+    {8750, B, 136, 32, kShapeConnect, Hover, Z, "Connected", "已连接", kMain},
+    {8751, B, 136, 32, kShapeConnectOff, Normal, Z, "Connect", "连接设备", kMain},
+    {8740, B, 136, 32, kShapeConnectOff, Hover, Z, "Connect", "连接设备", kMain},
+    {8743, B, 136, 32, kShapeConnect, Normal, E, "Connected", "已连接", kMain},
+    {8752, B, 136, 32, kShapeConnect, Hover, E, "Connected", "已连接", kMain},
+    {8753, B, 136, 32, kShapeConnectOff, Normal, E, "Connect", "连接设备", kMain},
+    {8742, B, 136, 32, kShapeConnectOff, Hover, E, "Connect", "连接设备", kMain},
+    // Page keys: normal, hover, down (the toggled state shows the down picture).
+    {4300, B, 128, 32, kShapeButton, Normal, E, "Output", "输出", kPages},
+    {4301, B, 128, 32, kShapeButton, Hover, E, "Output", "输出", kPages},
+    {4302, B, 128, 32, kShapeButton, Toggled, E, "Output", "输出", kPages},
+    {4303, B, 128, 32, kShapeButton, Normal, E, "Input EQ", "输入均衡", kPages},
+    {4304, B, 128, 32, kShapeButton, Hover, E, "Input EQ", "输入均衡", kPages},
+    {4305, B, 128, 32, kShapeButton, Toggled, E, "Input EQ", "输入均衡", kPages},
+    {4306, B, 128, 32, kShapeButton, Normal, E, "Level & Delay", "电平延时", kPages},
+    {4307, B, 128, 32, kShapeButton, Hover, E, "Level & Delay", "电平延时", kPages},
+    {4308, B, 128, 32, kShapeButton, Toggled, E, "Level & Delay", "电平延时", kPages},
+    {4310, B, 128, 32, kShapeButton, Normal, Z, "Output", "输出", kPages},
+    {4311, B, 128, 32, kShapeButton, Hover, Z, "Output", "输出", kPages},
+    {4312, B, 128, 32, kShapeButton, Toggled, Z, "Output", "输出", kPages},
+    {4313, B, 128, 32, kShapeButton, Normal, Z, "Input EQ", "输入均衡", kPages},
+    {4314, B, 128, 32, kShapeButton, Hover, Z, "Input EQ", "输入均衡", kPages},
+    {4315, B, 128, 32, kShapeButton, Toggled, Z, "Input EQ", "输入均衡", kPages},
+    {4316, B, 128, 32, kShapeButton, Normal, Z, "Level & Delay", "电平延时", kPages},
+    {4317, B, 128, 32, kShapeButton, Hover, Z, "Level & Delay", "电平延时", kPages},
+    {4318, B, 128, 32, kShapeButton, Toggled, Z, "Level & Delay", "电平延时", kPages},
+    // Input-type keys: normal, hover, down.
+    {8101, B, 92, 30, kShapeButton, Normal, E, "Hi_Level", "高电平", kPages},
+    {8111, B, 92, 30, kShapeButton, Hover, E, "Hi_Level", "高电平", kPages},
+    {8121, B, 92, 30, kShapeButton, Down, E, "Hi_Level", "高电平", kPages},
+    {8103, B, 92, 30, kShapeButton, Normal, E, "AUX", "AUX", kPages},
+    {8113, B, 92, 30, kShapeButton, Hover, E, "AUX", "AUX", kPages},
+    {8123, B, 92, 30, kShapeButton, Down, E, "AUX", "AUX", kPages},
+    {8102, B, 92, 30, kShapeButton, Normal, E, "Phone", "蓝牙", kPages},
+    {8112, B, 92, 30, kShapeButton, Hover, E, "Phone", "蓝牙", kPages},
+    {8122, B, 92, 30, kShapeButton, Down, E, "Phone", "蓝牙", kPages},
+    {8131, B, 92, 30, kShapeButton, Normal, Z, "Hi_Level", "高电平", kPages},
+    {8141, B, 92, 30, kShapeButton, Hover, Z, "Hi_Level", "高电平", kPages},
+    {8151, B, 92, 30, kShapeButton, Down, Z, "Hi_Level", "高电平", kPages},
+    {8133, B, 92, 30, kShapeButton, Normal, Z, "AUX", "AUX", kPages},
+    {8143, B, 92, 30, kShapeButton, Hover, Z, "AUX", "AUX", kPages},
+    {8153, B, 92, 30, kShapeButton, Down, Z, "AUX", "AUX", kPages},
+    {8132, B, 92, 30, kShapeButton, Normal, Z, "Phone", "蓝牙", kPages},
+    {8142, B, 92, 30, kShapeButton, Hover, Z, "Phone", "蓝牙", kPages},
+    {8152, B, 92, 30, kShapeButton, Down, Z, "Phone", "蓝牙", kPages},
+};
+
+const CSkinTableRegistrar kRegistrar(kMainWindowSkins);
+}  // namespace
+
+void LinkMainWindowSkins() {}

@@ -1,0 +1,22 @@
+#include "model/PresetLock.h"
+
+#include <algorithm>
+#include <array>
+
+#include "model/Conversions.h"
+
+namespace lumora::model {
+
+void XorOutputBlocks(PresetImage& preset) {
+  std::uint8_t* p = preset.data();
+  for (std::size_t i = kLockedBegin; i < kLockedEnd; ++i) p[i] ^= kLockKey;
+}
+
+void WriteLockPassword(PresetImage& preset, std::string_view password) {
+  // A password that does not fit the work field leaves it zero-filled, as the field helper does.
+  std::array<std::uint8_t, 10> field{};
+  StringToField(field.data(), static_cast<int>(field.size()), password);
+  std::copy_n(field.begin(), kLockPasswordSize, preset.data() + kLockPasswordOffset);
+}
+
+}  // namespace lumora::model

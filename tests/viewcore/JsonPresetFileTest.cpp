@@ -1,0 +1,468 @@
+#include "view/core/JsonPresetFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cjson/cJSON.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "model/Globals.h"
+#include "model/InitData.h"
+#include "tests/support/TestSupport.h"
+#include "tests/viewcore/PresetFixtures.h"
+#include "view/core/FileIo.h"
+
+namespace {
+
+using fixture::Bytes;
+using fixture::kKey;
+using fixture::kMarker;
+
+Bytes Slice(const PresetImage& p, std::size_t off, std::size_t n) {
+  return Bytes(p.data() + off, p.data() + off + n);
+}
+
+// The image after a single-preset file was read over `before`: name, the first 112 bytes of each
+// music input and the whole outputs from the file, the rest as it was.
+PresetImage AfterSingleLoad(const PresetImage& before, const PresetImage& file) {
+  PresetImage e = before;
+  std::memcpy(e.data(), file.data(), 16);
+  for (int k = 0; k < 6; ++k)
+    std::memcpy(e.data() + 296 + 288 * k, file.data() + 296 + 288 * k, 112);
+  std::memcpy(e.data() + 2024, file.data() + 2024, 8 * 296);
+  return e;
+}
+
+DeviceSystemBlock AfterSystemLoad(const DeviceSystemBlock& before, const DeviceSystemBlock& file) {
+  DeviceSystemBlock e = before;
+  for (auto [off, n] : {std::pair<int, int>{102, 8}, {78, 8}, {12, 50}, {86, 8}, {94, 16}})
+    std::memcpy(e.data() + off, file.data() + off, n);
+  return e;
+}
+
+// The printed text of a file, unscrambled, as a tree.
+std::unique_ptr<cJSON, decltype(&cJSON_Delete)> ParseFile(Bytes bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] ^= static_cast<std::uint8_t>(i & 0xFF);
+  return {cJSON_ParseWithLength(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+          cJSON_Delete};
+}
+
+Bytes ArrayBytes(const cJSON* arr) {
+  Bytes b;
+  for (const cJSON* e = arr->child; e; e = e->next)
+    b.push_back(static_cast<std::uint8_t>(e->valueint));
+  return b;
+}
+
+const cJSON* OutputArray(const cJSON* group, int k) {
+  const cJSON* out = cJSON_GetObjectItem(cJSON_GetObjectItem(group, "output"), "output");
+  return cJSON_GetArrayItem(out, k);
+}
+
+class JsonPresetFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitData();
+    fixture::FillLoadedState();
+    dir = std::filesystem::path(lumora::test::ArtefactDir()) /
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  std::string Path(const char* name) const { return (dir / name).string(); }
+
+  CJsonPresetFile file;
+  std::filesystem::path dir;
+};
+
+TEST(JsonScramble, XorsEachByteWithItsOffsetInItsBlock) {
+  Bytes abc{'a', 'b', 'c'};
+  CJsonPresetFile::Scramble(abc, 0x8000);
+  EXPECT_EQ(abc, (Bytes{0x61, 0x63, 0x61}));
+
+  for (std::size_t n : {std::size_t{300}, std::size_t{40000}}) {
+    Bytes b(n, 0xA5);
+    CJsonPresetFile::Scramble(b, 0x8000);
+    for (std::size_t i = 0; i < n; ++i)
+      ASSERT_EQ(b[i], static_cast<std::uint8_t>(0xA5 ^ (i & 0xFF))) << "offset " << i;
+    CJsonPresetFile::Scramble(b, 0x8000);
+    EXPECT_EQ(b, Bytes(n, 0xA5));
+  }
+}
+
+// A file from elsewhere, keys in capitals: every byte lands where its array says, the
+// information members take the file's values, and the lock stays off.
+TEST_F(JsonPresetFileTest, LoadsHandBuiltSingleFileWithUpperCaseKeys) {
+  fixture::JsonSpec spec;
+  spec.bUpper = true;
+  const PresetImage before = g_CurPreset;
+  const DeviceSystemBlock sysBefore = g_DevSys;
+
+  const auto r =
+      file.ReadPresetFile(g_DevSys, g_CurPreset, fixture::Scrambled(fixture::SingleText(spec)));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(Slice(g_CurPreset, 0, PresetImage::kSize),
+            Slice(AfterSingleLoad(before, spec.cur), 0, PresetImage::kSize));
+  const DeviceSystemBlock sysExpected = AfterSystemLoad(sysBefore, spec.sys);
+  EXPECT_EQ(Bytes(g_DevSys.data(), g_DevSys.data() + 118),
+            Bytes(sysExpected.data(), sysExpected.data() + 118));
+  EXPECT_FALSE(g_bDataLocked);
+  EXPECT_EQ(file.m_Client.company_qq, "client-company_qq");
+  EXPECT_EQ(file.m_DataInfo.data_upload_time, "file-data_upload_time");
+  EXPECT_TRUE(file.m_DataInfo.data_encryption_bool);
+  EXPECT_EQ(file.m_DataInfo.data_group_num, 3);
+  EXPECT_EQ(file.fileType, "single");
+}
+
+// A locked file holds its outputs masked except the marker and the EQ-band mode byte; loading
+// gives the plain outputs, the password in plain, and the lock on.
+TEST_F(JsonPresetFileTest, LoadsHandBuiltLockedFileUnmasked) {
+  fixture::JsonSpec spec;
+  PresetImage plain = spec.cur;
+  fixture::MarkLocked(plain, 1, "Pa55wd");
+  spec.cur = plain;
+  for (std::size_t i = 2024; i < 4392; ++i)
+    if (i != kMarker && i != kMarker + 1) spec.cur.data()[i] ^= kKey;
+  g_bDataLocked = false;
+
+  ASSERT_TRUE(
+      file.ReadPresetFile(g_DevSys, g_CurPreset, fixture::Scrambled(fixture::SingleText(spec))));
+  EXPECT_TRUE(g_bDataLocked);
+  EXPECT_EQ(Slice(g_CurPreset, 2024, 2368), Slice(plain, 2024, 2368));
+}
+
+TEST_F(JsonPresetFileTest, LoadsHandBuiltAllPresetsFile) {
+  fixture::JsonSpec spec;
+  spec.type = "complete";
+  spec.bUpper = true;
+  spec.stored[2].data()[kMarker] = '!';  // a stored preset is taken as it is, never unmasked
+  const DeviceSystemBlock sysBefore = g_DevSys;
+
+  ASSERT_TRUE(file.ReadAllPresetsFile(fixture::Scrambled(fixture::AllText(spec))));
+  for (int g = 0; g < 7; ++g) {
+    const PresetImage& got = g == 0 ? g_CurPreset : g_StoredPreset[g - 1];
+    const PresetImage& src = g == 0 ? spec.cur : spec.stored[g - 1];
+    EXPECT_EQ(Slice(got, 0, 16), Slice(src, 0, 16)) << g;
+    for (int k = 0; k < 6; ++k)
+      EXPECT_EQ(Slice(got, 296 + 288 * k, 112), Slice(src, 296 + 288 * k, 112)) << g;
+    EXPECT_EQ(Slice(got, 2024, 2368), Slice(src, 2024, 2368)) << g;
+  }
+  const DeviceSystemBlock sysExpected = AfterSystemLoad(sysBefore, spec.sys);
+  EXPECT_EQ(Bytes(g_DevSys.data(), g_DevSys.data() + 118),
+            Bytes(sysExpected.data(), sysExpected.data() + 118));
+  EXPECT_FALSE(g_bDataLocked);
+  EXPECT_EQ(file.fileType, "complete");
+}
+
+// Counts beyond their areas are cut: extra output arrays, long arrays, more than seven groups.
+TEST_F(JsonPresetFileTest, CutsArraysAndGroupsBeyondTheirAreas) {
+  fixture::JsonSpec spec;
+  spec.type = "complete";
+  std::string text = fixture::AllText(spec);
+  // Ten output arrays in group 0, the first two longer than a block.
+  Bytes longer = Slice(spec.cur, 2024, 296);
+  longer.insert(longer.end(), {9, 9, 9, 9});
+  const std::string firstOut = "\"output\":{\"output\":[";
+  const std::size_t at = text.find(firstOut) + firstOut.size();
+  const std::string extra = fixture::Nums(longer.data(), longer.size()) + "," +
+                            fixture::Nums(longer.data(), longer.size()) + ",";
+  text.insert(at, extra);  // now the first two arrays are the long extra ones
+  // An eighth and ninth group.
+  text.insert(text.size() - 2, "," + fixture::Group(fixture::Pattern(60), false) + "," +
+                                   fixture::Group(fixture::Pattern(61), false));
+
+  ASSERT_TRUE(file.ReadAllPresetsFile(fixture::Scrambled(text)));
+  // Outputs 1 and 2 took the long arrays, cut to 296 bytes; outputs 3..8 the first six originals.
+  EXPECT_EQ(Slice(g_CurPreset, 2024 + 296, 296), Slice(spec.cur, 2024, 296));
+  EXPECT_EQ(Slice(g_CurPreset, 2024 + 296 * 2, 296 * 6), Slice(spec.cur, 2024, 296 * 6));
+  EXPECT_EQ(Slice(g_StoredPreset[5], 0, 16), Slice(spec.stored[5], 0, 16));
+}
+
+TEST_F(JsonPresetFileTest, SingleRoundTripOpenAndLocked) {
+  for (bool bLocked : {false, true}) {
+    SCOPED_TRACE(bLocked ? "locked" : "open");
+    g_CurPreset = fixture::Pattern(3);
+    g_DevSys = fixture::PatternSystem(9);
+    g_bDataLocked = bLocked;
+    g_strLockPassword = "Ab1234";
+    if (bLocked) fixture::MarkLocked(g_CurPreset, 1, "Ab1234");
+    const PresetImage saved = g_CurPreset;
+    const DeviceSystemBlock sys = g_DevSys;
+    ASSERT_TRUE(file.SavePreset(g_DevSys, g_CurPreset, Path("x.qwhs")));
+    // The live image is never left masked.
+    EXPECT_EQ(Slice(g_CurPreset, 0, 4392), Slice(saved, 0, 4392));
+
+    fixture::FillLoadedState();
+    g_bDataLocked = !bLocked;
+    CJsonPresetFile reader;
+    ASSERT_TRUE(reader.LoadPreset(g_DevSys, g_CurPreset, Path("x.qwhs")));
+    EXPECT_EQ(g_bDataLocked, bLocked);
+    EXPECT_EQ(Slice(g_CurPreset, 0, 4392),
+              Slice(AfterSingleLoad(fixture::Pattern(40), saved), 0, 4392));
+    const DeviceSystemBlock sysExpected = AfterSystemLoad(fixture::PatternSystem(50), sys);
+    EXPECT_EQ(Bytes(g_DevSys.data(), g_DevSys.data() + 118),
+              Bytes(sysExpected.data(), sysExpected.data() + 118));
+    EXPECT_EQ(reader.m_DataInfo, file.m_DataInfo);
+    EXPECT_EQ(reader.m_Client, file.m_Client);
+  }
+}
+
+TEST_F(JsonPresetFileTest, AllPresetsRoundTripOpen) {
+  g_CurPreset = fixture::Pattern(11);
+  for (int i = 0; i < 6; ++i) g_StoredPreset[i] = fixture::Pattern(12 + i);
+  g_DevSys = fixture::PatternSystem(13);
+  g_bDataLocked = false;
+  ASSERT_TRUE(file.SaveAllPresets(Path("open.qwha")));
+  const fixture::LoadedState saved = fixture::Capture(file);
+
+  fixture::FillLoadedState();
+  CJsonPresetFile reader;
+  ASSERT_TRUE(reader.LoadAllPresets(Path("open.qwha")));
+  EXPECT_FALSE(g_bDataLocked);
+  const fixture::LoadedState loaded = fixture::Capture(reader);
+  EXPECT_EQ(loaded.stored.size(), saved.stored.size());
+  for (int g = 0; g < 7; ++g) {
+    const Bytes& got = g == 0 ? loaded.cur : loaded.stored;
+    const Bytes& want = g == 0 ? saved.cur : saved.stored;
+    const std::size_t base = g == 0 ? 0 : 4392 * (g - 1);
+    EXPECT_TRUE(std::equal(want.begin() + base, want.begin() + base + 16, got.begin() + base));
+    for (int k = 0; k < 6; ++k) {
+      const std::size_t at = base + 296 + 288 * k;
+      EXPECT_TRUE(std::equal(want.begin() + at, want.begin() + at + 112, got.begin() + at)) << g;
+    }
+    EXPECT_TRUE(std::equal(want.begin() + base + 2024, want.begin() + base + 4392,
+                           got.begin() + base + 2024))
+        << g;
+  }
+  EXPECT_EQ(reader.m_DataInfo, file.m_DataInfo);
+}
+
+// What a locked single file holds: "!" and the image's EQ-band mode byte plain, the password and
+// every other output byte masked, name and music plain. Open: a space as the marker.
+TEST_F(JsonPresetFileTest, SingleFileMasksLockedOutputsExactly) {
+  g_CurPreset = fixture::Pattern(5);
+  g_CurPreset.data()[kMarker + 1] = 1;
+  const PresetImage before = g_CurPreset;
+  g_bDataLocked = true;
+  g_strLockPassword = "qwerty";
+  ASSERT_TRUE(file.SavePreset(g_DevSys, g_CurPreset, Path("m.qwhs")));
+
+  const auto root = ParseFile(*lumora::view::ReadWholeFile(Path("m.qwhs")));
+  ASSERT_TRUE(root);
+  const cJSON* data = cJSON_GetObjectItem(root.get(), "data");
+  EXPECT_EQ(ArrayBytes(cJSON_GetObjectItem(data, "group_name")), Slice(before, 0, 16));
+  for (int k = 0; k < 8; ++k) {
+    Bytes expected = Slice(before, 2024 + 296 * k, 296);
+    if (k == 0) std::memcpy(expected.data() + 290, "qwerty", 6);
+    for (std::size_t i = 0; i < 296; ++i) expected[i] ^= kKey;
+    if (k == 0) {
+      expected[288] = '!';
+      expected[289] = 1;
+    }
+    EXPECT_EQ(ArrayBytes(OutputArray(data, k)), expected) << "output " << k + 1;
+  }
+  // The image keeps the marker and the password plain, the outputs unmasked.
+  EXPECT_EQ(g_CurPreset.data()[kMarker], '!');
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_CurPreset.data() + kMarker + 2), 6),
+            "qwerty");
+  EXPECT_EQ(Slice(g_CurPreset, 2024, 288), Slice(before, 2024, 288));
+
+  g_bDataLocked = false;
+  ASSERT_TRUE(file.SavePreset(g_DevSys, g_CurPreset, Path("o.qwhs")));
+  const auto open = ParseFile(*lumora::view::ReadWholeFile(Path("o.qwhs")));
+  const Bytes out1 = ArrayBytes(OutputArray(cJSON_GetObjectItem(open.get(), "data"), 0));
+  EXPECT_EQ(out1[288], ' ');
+  EXPECT_EQ(out1[0], before.data()[2024]);
+}
+
+// The all-presets file masks only the current preset, with the system's EQ-band mode in byte
+// 2313, which the image keeps afterwards; stored presets go out as they are held.
+TEST_F(JsonPresetFileTest, AllPresetsFileMasksOnlyTheCurrentPreset) {
+  g_CurPreset = fixture::Pattern(5);
+  g_CurPreset.data()[kMarker + 1] = 0;
+  g_StoredPreset[0].data()[kMarker] = '!';
+  g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = 1;
+  const PresetImage before = g_CurPreset;
+  g_bDataLocked = true;
+  g_strLockPassword = "zxcvbn";
+  ASSERT_TRUE(file.SaveAllPresets(Path("a.qwha")));
+  EXPECT_EQ(g_CurPreset.data()[kMarker + 1], 1);
+
+  const auto root = ParseFile(*lumora::view::ReadWholeFile(Path("a.qwha")));
+  ASSERT_TRUE(root);
+  const cJSON* data = cJSON_GetObjectItem(root.get(), "data");
+  ASSERT_EQ(cJSON_GetArraySize(data), 7);
+  const Bytes out1 = ArrayBytes(OutputArray(cJSON_GetArrayItem(data, 0), 0));
+  EXPECT_EQ(out1[288], '!');
+  EXPECT_EQ(out1[289], 1);
+  EXPECT_EQ(out1[290], 'z' ^ kKey);
+  EXPECT_EQ(out1[0], before.data()[2024] ^ kKey);
+  for (int g = 1; g <= 6; ++g)
+    for (int k = 0; k < 8; ++k)
+      ASSERT_EQ(ArrayBytes(OutputArray(cJSON_GetArrayItem(data, g), k)),
+                Slice(g_StoredPreset[g - 1], 2024 + 296 * k, 296));
+
+  // And back: the lock on again, the current outputs plain, the stored presets untouched.
+  const fixture::LoadedState saved = fixture::Capture(file);
+  fixture::FillLoadedState();
+  g_bDataLocked = false;
+  ASSERT_TRUE(file.LoadAllPresets(Path("a.qwha")));
+  EXPECT_TRUE(g_bDataLocked);
+  const fixture::LoadedState loaded = fixture::Capture(file);
+  EXPECT_EQ(loaded.stored, saved.stored);
+  EXPECT_EQ(Bytes(loaded.cur.begin() + 2024, loaded.cur.end()),
+            Bytes(saved.cur.begin() + 2024, saved.cur.end()));
+}
+
+// Other programs read what cJSON_Print writes: the saved text is exactly cJSON's print of the
+// tree it holds.
+TEST_F(JsonPresetFileTest, SavedTextIsTheFormattedPrintOfItsTree) {
+  g_CurPreset = fixture::Pattern(8);
+  for (const Bytes& bytes :
+       {file.BuildPresetFile(g_DevSys, g_CurPreset), file.BuildAllPresetsFile()}) {
+    Bytes text = bytes;
+    CJsonPresetFile::Scramble(text, 0x8000);
+    const auto root = ParseFile(bytes);
+    ASSERT_TRUE(root);
+    char* printed = cJSON_Print(root.get());
+    EXPECT_EQ(std::string(text.begin(), text.end()), std::string(printed));
+    cJSON_free(printed);
+  }
+}
+
+TEST_F(JsonPresetFileTest, LoadedInformationIsWrittenBackWithANewUploadTime) {
+  fixture::JsonSpec spec;
+  ASSERT_TRUE(
+      file.ReadPresetFile(g_DevSys, g_CurPreset, fixture::Scrambled(fixture::SingleText(spec))));
+  ASSERT_TRUE(file.SavePreset(g_DevSys, g_CurPreset, Path("w.qwhs")));
+  const auto root = ParseFile(*lumora::view::ReadWholeFile(Path("w.qwhs")));
+  const cJSON* info = cJSON_GetObjectItem(root.get(), "data_info");
+  EXPECT_STREQ(cJSON_GetObjectItem(info, "data_user_name")->valuestring, "file-data_user_name");
+  EXPECT_STRNE(cJSON_GetObjectItem(info, "data_upload_time")->valuestring, "file-data_upload_time");
+  EXPECT_TRUE(cJSON_IsFalse(cJSON_GetObjectItem(info, "data_encryption_bool")));
+  EXPECT_STREQ(
+      cJSON_GetObjectItem(cJSON_GetObjectItem(root.get(), "client"), "company_qq")->valuestring,
+      "client-company_qq");
+}
+
+// A failed save reports the message and leaves the old file as it was.
+TEST_F(JsonPresetFileTest, FailedSaveReportsAndKeepsTheOldFile) {
+  std::ofstream(Path("blocker")) << "x";
+  const auto r = file.SavePreset(g_DevSys, g_CurPreset, Path("blocker") + "/x.qwhs");
+  EXPECT_FALSE(r);
+  EXPECT_STREQ(r.msg.pEn, "Save presets file error!");
+  EXPECT_STREQ(r.msg.pCn, "保存场景文件错误!");
+
+  // A target that cannot be replaced (a folder with content) stays, and no temporary is left.
+  std::filesystem::create_directories(dir / "busy.qwha" / "inner");
+  const auto all = file.SaveAllPresets(Path("busy.qwha"));
+  EXPECT_FALSE(all);
+  EXPECT_STREQ(all.msg.pEn, "Save all presets file error!");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "busy.qwha" / "inner"));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 2);  // blocker and busy.qwha
+}
+
+// Every refused file: the reader's message, and nothing it could have loaded changed.
+TEST_F(JsonPresetFileTest, RefusedFilesChangeNothing) {
+  struct Case {
+    const char* name;
+    bool bAll;
+    std::string text;  // unscrambled text; "raw:" prefix means stored as it stands
+  };
+  fixture::JsonSpec single;
+  fixture::JsonSpec all;
+  all.type = "complete";
+  const std::string s = fixture::SingleText(single);
+  const std::string a = fixture::AllText(all);
+  auto edit = [](std::string t, const std::string& from, const std::string& to) {
+    const std::size_t at = t.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    EXPECT_EQ(t.find(from, at + 1), std::string::npos) << "ambiguous edit " << from;
+    return t.replace(at, from.size(), to);
+  };
+  auto badRole = fixture::PatternSystem(9);
+  badRole.data()[94 + 3] = 27;
+  fixture::JsonSpec roleSpec = single;
+  roleSpec.sys = badRole;
+  fixture::JsonSpec slopeSpec = single;
+  slopeSpec.cur.data()[2024 + 296 * 4 + 256 + 7] = 9;  // low-pass slope of output 5
+  fixture::JsonSpec charSpec = all;
+  charSpec.cur.data()[2024 + 256 + 2] = 3;  // high-pass characteristic of output 1
+  fixture::JsonSpec lockedBadSlope = single;
+  // Masked in the file, out of table once unmasked.
+  lockedBadSlope.cur.data()[kMarker] = '!';
+  lockedBadSlope.cur.data()[2024 + 256 + 3] = 9 ^ kKey;
+  for (std::size_t i = 2024; i < 4392; ++i)
+    if (i != kMarker && i != kMarker + 1 && i != 2024 + 256 + 3)
+      lockedBadSlope.cur.data()[i] ^= kKey;
+
+  const std::string brandKey = "\"company_brand\":\"49\"";
+  const Case cases[] = {
+      {"not scrambled", false, "raw:" + s},
+      {"empty file", false, "raw:"},
+      {"truncated text", false, s.substr(0, s.size() / 2)},
+      {"not JSON", false, "PK\x03\x04 a zip file"},
+      {"top level is an array", false, "[1,2,3]"},
+      {"foreign client brand", false, edit(s, brandKey, "\"company_brand\":\"50\"")},
+      {"brand in the maker block only", false, edit(s, brandKey, "\"company_brand\":\"RVT\"")},
+      {"machine type in other case", false, edit(s, "VantrelV2", "vantrelv2")},
+      {"all-presets file to single loader", false, a},
+      {"single file to all loader", true, s},
+      {"missing rvt", false, edit(s, "\"rvt\":", "\"rvx\":")},
+      {"missing client key", false, edit(s, "\"company_qq\":\"client-company_qq\",", "")},
+      {"missing data_info key", false, edit(s, "\"data_head_data\":95", "\"data_head\":95")},
+      {"missing fileType", false, edit(s, "\"fileType\":", "\"file_type\":")},
+      {"missing data", false, edit(s, "\"data\":", "\"dat\":")},
+      {"missing group_name", false, edit(s, "\"group_name\":", "\"groupname\":")},
+      {"missing inner music", false, edit(s, "{\"music\":[", "{\"musik\":[")},
+      {"missing inner output", false, edit(s, "{\"output\":[", "{\"outputs\":[")},
+      {"missing system", false, edit(s, "\"system\":{", "\"sys\":{")},
+      {"missing top-level system", true, edit(a, "\"system\":{", "\"sys\":{")},
+      {"missing system array", false, edit(s, "\"pc_source_set\":", "\"pc_source\":")},
+      {"data of all presets not an array", true, edit(a, "\"data\":[", "\"data\":{\"x\":[") + "}"},
+      {"string in an output array", false, edit(s, "\"output\":[[", "\"output\":[[\"1\",")},
+      {"text where a number belongs", false,
+       edit(s, "\"data_group_num\":3", "\"data_group_num\":\"3\"")},
+      {"number where a flag belongs", false,
+       edit(s, "\"data_encryption_bool\":true", "\"data_encryption_bool\":1")},
+      {"number where a text belongs", false,
+       edit(s, "\"company_qq\":\"maker-company_qq\"", "\"company_qq\":5")},
+      {"music not arrays", false, edit(s, "{\"music\":[[", "{\"music\":[7,[")},
+      {"bad last group among all", true,
+       a.substr(0, a.rfind("\"group_name\":")) +
+           "\"groupname\":" + a.substr(a.rfind("\"group_name\":") + 13)},
+      {"role out of table", false, fixture::SingleText(roleSpec)},
+      {"slope out of table", false, fixture::SingleText(slopeSpec)},
+      {"characteristic out of table", true, fixture::AllText(charSpec)},
+      {"locked, slope out of table", false, fixture::SingleText(lockedBadSlope)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::FillLoadedState();
+    const bool bRaw = c.text.rfind("raw:", 0) == 0;
+    const Bytes bytes = bRaw ? Bytes(c.text.begin() + 4, c.text.end()) : fixture::Scrambled(c.text);
+    fixture::ExpectRefused(file,
+                           c.bAll ? "Read all presets file error!" : "Read presets file  error!",
+                           c.bAll ? "读整机场景文件错误!" : "读场景文件错误!", [&] {
+                             return c.bAll ? file.ReadAllPresetsFile(bytes)
+                                           : file.ReadPresetFile(g_DevSys, g_CurPreset, bytes);
+                           });
+  }
+}
+
+TEST_F(JsonPresetFileTest, MissingOrOversizedFileIsRefused) {
+  const fixture::LoadedState before = fixture::Capture(file);
+  EXPECT_FALSE(file.LoadPreset(g_DevSys, g_CurPreset, Path("none.qwhs")));
+  std::ofstream(Path("big.qwha")) << "";
+  std::filesystem::resize_file(Path("big.qwha"), (8u << 20) + 1);
+  const auto r = file.LoadAllPresets(Path("big.qwha"));
+  EXPECT_FALSE(r);
+  EXPECT_STREQ(r.msg.pEn, "Read all presets file error!");
+  EXPECT_TRUE(fixture::Capture(file) == before);
+}
+
+}  // namespace

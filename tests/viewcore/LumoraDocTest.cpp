@@ -1,0 +1,292 @@
+#include "view/core/LumoraDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "model/Globals.h"
+#include "model/InitData.h"
+#include "tests/support/TestSupport.h"
+#include "tests/viewcore/PresetFixtures.h"
+#include "view/core/FileIo.h"
+
+namespace {
+
+using fixture::Append;
+using fixture::Bytes;
+using fixture::kKey;
+using fixture::kMarker;
+
+Bytes Slice(const PresetImage& p, std::size_t off, std::size_t n) {
+  return Bytes(p.data() + off, p.data() + off + n);
+}
+
+// An all-presets file: identifier bytes, six stored presets, the current preset as the file holds
+// it, the 24 settings bytes.
+struct AllFile {
+  Bytes id = fixture::ShortString("NV-K4_ALLFile_3.0");
+  std::array<PresetImage, 6> stored = {fixture::Pattern(2), fixture::Pattern(3),
+                                       fixture::Pattern(4), fixture::Pattern(5),
+                                       fixture::Pattern(6), fixture::Pattern(7)};
+  PresetImage cur = fixture::Pattern(1);
+  std::array<std::uint8_t, 24> settings = fixture::BinarySettings();
+
+  Bytes Build() const {
+    Bytes b = id;
+    for (const PresetImage& p : stored) Append(b, p.data(), PresetImage::kSize);
+    Append(b, cur.data(), PresetImage::kSize);
+    Append(b, settings.data(), settings.size());
+    return b;
+  }
+};
+
+class LumoraDocTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitData();
+    fixture::FillLoadedState();
+  }
+  CLumoraDoc doc;
+  CJsonPresetFile json;  // only for the snapshot of loaded state
+};
+
+TEST_F(LumoraDocTest, ReadsCurrentGenerationFile) {
+  const AllFile f;
+  const Bytes bytes = f.Build();
+  ASSERT_EQ(bytes.size(), 30786u);
+  const DeviceSystemBlock sysBefore = g_DevSys;
+
+  ASSERT_TRUE(doc.ReadAllPresets(bytes));
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(Slice(g_StoredPreset[i], 0, 4392), Slice(f.stored[i], 0, 4392));
+  EXPECT_EQ(Slice(g_CurPreset, 0, 4392), Slice(f.cur, 0, 4392));
+  EXPECT_FALSE(g_bDataLocked);
+  EXPECT_FALSE(g_bOldAllPresets);
+
+  // Settings 100.. land in their places; everything else in the system block stays.
+  DeviceSystemBlock e = sysBefore;
+  std::uint8_t* d = e.data();
+  d[78] = 100;
+  d[86 + 2] = 101;
+  d[86] = 102;
+  d[87] = 103;
+  d[79] = 104;
+  d[86 + 3] = 105;
+  for (int i = 0; i < 6; ++i) d[80 + i] = static_cast<std::uint8_t>(106 + i);
+  for (int i = 0; i < 3; ++i) d[90 + i] = static_cast<std::uint8_t>(112 + i);
+  for (int i = 0; i < 8; ++i) d[94 + i] = static_cast<std::uint8_t>(i * 3);
+  d[111] = 123;
+  EXPECT_EQ(Bytes(g_DevSys.data(), g_DevSys.data() + 118), Bytes(d, d + 118));
+}
+
+// Any marker other than a space locks; every output byte but the marker comes out unmasked,
+// the EQ-band mode byte and the password included.
+TEST_F(LumoraDocTest, LockedCurrentPresetIsUnmasked) {
+  for (std::uint8_t marker : {std::uint8_t{'!'}, std::uint8_t{'X'}, std::uint8_t{0}}) {
+    SCOPED_TRACE(marker);
+    AllFile f;
+    PresetImage plain = f.cur;
+    fixture::MarkLocked(plain, 1, "secret");
+    plain.data()[kMarker] = marker;
+    f.cur = plain;
+    for (std::size_t i = 2024; i < 4392; ++i)
+      if (i != kMarker) f.cur.data()[i] ^= kKey;
+    f.stored[1].data()[kMarker] = '!';  // stored presets are taken as they are
+    const PresetImage stored1 = f.stored[1];
+    g_bDataLocked = false;
+
+    ASSERT_TRUE(doc.ReadAllPresets(f.Build()));
+    EXPECT_TRUE(g_bDataLocked);
+    EXPECT_EQ(Slice(g_CurPreset, 0, 4392), Slice(plain, 0, 4392));
+    EXPECT_EQ(Slice(g_StoredPreset[1], 0, 4392), Slice(stored1, 0, 4392));
+  }
+}
+
+// Older generations: every output name of all seven presets blanked, never locked, and the
+// older-file flag not left behind.
+TEST_F(LumoraDocTest, OlderGenerationsLoadBlankAndOpen) {
+  for (const char* id : CLumoraDoc::kAllFileIdsOlder) {
+    SCOPED_TRACE(id);
+    AllFile f;
+    f.id = fixture::ShortString(id);
+    f.cur.data()[kMarker] = '!';
+    f.stored[4].data()[kMarker + 3] = 'Q';
+    g_bDataLocked = true;
+    ASSERT_TRUE(doc.ReadAllPresets(f.Build()));
+    EXPECT_FALSE(g_bDataLocked);
+    EXPECT_FALSE(g_bOldAllPresets);
+    for (int g = 0; g < 7; ++g) {
+      const PresetImage& got = g == 0 ? g_CurPreset : g_StoredPreset[g - 1];
+      const PresetImage& src = g == 0 ? f.cur : f.stored[g - 1];
+      for (int k = 0; k < 8; ++k) {
+        ASSERT_EQ(Slice(got, 2312 + 296 * k, 8), Bytes(8, ' ')) << g << " " << k;
+        ASSERT_EQ(Slice(got, 2024 + 296 * k, 288), Slice(src, 2024 + 296 * k, 288));
+      }
+    }
+  }
+}
+
+// The longer archive forms of the identifier are read like the short one.
+TEST_F(LumoraDocTest, ReadsLongIdentifierForms) {
+  const std::string id = "NV-K4_ALLFile_3.0";
+  Bytes u16Form{0xFF, static_cast<std::uint8_t>(id.size()), 0};
+  Append(u16Form, id.data(), id.size());
+  Bytes u32Form{0xFF, 0xFF, 0xFF, static_cast<std::uint8_t>(id.size()), 0, 0, 0};
+  Append(u32Form, id.data(), id.size());
+  Bytes wide{0xFF, 0xFE, 0xFF, static_cast<std::uint8_t>(id.size())};
+  for (char c : id) wide.insert(wide.end(), {static_cast<std::uint8_t>(c), 0});
+  Bytes wideLong{0xFF, 0xFE, 0xFF, 0xFF, static_cast<std::uint8_t>(id.size()), 0};
+  for (char c : id) wideLong.insert(wideLong.end(), {static_cast<std::uint8_t>(c), 0});
+  for (const Bytes& form : {u16Form, u32Form, wide, wideLong}) {
+    AllFile f;
+    f.id = form;
+    f.cur.data()[kMarker] = '!';
+    for (std::size_t i = 2024; i < 4392; ++i)
+      if (i != kMarker) f.cur.data()[i] ^= kKey;
+    g_bDataLocked = false;
+    EXPECT_TRUE(doc.ReadAllPresets(f.Build()));
+    EXPECT_TRUE(g_bDataLocked);
+    EXPECT_EQ(Slice(g_CurPreset, 2024, 288), Slice(fixture::Pattern(1), 2024, 288));
+  }
+}
+
+TEST_F(LumoraDocTest, BytesAfterTheSettingsAreIgnored) {
+  Bytes b = AllFile().Build();
+  b.insert(b.end(), {1, 2, 3});
+  EXPECT_TRUE(doc.ReadAllPresets(b));
+}
+
+TEST_F(LumoraDocTest, RefusedAllPresetsFilesChangeNothing) {
+  const Bytes good = AllFile().Build();
+  const std::size_t idLen = 18;  // length byte and 17 characters
+  auto cut = [&](std::size_t n) { return Bytes(good.begin(), good.begin() + n); };
+  auto withId = [](Bytes id) {
+    AllFile f;
+    f.id = std::move(id);
+    return f.Build();
+  };
+  AllFile badRole;
+  badRole.settings[15 + 5] = 27;
+  AllFile badSlope;
+  badSlope.cur.data()[2024 + 296 * 7 + 256 + 3] = 9;
+  AllFile lockedBadChar;  // masked in the file, out of table once unmasked
+  lockedBadChar.cur.data()[2024 + 256 + 6] = 3;
+  lockedBadChar.cur.data()[kMarker] = '!';
+  for (std::size_t i = 2024; i < 4392; ++i)
+    if (i != kMarker) lockedBadChar.cur.data()[i] ^= kKey;
+  Bytes wideNonAscii{0xFF, 0xFE, 0xFF, 2, 0x4E, 0x00, 0x2D, 0x4E};
+
+  const std::pair<const char*, Bytes> cases[] = {
+      {"empty", {}},
+      {"identifier only", cut(idLen)},
+      {"cut inside stored preset 1", cut(idLen + 100)},
+      {"cut after stored presets", cut(idLen + 6 * 4392)},
+      {"cut inside the current preset", cut(idLen + 6 * 4392 + 2000)},
+      {"cut after the current preset", cut(idLen + 7 * 4392)},
+      {"one settings byte short", cut(good.size() - 1)},
+      {"unknown identifier", withId(fixture::ShortString("NV-K4_ALLFile_4.0"))},
+      {"identifier in other case", withId(fixture::ShortString("nv-k4_allfile_3.0"))},
+      {"speaker-map identifier", withId(fixture::ShortString("NV-K4_Map"))},
+      {"length beyond the file", withId(Bytes{0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0x7F})},
+      {"u16 length cut", Bytes{0xFF, 0x11}},
+      {"UTF-16 outside ASCII", withId(wideNonAscii)},
+      {"role out of table", badRole.Build()},
+      {"slope out of table", badSlope.Build()},
+      {"locked, characteristic out of table", lockedBadChar.Build()},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    fixture::FillLoadedState();
+    fixture::ExpectRefused(json, "Read all presets file error!", "读整机场景文件错误!",
+                           [&] { return doc.ReadAllPresets(bytes); });
+  }
+}
+
+// ---- Speaker maps.
+
+// The 82 bytes of a speaker-map file, written from the layout: identifier, eight roles, eight
+// records of u16 frequency, slope, characteristic, u16 frequency, slope, characteristic.
+Bytes MapFile(const std::string& id) {
+  Bytes b = fixture::ShortString(id);
+  b.insert(b.end(), {6, 12, 15, 18, 22, 23, 0, 26});
+  for (int k = 0; k < 8; ++k) {
+    const unsigned hp = 20 + 100 * k, lp = 20000 - 1000 * k;
+    b.insert(b.end(), {static_cast<std::uint8_t>(hp & 0xFF), static_cast<std::uint8_t>(hp >> 8),
+                       static_cast<std::uint8_t>(k),      // hp slope
+                       static_cast<std::uint8_t>(k % 3),  // hp characteristic
+                       static_cast<std::uint8_t>(lp & 0xFF), static_cast<std::uint8_t>(lp >> 8),
+                       static_cast<std::uint8_t>(8 - k),          // lp slope
+                       static_cast<std::uint8_t>((k + 1) % 3)});  // lp characteristic
+  }
+  return b;
+}
+
+void ExpectMapLoaded() {
+  const std::array<std::uint8_t, 8> roles = {6, 12, 15, 18, 22, 23, 0, 26};
+  EXPECT_EQ(g_DevSys.system_spk_type, roles);
+  for (int k = 0; k < 8; ++k) {
+    const XoverRec& x = g_OutMapXover[k];
+    EXPECT_EQ(x.hp_freq, 20 + 100 * k);
+    EXPECT_EQ(x.hp_slope, k);
+    EXPECT_EQ(x.hp_char, k % 3);
+    EXPECT_EQ(x.lp_freq, 20000 - 1000 * k);
+    EXPECT_EQ(x.lp_slope, 8 - k);
+    EXPECT_EQ(x.lp_char, (k + 1) % 3);
+  }
+}
+
+TEST_F(LumoraDocTest, ReadsSpeakerMapFiles) {
+  const Bytes file = MapFile("NV-K4_Map");
+  ASSERT_EQ(file.size(), CLumoraDoc::kMapFileSize);
+  ASSERT_TRUE(doc.ReadTableFile(file));
+  ExpectMapLoaded();
+
+  fixture::FillLoadedState();
+  ASSERT_TRUE(doc.ReadTableFile(MapFile("Lumora_Map")));
+  ExpectMapLoaded();
+}
+
+// The writer gives exactly the hand-built bytes, and its file reads back through the path.
+TEST_F(LumoraDocTest, WritesSpeakerMapByTheLayout) {
+  ASSERT_TRUE(doc.ReadTableFile(MapFile("NV-K4_Map")));
+  EXPECT_EQ(doc.BuildTableFile(), MapFile("NV-K4_Map"));
+
+  const std::string path = lumora::test::ArtefactDir() + "/roundtrip.znac";
+  ASSERT_TRUE(doc.SerializeTableFile(path, true));
+  fixture::FillLoadedState();
+  ASSERT_TRUE(doc.SerializeTableFile(path, false));
+  ExpectMapLoaded();
+
+  const auto r = doc.SerializeTableFile(lumora::test::ArtefactDir() + "/no/such/dir/x.znac", true);
+  EXPECT_FALSE(r);
+  EXPECT_STREQ(r.msg.pEn, "Save output map error!");
+  EXPECT_STREQ(r.msg.pCn, "保存输出配置错误!");
+}
+
+TEST_F(LumoraDocTest, RefusedSpeakerMapsChangeNothing) {
+  const Bytes good = MapFile("NV-K4_Map");
+  auto with = [&](std::size_t at, std::uint8_t v) {
+    Bytes b = good;
+    b[at] = v;
+    return b;
+  };
+  const std::pair<const char*, Bytes> cases[] = {
+      {"older product's identifier", MapFile("NV-K3_Map")},
+      {"identifier in other case", MapFile("nv-k4_map")},
+      {"all-presets identifier", MapFile("NV-K4_ALLFile_3.0")},
+      {"cut after the roles", Bytes(good.begin(), good.begin() + 18)},
+      {"one byte short", Bytes(good.begin(), good.end() - 1)},
+      {"empty", {}},
+      {"role out of table", with(10 + 2, 27)},
+      {"high-pass slope out of table", with(18 + 8 * 3 + 2, 9)},
+      {"low-pass characteristic out of table", with(18 + 8 * 5 + 7, 3)},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    fixture::ExpectRefused(json, "Read output map error!", "读输出配置错误!",
+                           [&] { return doc.ReadTableFile(bytes); });
+  }
+  EXPECT_FALSE(doc.SerializeTableFile(lumora::test::ArtefactDir() + "/missing.znac", false));
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// Hand-built preset-file fixtures, written from the byte layouts and the key lists (never by the
+// program's writers), and a snapshot of everything a load may change.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+#include "view/core/JsonPresetFile.h"
+#include "view/core/LumoraDoc.h"
+
+namespace fixture {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline constexpr std::uint8_t kKey = 0x5C;
+inline constexpr std::size_t kMarker = 2312;  // output 1's name byte 0
+
+// A preset full of distinct bytes, unlocked, whose crossover items lie in their tables.
+inline PresetImage Pattern(int seed) {
+  PresetImage p;
+  std::uint8_t* d = p.data();
+  for (std::size_t i = 0; i < PresetImage::kSize; ++i)
+    d[i] = static_cast<std::uint8_t>((i * 31 + seed * 7 + 1) & 0xFF);
+  for (int k = 0; k < 8; ++k) {
+    std::uint8_t* x = d + 2024 + 296 * k + 256;
+    x[2] = static_cast<std::uint8_t>((k + seed) % 3);  // hp characteristic
+    x[3] = static_cast<std::uint8_t>((k + seed) % 9);  // hp slope
+    x[6] = static_cast<std::uint8_t>((k + 1) % 3);
+    x[7] = static_cast<std::uint8_t>((k + 2) % 9);
+  }
+  d[kMarker] = ' ';
+  return p;
+}
+
+inline DeviceSystemBlock PatternSystem(int seed) {
+  DeviceSystemBlock s;
+  for (std::size_t i = 0; i < DeviceSystemBlock::kSize; ++i)
+    s.data()[i] = static_cast<std::uint8_t>((i * 13 + seed) & 0xFF);
+  for (int k = 0; k < 8; ++k) s.data()[94 + k] = static_cast<std::uint8_t>((k * 3 + seed) % 27);
+  s.data()[86 + 7] = 0;  // 31-band mode
+  return s;
+}
+
+// Locks a plain preset as a lock would leave it in the image.
+inline void MarkLocked(PresetImage& p, std::uint8_t eqMode, const char* password) {
+  p.data()[kMarker] = '!';
+  p.data()[kMarker + 1] = eqMode;
+  std::memcpy(p.data() + kMarker + 2, password, 6);
+}
+
+// ---- JSON text, written key by key.
+
+inline std::string Key(const std::string& k, bool bUpper) {
+  std::string s = k;
+  if (bUpper)
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+  return "\"" + s + "\":";
+}
+
+inline std::string Nums(const std::uint8_t* p, std::size_t n) {
+  std::string s = "[";
+  for (std::size_t i = 0; i < n; ++i) s += (i ? "," : "") + std::to_string(p[i]);
+  return s + "]";
+}
+
+struct JsonSpec {
+  bool bUpper = false;
+  std::string brand = "49";
+  std::string machine = "VantrelV2";
+  std::string type = "single";
+  PresetImage cur = Pattern(1);  // output arrays taken as they stand (mask them yourself)
+  std::array<PresetImage, 6> stored = {Pattern(2), Pattern(3), Pattern(4),
+                                       Pattern(5), Pattern(6), Pattern(7)};
+  DeviceSystemBlock sys = PatternSystem(9);
+};
+
+inline std::string Company(const std::string& name, const std::string& brand, bool up) {
+  const char* keys[] = {"company_briefing_en", "company_briefing_zh", "company_contacts",
+                        "company_name",        "company_qq",          "company_tel",
+                        "company_web",         "company_weixin"};
+  std::string s = "{" + Key("company_brand", up) + "\"" + brand + "\"";
+  for (const char* k : keys) s += "," + Key(k, up) + "\"" + name + "-" + k + "\"";
+  return s + "}";
+}
+
+inline std::string DataInfoText(const std::string& machine, bool up) {
+  const char* texts[] = {"data_android_version", "data_car_brand",   "data_car_type",
+                         "data_eff_briefing",    "data_group_name",  "data_ios_version",
+                         "data_json_version",    "data_mcu_version", "data_pc_version",
+                         "data_upload_time",     "data_user_info",   "data_user_mailbox",
+                         "data_user_name",       "data_user_tel"};
+  std::string s = "{" + Key("data_machine_type", up) + "\"" + machine + "\"";
+  for (const char* k : texts) s += "," + Key(k, up) + "\"file-" + k + "\"";
+  s += "," + Key("data_encryption_bool", up) + "true";
+  s += "," + Key("data_encryption_byte", up) + "7";
+  s += "," + Key("data_group_num", up) + "3";
+  s += "," + Key("data_head_data", up) + "95";
+  return s + "}";
+}
+
+inline std::string Group(const PresetImage& p, bool up) {
+  std::string s = "{" + Key("group_name", up) + Nums(p.data(), 16);
+  s += "," + Key("music", up) + "{" + Key("music", up) + "[";
+  for (int k = 0; k < 6; ++k) s += (k ? "," : "") + Nums(p.data() + 296 + 288 * k, 112);
+  s += "]}," + Key("output", up) + "{" + Key("output", up) + "[";
+  for (int k = 0; k < 8; ++k) s += (k ? "," : "") + Nums(p.data() + 2024 + 296 * k, 296);
+  return s + "]}}";
+}
+
+inline std::string System(const DeviceSystemBlock& sys, bool up) {
+  const std::uint8_t zeros[16] = {};
+  const std::uint8_t* d = sys.data();
+  return "{" + Key("cur_password_data", up) + Nums(d + 102, 8) + "," + Key("eff_group_name", up) +
+         Nums(zeros, 16) + "," + Key("out_led", up) + Nums(zeros, 16) + "," +
+         Key("pc_source_set", up) + Nums(d + 78, 8) + "," + Key("sound_delay_field", up) +
+         Nums(d + 12, 50) + "," + Key("system_data", up) + Nums(d + 86, 8) + "," +
+         Key("system_group_name", up) + Nums(zeros, 16) + "," + Key("system_spk_type", up) +
+         Nums(d + 94, 16) + "}";
+}
+
+inline std::string Head(const JsonSpec& j) {
+  return "{" + Key("rvt", j.bUpper) + Company("maker", "RVT", j.bUpper) + "," +
+         Key("client", j.bUpper) + Company("client", j.brand, j.bUpper) + "," +
+         Key("data_info", j.bUpper) + DataInfoText(j.machine, j.bUpper);
+}
+
+inline std::string SingleText(const JsonSpec& j) {
+  std::string g = Group(j.cur, j.bUpper);
+  g.pop_back();  // the single file's "data" also holds "system"
+  return Head(j) + "," + Key("data", j.bUpper) + g + "," + Key("system", j.bUpper) +
+         System(j.sys, j.bUpper) + "}," + Key("fileType", j.bUpper) + "\"" + j.type + "\"}";
+}
+
+inline std::string AllText(const JsonSpec& j) {
+  std::string s = Head(j) + "," + Key("fileType", j.bUpper) + "\"" + j.type + "\"," +
+                  Key("system", j.bUpper) + System(j.sys, j.bUpper) + "," + Key("data", j.bUpper) +
+                  "[" + Group(j.cur, j.bUpper);
+  for (const PresetImage& p : j.stored) s += "," + Group(p, j.bUpper);
+  return s + "]}";
+}
+
+// The file's bytes: each byte XORed with its offset mod 256.
+inline Bytes Scrambled(const std::string& text) {
+  Bytes b(text.begin(), text.end());
+  for (std::size_t i = 0; i < b.size(); ++i) b[i] ^= static_cast<std::uint8_t>(i & 0xFF);
+  return b;
+}
+
+// ---- Byte files.
+
+inline void Append(Bytes& b, const void* p, std::size_t n) {
+  const auto* c = static_cast<const std::uint8_t*>(p);
+  b.insert(b.end(), c, c + n);
+}
+
+inline Bytes ShortString(const std::string& s) {
+  Bytes b{static_cast<std::uint8_t>(s.size())};
+  Append(b, s.data(), s.size());
+  return b;
+}
+
+// The 24 settings bytes of a binary all-presets file, numbered 100.. so each lands visibly.
+inline std::array<std::uint8_t, 24> BinarySettings() {
+  std::array<std::uint8_t, 24> s{};
+  for (int i = 0; i < 24; ++i) s[i] = static_cast<std::uint8_t>(100 + i);
+  for (int k = 0; k < 8; ++k) s[15 + k] = static_cast<std::uint8_t>(k * 3);  // roles
+  return s;
+}
+
+// ---- Everything a load may change.
+
+struct LoadedState {
+  Bytes cur, stored, sys, xover;
+  bool bLocked = false, bOld = false;
+  CJsonPresetFile::CompanyInfo rvt, client;
+  CJsonPresetFile::DataInfo info;
+  std::string type;
+  bool operator==(const LoadedState&) const = default;
+};
+
+inline LoadedState Capture(const CJsonPresetFile& json) {
+  LoadedState s;
+  s.cur.assign(g_CurPreset.data(), g_CurPreset.data() + PresetImage::kSize);
+  for (const PresetImage& p : g_StoredPreset) Append(s.stored, p.data(), PresetImage::kSize);
+  s.sys.assign(g_DevSys.data(), g_DevSys.data() + DeviceSystemBlock::kSize);
+  Append(s.xover, g_OutMapXover, sizeof g_OutMapXover);
+  s.bLocked = g_bDataLocked;
+  s.bOld = g_bOldAllPresets;
+  s.rvt = json.m_Rvt;
+  s.client = json.m_Client;
+  s.info = json.m_DataInfo;
+  s.type = json.fileType;
+  return s;
+}
+
+// Distinct content in every place a load writes, so "unchanged" means something.
+inline void FillLoadedState() {
+  g_CurPreset = Pattern(40);
+  for (int i = 0; i < 6; ++i) g_StoredPreset[i] = Pattern(41 + i);
+  g_DevSys = PatternSystem(50);
+  for (int k = 0; k < 8; ++k)
+    g_OutMapXover[k] = {static_cast<std::uint16_t>(100 + k), 1, 2, 20000, 0, 3};
+  g_bDataLocked = true;
+}
+
+// Runs a load that must be refused: it gives the message in both languages and changes nothing.
+template <typename Load>
+void ExpectRefused(const CJsonPresetFile& json, const char* en, const char* cn, Load load) {
+  const LoadedState before = Capture(json);
+  const lumora::view::FileResult r = load();
+  EXPECT_FALSE(r);
+  EXPECT_STREQ(r.msg.pEn, en);
+  EXPECT_STREQ(r.msg.pCn, cn);
+  EXPECT_TRUE(Capture(json) == before);
+}
+
+}  // namespace fixture

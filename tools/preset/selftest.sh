@@ -1,0 +1,28 @@
+#!/bin/sh
+# Checks lumora-preset end to end: the defaults it writes read back through dump, every line has
+# its region whole, and a refused file gives the reader's message and status 1.
+# selftest.sh TOOL SPEAKER_MAP_CORPUS_DIR
+set -eu
+tool=$1
+corpus=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+
+for kind in single:qwhs all:qwha; do
+  "$tool" "save-${kind%%:*}" "$dir/d.${kind#*:}"
+  "$tool" dump "$dir/d.${kind#*:}" > "$dir/out"
+  # Label, then the region as two hex digits per byte.
+  [ "$(awk '$2 ~ /^[0-9a-f]+$/ && (($1 == "current" || $1 ~ /^stored[1-6]$/) && length($2) == 8784 ||
+        $1 == "system" && length($2) == 236)' "$dir/out" | wc -l)" = 8 ]
+  grep -qx 'locked 0' "$dir/out"
+done
+
+cp "$corpus/map" "$dir/m.znac"
+"$tool" dump "$dir/m.znac" > "$dir/out"
+grep -qx 'xover1 70 2 1 20000 2 1' "$dir/out"
+[ "$(grep -c '^xover[1-8] ' "$dir/out")" = 8 ]
+
+cp "$corpus/truncated" "$dir/t.znac"
+if "$tool" dump "$dir/t.znac" > "$dir/out" 2> "$dir/err"; then exit 1; fi
+grep -qx 'Read output map error!' "$dir/err"
+echo ok

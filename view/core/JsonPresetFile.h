@@ -1,0 +1,89 @@
+// The JSON preset files: a single preset (file type "single", .qwhs / .vxsh) and all presets
+// (file type "complete", .qwha / .vxah). Each image byte is one JSON number; the printed text is
+// stored XORed with its position. Texts are kept as the device's code-page bytes, unconverted.
+//
+// A load parses into scratch copies and commits the image, the system block, the data lock and
+// the information members together, under the send lock, only when the whole file passed; a
+// refused file changes nothing. A save masks a copy of a locked preset, never the live image, and
+// replaces the old file only once the new one is written.
+//
+// The parameter set is not touched here: the caller fills g_CurPreset from it before SavePreset
+// (FillDeviceImage) and reloads it after a successful load (LoadFromDeviceImage with preset -1).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/DeviceImage.h"
+#include "view/core/PresetFileResult.h"
+
+class CJsonPresetFile {
+ public:
+  // The nine keys of the maker block "rvt" and of the client block "client".
+  struct CompanyInfo {
+    std::string company_brand, company_briefing_en, company_briefing_zh, company_contacts,
+        company_name, company_qq, company_tel, company_web, company_weixin;
+    bool operator==(const CompanyInfo&) const = default;
+  };
+  // The nineteen keys of "data_info".
+  struct DataInfo {
+    std::string data_android_version, data_car_brand, data_car_type, data_eff_briefing;
+    bool data_encryption_bool = false;
+    int data_encryption_byte = 0;
+    std::string data_group_name;
+    int data_group_num = 0;
+    int data_head_data = 0;
+    std::string data_ios_version, data_json_version, data_machine_type, data_mcu_version,
+        data_pc_version, data_upload_time, data_user_info, data_user_mailbox, data_user_name,
+        data_user_tel;
+    bool operator==(const DataInfo&) const = default;
+  };
+
+  static constexpr const char* kTypeSingle = "single";
+  static constexpr const char* kTypeComplete = "complete";
+
+  CJsonPresetFile();
+
+  lumora::view::FileResult SavePreset(DeviceSystemBlock& sys, PresetImage& preset,
+                                      const std::string& path);
+  lumora::view::FileResult LoadPreset(DeviceSystemBlock& sys, PresetImage& preset,
+                                      const std::string& path);
+  // On g_CurPreset, g_StoredPreset and g_DevSys.
+  lumora::view::FileResult SaveAllPresets(const std::string& path);
+  lumora::view::FileResult LoadAllPresets(const std::string& path);
+
+  // The same on bytes in memory: the scrambled file content.
+  std::vector<std::uint8_t> BuildPresetFile(DeviceSystemBlock& sys, PresetImage& preset);
+  std::vector<std::uint8_t> BuildAllPresetsFile();
+  lumora::view::FileResult ReadPresetFile(DeviceSystemBlock& sys, PresetImage& preset,
+                                          std::span<const std::uint8_t> bytes);
+  lumora::view::FileResult ReadAllPresetsFile(std::span<const std::uint8_t> bytes);
+
+  // XORs each byte with its position in its block of nBlockSize bytes (low 8 bits); the same
+  // call undoes it.
+  static void Scramble(std::span<std::uint8_t> bytes, int nBlockSize);
+
+  CompanyInfo m_Rvt;
+  CompanyInfo m_Client;
+  DataInfo m_DataInfo;
+  std::string fileType = kTypeSingle;
+  std::array<int, 16> m_nEffGroupName{};
+  std::array<int, 16> m_nOutLed{};
+  std::array<int, 16> m_nSystemGroupName{};
+  int m_nBlockSize = 0x8000;
+
+ private:
+  struct Info {
+    CompanyInfo rvt, client;
+    DataInfo data;
+    std::string type;
+  };
+  struct Scratch;
+
+  std::vector<std::uint8_t> PrintScrambled(struct cJSON* root) const;
+  lumora::view::FileResult Parse(std::span<const std::uint8_t> bytes, bool bAll, Scratch& s) const;
+  void Commit(const Info& info);
+};

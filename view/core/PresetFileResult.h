@@ -1,0 +1,35 @@
+// What a preset-file routine tells its caller: success, or the message the user is shown for the
+// failure, in both languages. The shell's message box picks the language when it shows it.
+#pragma once
+
+namespace lumora::view {
+
+struct FileMessage {
+  const char* pCn;
+  const char* pEn;
+};
+
+inline constexpr FileMessage kSavePresetsFileError = {"保存场景文件错误!",
+                                                      "Save presets file error!"};
+inline constexpr FileMessage kReadPresetsFileError = {"读场景文件错误!",
+                                                      "Read presets file  error!"};
+inline constexpr FileMessage kSaveAllPresetsFileError = {"保存整机场景文件错误!",
+                                                         "Save all presets file error!"};
+inline constexpr FileMessage kReadAllPresetsFileError = {"读整机场景文件错误!",
+                                                         "Read all presets file error!"};
+inline constexpr FileMessage kSaveOutputMapError = {"保存输出配置错误!", "Save output map error!"};
+inline constexpr FileMessage kReadOutputMapError = {"读输出配置错误!", "Read output map error!"};
+inline constexpr FileMessage kTenBandAllFile = {
+    "当前文件为10段EQ模式\n请手动切换模式后再调用",
+    "This AllFile is 10EQ Mode\nPlease changing mode before loading this file"};
+
+struct FileResult {
+  bool bOk = false;
+  FileMessage msg{nullptr, nullptr};  // set when bOk is false
+
+  static FileResult Ok() { return {true, {nullptr, nullptr}}; }
+  static FileResult Fail(const FileMessage& m) { return {false, m}; }
+  explicit operator bool() const { return bOk; }
+};
+
+}  // namespace lumora::view
