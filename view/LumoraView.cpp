@@ -10,15 +10,16 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPainter>
-#include <QSlider>
-#include <QSpinBox>
 #include <QUrl>
 #include <QWindow>
 
 #include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
 #include "controls/ComBoxBtn.h"
 #include "controls/EnTabCtrl.h"
 #include "controls/GradientProgressCtrl.h"
+#include "controls/NumEdit.h"
+#include "controls/NumSpin.h"
 #include "controls/SharedResources.h"
 #include "controls/Show_Link.h"
 #include "controls/Skin.h"
@@ -176,18 +177,26 @@ void CLumoraView::CreateControls() {
   m_ShowLink->StartBlink();
   m_ShowLink->hide();
 
-  // The volume of input type 2: plain widgets until the numeric controls land.
-  m_spinVolume = new QSpinBox(this);
-  m_spinVolume->setRange(0, 40);
-  m_spinVolume->hide();
-  m_editVolume = new QLineEdit(this);
-  m_editVolume->hide();
-  m_sliderVolume = new QSlider(Qt::Horizontal, this);
-  m_sliderVolume->setRange(0, 40);
-  m_sliderVolume->hide();
-  connect(m_sliderVolume, &QSlider::sliderMoved, this, [this] { OnVolumeSlider(kVolumeSlider); });
-  connect(m_sliderVolume, &QSlider::sliderReleased, this,
-          [this] { OnVolumeSlider(kVolumeSlider); });
+  m_spinVolume = new CNumSpin(this, 2842);
+  m_editVolume = new CNumEdit(this, 2840);
+  m_sliderVolume = new CBitmapSlider(this, kVolumeSlider);
+  m_spinVolume->SetBuddy(m_editVolume);
+  m_spinVolume->SetRange32(0, 40);
+  m_editVolume->SetScale(1.0);
+  m_editVolume->SetValueKind(33, QString());
+  m_editVolume->SetBuddySlider(m_sliderVolume);
+  m_sliderVolume->LoadTrackBitmaps(832);
+  m_sliderVolume->LoadThumbBitmaps(833, 0, true);
+  m_sliderVolume->SetRange(0, 40);
+  m_sliderVolume->EnableMouseMoveNotify(true);
+  m_sliderVolume->SetMargins(1, 5, 1, -1);
+  m_sliderVolume->SetBuddyEdit(m_editVolume);
+  for (QWidget* p : std::initializer_list<QWidget*>{m_spinVolume, m_editVolume, m_sliderVolume})
+    p->hide();
+  connect(m_sliderVolume, &CBitmapSlider::sliderMoving, this,
+          [this](int nCtrlId, int) { OnVolumeSlider(nCtrlId); });
+  connect(m_sliderVolume, &CBitmapSlider::sliderMoved, this,
+          [this](int nCtrlId, int) { OnVolumeSlider(nCtrlId); });
 
   m_btnInputType = new CComBoxBtn(this, 2830);
   m_btnInputType->move(420, 7);
@@ -585,15 +594,16 @@ void CLumoraView::OnSoundField(int n) {
 
 void CLumoraView::OnVolumeSlider(int nCtrlId) {
   if (nCtrlId != kVolumeSlider) return;
-  const int nPos = m_sliderVolume->value();
+  const int nPos = m_sliderVolume->GetPos();
   if (CurrentInputType() != 2 || !m_pLink->IsReadAllDone()) return;
   {
     std::lock_guard lock(g_csSend);
     if (nPos == g_DevSys.system_extra[kVolumeByte]) return;
     g_DevSys.system_extra[kVolumeByte] = static_cast<std::uint8_t>(nPos);
   }
-  m_editVolume->setText(QString::number(nPos));
-  m_spinVolume->setValue(nPos);
+  m_editVolume->SetValue(nPos);
+  m_spinVolume->SetPos(nPos);
+  m_sliderVolume->SetPos(nPos);
   m_pLink->SendCommand(8, 0);
 }
 

@@ -25,8 +25,9 @@ class CViewSettings;
 class CXPButton;
 class QLineEdit;
 class QMenu;
-class QSlider;
-class QSpinBox;
+class CBitmapSlider;
+class CNumEdit;
+class CNumSpin;
 class QLabel;
 class ShellLink;
 class PresetCommands;
@@ -114,9 +115,9 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
 
   // Controls, by the names of the form.
   CBitButton* m_btnMixer = nullptr;
-  QSpinBox* m_spinVolume = nullptr;
-  QSlider* m_sliderVolume = nullptr;
-  QLineEdit* m_editVolume = nullptr;
+  CNumSpin* m_spinVolume = nullptr;
+  CBitmapSlider* m_sliderVolume = nullptr;
+  CNumEdit* m_editVolume = nullptr;
   CComBoxBtn* m_btnInputType = nullptr;
   QLabel* m_stcTitle = nullptr;
   CBitButton* m_btnHiLevel = nullptr;

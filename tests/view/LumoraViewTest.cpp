@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
-#include <QSlider>
 #include <QTest>
 #include <cstring>
+#include "controls/BitmapSlider.h"
 
 #include "controls/BitButton.h"
 #include "controls/ComBoxBtn.h"
@@ -388,8 +388,8 @@ TEST_F(ViewTest, TypeTwoVolumeSliderSendsOnlyWhenItMayAndChanged) {
     g_DevSys.system_extra[0] = static_cast<std::uint8_t>(c.stored);
     m_pLink->m_bLinked = c.readAll;
     m_pLink->m_calls.clear();
-    view.m_sliderVolume->setValue(c.pos);
-    emit view.m_sliderVolume->sliderReleased();
+    view.m_sliderVolume->SetPos(c.pos);
+    emit view.m_sliderVolume->sliderMoved(viewcmd::kVolumeSlider, c.pos);
     EXPECT_EQ(m_pLink->m_calls, c.sends ? QStringList{"Send(8)"} : QStringList{}) << c.type;
     EXPECT_EQ(g_DevSys.system_extra[0], c.sends ? c.pos : c.stored);
   }
