@@ -35,9 +35,6 @@ const SkinEntry kSliderSpinSkins[] = {
     {538, B, 28, 14, kShapeSliderThumb, Normal, A, "", "", kFaders},
     {282, B, 28, 14, kShapeSliderThumb, Highlight, A, "", "", kFaders},
     {4410, B, 28, 14, kShapeSliderThumb, Disabled, A, "", "", kFaders},
-    // Volume fader of the main window (input type 2).
-    {832, B, 60, 170, kShapeSliderTrack, Normal, A, "", "", kFaders},
-    {833, B, 28, 14, kShapeSliderThumb, Normal, A, "", "", kFaders},
     // EQ gain faders of the output page (PEQ and GEQ, band 0 and the rest).
     {610, B, 36, 150, kShapeSliderTrack, Normal, A, "", "", kFaders},
     {614, B, 36, 150, kShapeSliderTrack, Normal, A, "", "", kFaders},
