@@ -45,6 +45,8 @@ class CUsbTransport {
   bool OpenUsbDevice();
   // Choose and open, else every free matching path in turn; sets g_nLinkType to 1 on success.
   bool ConnectUsb();
+  // Opens one given path if no instance holds it; sets g_nLinkType to 1 on success.
+  bool ConnectUsbByPath(const std::string& strPath);
   // Closes the device and connects again (the firmware update's restarts).
   bool ReopenUsb();
   // Stops the transport, closes the device and gives its path back.
