@@ -4,6 +4,8 @@
 
 #include "app/MainFrame.h"
 #include "controls/SharedResources.h"
+#include "link/HidApiBackend.h"
+#include "link/NetProbe.h"
 #include "model/Globals.h"
 #include "model/InitData.h"
 #include "model/KTVData.h"
@@ -12,13 +14,15 @@
 #include "view/MessageBox.h"
 #include "view/PresetCommands.h"
 #include "view/ShellLink.h"
+#include "view/ViewLink.h"
 #include "view/core/LumoraDoc.h"
 
 CLumoraApp::CLumoraApp() = default;
 
 CLumoraApp::~CLumoraApp() {
   if (g_pModelPrompts == this) g_pModelPrompts = nullptr;
-  m_pMainFrame.reset();  // the view goes with its frames, before the document it borrows
+  // The view (and its link) goes with its frames, before the document, backend and probe.
+  m_pMainFrame.reset();
 }
 
 unsigned CLumoraApp::SystemLocaleId() {
@@ -42,8 +46,15 @@ bool CLumoraApp::InitInstance() {
   m_pData = std::make_unique<CKTV_Data>();
   m_pMainFrame = std::make_unique<CMainFrame>();
   auto* pChild = new CChildFrame(m_pMainFrame.get());
-  m_pView = new CLumoraView(*m_pSettings, m_pData.get(),
-                            m_linkFactory ? m_linkFactory() : std::make_unique<CNoLink>(),
+  std::unique_ptr<ShellLink> pLink;
+  if (m_linkFactory) {
+    pLink = m_linkFactory(*m_pData);
+  } else {
+    m_pHidBackend = std::make_unique<lumora::link::HidApiBackend>();
+    m_pProbe = std::make_unique<lumora::link::SystemNetProbe>();
+    pLink = std::make_unique<CViewLink>(*m_pData, *m_pHidBackend, *m_pProbe);
+  }
+  m_pView = new CLumoraView(*m_pSettings, m_pData.get(), std::move(pLink),
                             std::make_unique<CPendingPresetCommands>(), pChild);
   m_pMainFrame->SetView(m_pView);
   QObject::connect(m_pView, &CLumoraView::closeRequested, m_pMainFrame.get(), &QWidget::close);

@@ -17,11 +17,16 @@ class ShellLink;
 namespace lumora::platform {
 class IniSettings;
 }
+namespace lumora::link {
+class HidBackend;
+class NetProbe;
+}  // namespace lumora::link
 
 class CLumoraApp : public ModelPrompts {
  public:
-  // Makes the device link for the view; null runs without one.
-  using LinkFactory = std::function<std::unique_ptr<ShellLink>()>;
+  // Makes the device link for the view from the parameter set; without one the program uses
+  // the link controller over hidapi and the system's ping.
+  using LinkFactory = std::function<std::unique_ptr<ShellLink>(CKTV_Data&)>;
 
   CLumoraApp();
   ~CLumoraApp() override;
@@ -47,6 +52,8 @@ class CLumoraApp : public ModelPrompts {
   std::unique_ptr<lumora::platform::IniSettings> m_pSettings;
   std::unique_ptr<CLumoraDoc> m_pDoc;
   std::unique_ptr<CKTV_Data> m_pData;
+  std::unique_ptr<lumora::link::HidBackend> m_pHidBackend;
+  std::unique_ptr<lumora::link::NetProbe> m_pProbe;
   std::unique_ptr<CMainFrame> m_pMainFrame;
   CLumoraView* m_pView = nullptr;  // owned by the child frame
 };

@@ -10,6 +10,7 @@
 #include "app/LumoraApp.h"
 #include "app/MainFrame.h"
 #include "platform/qt/IniSettings.h"
+#include "view/ShellLink.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void BM_StartToFirstPaint(benchmark::State& state) {
   lumora::platform::IniSettings::SetDefaultPath(dir.filePath("VantrelV2.ini"));
   for (auto _ : state) {
     CLumoraApp app;
+    app.SetLinkFactory([](CKTV_Data&) { return std::make_unique<CNoLink>(); });
     app.InitInstance();
     const QPixmap shot = app.MainFrame()->grab();
     benchmark::DoNotOptimize(shot.cacheKey());

@@ -107,6 +107,7 @@ CLumoraView::CLumoraView(lumora::platform::IniSettings& settings, CKTV_Data* pDa
       m_pPresets(pPresets ? std::move(pPresets) : std::make_unique<CPendingPresetCommands>()) {
   setFixedSize(kWidth, kHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  m_pLink->AttachView(this);
   setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -411,11 +412,7 @@ void CLumoraView::SetLanguageTexts() {
     m_btnSettings->SetBitmaps(8721, 8731, 8731, 8731, 8731, 8731);
   }
   const bool bOnline = g_bOnline;
-  const int nFirst = bOnline ? (bCn ? 8741 : 8743) : (bCn ? 8751 : 8753);
-  const int nSecond = bOnline ? (bCn ? 8750 : 8752) : (bCn ? 8740 : 8742);
-  m_btnConnect->SetBitmaps(nFirst, nSecond, nSecond, 0, 0, 0);
-  m_ShowLink->SetText(bOnline ? UiText(g_strConnectedCn, g_strConnectedEn)
-                              : UiText(g_strNotConnectedCn, g_strNotConnectedEn));
+  ShowLinkState(bOnline);
   SetMenuTexts();
 
   if (bOnline && g_DevSys.cur_password_data[0] == 0) {
@@ -427,6 +424,15 @@ void CLumoraView::SetLanguageTexts() {
   }
   m_pSettings->SaveDspMcuSettings();
   m_OutputDlg->SetPanelLanguage();
+}
+
+void CLumoraView::ShowLinkState(bool bOnline) {
+  const bool bCn = g_bChineseUi;
+  const int nFirst = bOnline ? (bCn ? 8741 : 8743) : (bCn ? 8751 : 8753);
+  const int nSecond = bOnline ? (bCn ? 8750 : 8752) : (bCn ? 8740 : 8742);
+  m_btnConnect->SetBitmaps(nFirst, nSecond, nSecond, 0, 0, 0);
+  m_ShowLink->SetText(bOnline ? UiText(g_strConnectedCn, g_strConnectedEn)
+                              : UiText(g_strNotConnectedCn, g_strNotConnectedEn));
 }
 
 void CLumoraView::SetMenuTexts() {

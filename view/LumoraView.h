@@ -76,6 +76,8 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
   void ApplyLanguage(bool bToggle);
   void SetLanguageTexts();
   void UpdateTitle();
+  // The connect key's pictures and the indicator text for a link that is up or not.
+  void ShowLinkState(bool bOnline);
   void BindDocument(CKTV_Data* pData) { m_pData = pData; }
 
   // Commands of buttons and menus.

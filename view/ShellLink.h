@@ -5,9 +5,13 @@
 // order.
 #include <cstdint>
 
+class CLumoraView;
+
 class ShellLink {
  public:
   virtual ~ShellLink() = default;
+  // The view that owns the link, given once it exists.
+  virtual void AttachView(CLumoraView* pView) { (void)pView; }
   // WM_STARTUP_CONNECT: find and open a device, handshake and read everything.
   virtual void StartupConnect() = 0;
   // Connect button and link menus (1413, 732, 733, 6600..6700).

@@ -38,8 +38,9 @@ class AppTest : public ::testing::Test {
   std::unique_ptr<CLumoraApp> StartApp() {
     auto app = std::make_unique<CLumoraApp>();
     auto log = m_log;
-    app->SetLinkFactory(
-        [log]() -> std::unique_ptr<ShellLink> { return std::make_unique<ForwardingLink>(log); });
+    app->SetLinkFactory([log](CKTV_Data&) -> std::unique_ptr<ShellLink> {
+      return std::make_unique<ForwardingLink>(log);
+    });
     EXPECT_TRUE(app->InitInstance());
     QCoreApplication::processEvents();
     return app;

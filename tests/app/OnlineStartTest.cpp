@@ -1,0 +1,114 @@
+// The whole program started headless against the simulated processor (fake USB backend, and its
+// TCP port on 127.0.0.1 in the settings): handshake, read-all, online, one edit as one item frame.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/LumoraApp.h"
+#include "app/MainFrame.h"
+#include "controls/BitButton.h"
+#include "link/LinkGlobals.h"
+#include "link/NetProbe.h"
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+#include "model/KTVData.h"
+#include "model/OutData.h"
+#include "platform/qt/IniSettings.h"
+#include "tests/view/ViewTestSupport.h"
+#include "tools/sim/SimDevice.h"
+#include "tools/sim/SimFrame.h"
+#include "tools/sim/SimHidBackend.h"
+#include "tools/sim/SimTcpServer.h"
+#include "view/LumoraView.h"
+#include "view/ViewLink.h"
+#include "view/standins/StandInPages.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Only loopback answers.
+class LoopbackProbe : public lumora::link::NetProbe {
+ public:
+  std::vector<lumora::link::NetAdapter> Adapters() override { return {{"127.0.0.1", "255.0.0.0"}}; }
+  bool Ping(const std::string& strIp, std::chrono::milliseconds) override {
+    return strIp == "127.0.0.1";
+  }
+};
+
+TEST(OnlineStart, ConnectsReadsEverythingAndSendsOneEditAsOneItem) {
+  QTemporaryDir dir;
+  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+  lumora::sim::SimDevice device;
+  lumora::sim::SimTcpServer server(device);
+  ASSERT_TRUE(server.Start(0));
+  {
+    lumora::platform::IniSettings ini(dir.filePath("Vantrel/VantrelV2.ini"));
+    ini.Write("Network", "Address", "127.0.0.1");
+    ini.Write("Network", "Port", QString::number(server.Port()));
+  }
+  // The device's current preset is named, so the label must show it after the read.
+  auto image = device.Current();
+  const char name[] = "Road trip";
+  std::fill_n(image.begin(), 16, 0);
+  std::copy(name, name + sizeof(name) - 1, image.begin());
+  device.SetCurrent(image);
+
+  lumora::sim::SimHidBackend backend(device);
+  LoopbackProbe probe;
+  QElapsedTimer clock;
+  clock.start();
+  {
+    CLumoraApp app;
+    app.SetLinkFactory([&](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
+      return std::make_unique<CViewLink>(data, backend, probe, lumora::link::LinkTimes{},
+                                         dir.filePath("usb-locks").toStdString());
+    });
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 5000));
+    const qint64 msOnline = clock.elapsed();
+    RecordProperty("start_to_online_ms", int(msOnline));
+    std::printf("start to online: %lld ms\n", static_cast<long long>(msOnline));
+
+    lumora::platform::IniSettings ini(dir.filePath("Vantrel/VantrelV2.ini"));
+    for (const char* group : {"PC_File", "DspMcu", "Line_Set", "Network"})
+      EXPECT_TRUE(ini.HasGroup(group)) << group;
+    CLumoraView& view = *app.View();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.m_btnPresetName->text() == "Road trip"; }, 2000));
+    auto& output = static_cast<CStandInOutputPage&>(view.OutputDlg());
+    EXPECT_GE(output.CountOf("RefreshAll"), 2) << "the read-all refreshes the output page";
+    lumora::test::SaveShot(view.grab().toImage(), g_bChineseUi ? "main_window_online_sim_cn"
+                                                               : "main_window_online_sim_en");
+
+    // One edit: exactly one write frame of that output's item reaches the device (the walk
+    // also renames the preset "Custom", which goes out as system item 0).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.LogCount() > 0; }, 1000));
+    QTest::qWait(200);
+    device.ClearLog();
+    CKTV_OutData* pOut = app.Data()->GetOutput(2);
+    pOut->SetOn(pOut->GetOn() ? 0 : 1);
+    QTest::qWait(600);
+    int nItemWrites = 0;
+    for (const auto& e : device.Log()) {
+      if (e.frame.byKind != lumora::sim::kKindWrite) continue;
+      if (e.frame.byType == 9) {
+        EXPECT_EQ(e.frame.byCode, 0) << "only the preset name besides the edit";
+        continue;
+      }
+      ++nItemWrites;
+      EXPECT_EQ(e.frame.byType, 4);
+      EXPECT_EQ(e.frame.byCode, 2);
+    }
+    EXPECT_EQ(nItemWrites, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.m_btnPresetName->text() == "Custom"; }, 2000));
+    app.MainFrame()->close();
+    EXPECT_EQ(app.ExitInstance(), 0);
+  }
+  server.Stop();
+  qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include "view/ViewLink.h"
+
+#include <QMenu>
+#include <QTimer>
+
+#include "controls/BitButton.h"
+#include "controls/GradientProgressCtrl.h"
+#include "controls/XPButton.h"
+#include "link/LinkGlobals.h"
+#include "link/LinkMessages.h"
+#include "model/KTVData.h"
+#include "model/ModelView.h"
+#include "view/LumoraView.h"
+#include "view/MessageBox.h"
+
+#include <QLineEdit>
+
+namespace {
+constexpr int kSourceSwitchGuardMs = 1000;
+}  // namespace
+
+CViewLink::CViewLink(CKTV_Data& data, lumora::link::HidBackend& backend,
+                     lumora::link::NetProbe& probe, lumora::link::LinkTimes times,
+                     std::filesystem::path usbLockFolder)
+    : m_data(data),
+      m_pController(std::make_unique<LinkController>(data, *this, backend, probe, times,
+                                                     std::move(usbLockFolder))) {}
+
+CViewLink::~CViewLink() = default;
+
+void CViewLink::StartupConnect() {
+  m_pController->NetSocket().SetTarget(g_strDeviceIp, g_nDevicePort);
+  m_pController->OnStartupConnect();
+}
+
+void CViewLink::OnLinkCommand(int nId) {
+  if (nId == viewcmd::kConnect)
+    m_pController->OnConnectButton();
+  else
+    m_pController->OnLinkCommand(nId);
+}
+
+void CViewLink::OnLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
+  m_pController->OnLinkMessage(nMessage, wParam, lParam);
+}
+
+void CViewLink::StopTransferThread(bool bRestart) { m_pController->StopTransferThread(bRestart); }
+void CViewLink::ReleaseUsbDevicePath() { m_pController->Usb().ReleaseUsbDevicePath(); }
+void CViewLink::StopPing(bool bRestart) { m_pController->NetSocket().StopPing(bRestart); }
+void CViewLink::SendCommand(int nItem, int nArg) { m_pController->SendCommand(nItem, nArg); }
+bool CViewLink::IsLinked() const { return m_pController->IsLinked(); }
+bool CViewLink::IsReadAllDone() const { return g_bReadAllDone; }
+
+void CViewLink::BeginSourceSwitch() {
+  g_bSourceSwitching = true;
+  QTimer::singleShot(kSourceSwitchGuardMs, [] { g_bSourceSwitching = false; });
+}
+
+bool CViewLink::IsSourceSwitching() const { return g_bSourceSwitching; }
+void CViewLink::MuteForTransfer(bool bRestore) { m_pController->MuteForTransfer(bRestore); }
+void CViewLink::CopyOutputEq(int nFrom, int nTo) { m_pController->CopyOutputEq(nFrom, nTo); }
+
+void CViewLink::TimedMessage(const char* pszCn, const char* pszEn, int nMs) {
+  TimedMessageBox(m_pView, UiText(pszCn, pszEn), QString(), 0, 0, nMs);
+}
+
+void CViewLink::ShowLinkState(bool bLinked) {
+  if (m_pView) m_pView->ShowLinkState(bLinked);
+}
+
+void CViewLink::ShowLinkMenu(const std::vector<LinkMenuItem>& items) {
+  if (!m_pView) return;
+  m_pMenu = std::make_unique<QMenu>();
+  for (const LinkMenuItem& item : items) {
+    QAction* pAction = m_pMenu->addAction(QString::fromStdString(item.strText));
+    const int nCommand = item.nCommand;
+    QObject::connect(pAction, &QAction::triggered, [this, nCommand] { OnLinkCommand(nCommand); });
+  }
+  QWidget* pButton = m_pView->m_btnConnect;
+  m_pMenu->popup(pButton->mapToGlobal(QPoint(0, pButton->height() + 2)));
+}
+
+void CViewLink::ClearLinkUi() {
+  if (!m_pView) return;
+  m_pView->m_progress->SetPos(0);
+  m_pView->m_btnPresetName->SetToggled(false);
+  m_pView->m_btnPresetName->setText(QString());
+  m_pView->m_editSpare->clear();
+  m_pView->LevelDlg().ClearLevelLamps();
+}
+
+void CViewLink::ShowDataLock(bool bLocked) {
+  if (!m_pView) return;
+  m_pView->m_btnLock->SetToggled(bLocked);
+  m_pView->OutputDlg().SetEncryptedView(bLocked);
+}
+
+void CViewLink::LayoutOutputCurves() {
+  if (!m_pView) return;
+  const QRect r = m_pView->OutputDlg().GraphRect();
+  m_data.LayoutOutputCurves({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+}
+
+void CViewLink::ShowEqMode(bool b10Band) {
+  if (m_pView) m_pView->OutputDlg().SetEqModeButton(b10Band);
+}
+
+void CViewLink::ClearOutputLinks() {
+  if (m_pView) m_pView->ClearOutputLinks();
+}
+
+void CViewLink::RefreshPanels() {
+  if (!m_pView) return;
+  m_pView->RefreshPanels();
+  m_pView->ShowPresetName();
+  m_pView->update();
+}
+
+void CViewLink::ApplyMapLock() {
+  if (m_pView) m_pView->OutputDlg().ApplyMapLock();
+}
+
+void CViewLink::SelectInputType(int nType, bool bSend) {
+  if (m_pView) m_pView->SelectInputType(nType, bSend);
+}
+
+void CViewLink::ShowMasterVolume() {
+  if (m_pView) m_pView->OutputDlg().ShowMasterVolume();
+}
+
+void CViewLink::LoadDefaultData() {
+  if (m_pView) m_pView->LoadDefaultData();
+}
+
+void CViewLink::RefreshOutputBands() {
+  if (m_pView) m_pView->OutputDlg().RefreshBands();
+}
+
+void CViewLink::RefreshInputPage() {
+  if (m_pView) m_pView->InputDlg().RefreshFromData();
+}
+
+void CViewLink::ShowInputTitle() {
+  if (m_pView) m_pView->InputDlg().ShowInputTitle();
+}
+
+void CViewLink::OnOtherLinkMessage(unsigned nMessage, std::uintptr_t, std::intptr_t) {
+  if (m_pView && nMessage == WM_PRESET_NAME) m_pView->OnPresetNameCustom();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The device link as the view uses it: the link controller, wired both ways. The view calls the
+// controller through ShellLink; the controller calls the view through LinkViewOps.
+#include <filesystem>
+#include <memory>
+
+#include "link/LinkController.h"
+#include "link/LinkViewOps.h"
+#include "view/ShellLink.h"
+
+class CKTV_Data;
+class QMenu;
+
+class CViewLink : public ShellLink, public LinkViewOps {
+ public:
+  // Borrows the parameter set, the HID backend and the network probe.
+  CViewLink(CKTV_Data& data, lumora::link::HidBackend& backend, lumora::link::NetProbe& probe,
+            lumora::link::LinkTimes times = {},
+            std::filesystem::path usbLockFolder = CUsbPathLocks::DefaultFolder());
+  ~CViewLink() override;
+
+  LinkController& Controller() { return *m_pController; }
+
+  // ShellLink.
+  void AttachView(CLumoraView* pView) override { m_pView = pView; }
+  void StartupConnect() override;
+  void OnLinkCommand(int nId) override;
+  void OnLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
+  void StopTransferThread(bool bRestart) override;
+  void ReleaseUsbDevicePath() override;
+  void StopPing(bool bRestart) override;
+  void SendCommand(int nItem, int nArg) override;
+  bool IsLinked() const override;
+  bool IsReadAllDone() const override;
+  void BeginSourceSwitch() override;
+  bool IsSourceSwitching() const override;
+  void MuteForTransfer(bool bRestore) override;
+  void CopyOutputEq(int nFrom, int nTo) override;
+  void SendAllToDevice(int, bool) override {}
+
+  // LinkViewOps.
+  void TimedMessage(const char* pszCn, const char* pszEn, int nMs) override;
+  void ShowLinkState(bool bLinked) override;
+  void ShowLinkMenu(const std::vector<LinkMenuItem>& items) override;
+  void ClearLinkUi() override;
+  void ShowDataLock(bool bLocked) override;
+  void LayoutOutputCurves() override;
+  void ShowEqMode(bool b10Band) override;
+  void ClearOutputLinks() override;
+  void RefreshPanels() override;
+  void ApplyMapLock() override;
+  void SelectInputType(int nType, bool bSend) override;
+  void ShowMasterVolume() override;
+  void LoadDefaultData() override;
+  void RefreshOutputBands() override;
+  void RefreshInputPage() override;
+  void ShowInputTitle() override;
+  void OnOtherLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
+
+ private:
+  CKTV_Data& m_data;
+  CLumoraView* m_pView = nullptr;
+  std::unique_ptr<LinkController> m_pController;
+  std::unique_ptr<QMenu> m_pMenu;
+};
