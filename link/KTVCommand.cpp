@@ -61,5 +61,6 @@ void CKTVCommand::ResetReceiver() {
   Lock lock(g_csSend);
   m_nStored = 0;
   m_bSynced = false;
+  m_nSyncCount = 0;
   m_RxFrame.fill(0);
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "link/LinkView.h"
 #include "link/SendDataQueue.h"
@@ -50,7 +51,41 @@ class CKTVCommand {
   // Forgets a reply being gathered.
   void ResetReceiver();
 
+  // ---- Reply side, run by the I/O worker. Each takes g_csSend for its parse work.
+  // A 65-byte input report: its bytes 1..64 go to ReceiveBytes.
+  int OnUsbReport(std::span<const std::uint8_t> report);
+  // Whatever one network receive returned.
+  int OnNetworkBytes(std::span<const std::uint8_t> chunk);
+  // Gathers a chunk: 0 while no complete frame is in, else the result of CmdCallback (1 handled,
+  // 0 corrupt, rejected or refused). Bytes after a complete frame in the same chunk are dropped.
+  int ReceiveBytes(std::span<const std::uint8_t> chunk);
+  // The last complete frame was a rejection: the head has been rewound (or dropped after too many
+  // rejections), so the transport ends its read and the next step writes it again.
+  bool LastWasRejection() const { return m_bLastRejected; }
+
+  // A frame rejected this many times is dropped, and the link reported lost.
+  static constexpr int kMaxRejects = 2;
+  // lParam of WM_LINK_LOST when a frame was dropped after repeated rejections.
+  static constexpr int kLostRejected = 3;
+
  protected:
+  // Checks and dispatches the gathered frame of m_nExpected bytes.
+  int CmdCallback();
+  // Progress and firmware-step handling for the head frame.
+  void UpDataPGRange(const CSendData& head);
+  // What the data reply did: popped (handled), kept the head, or refused it (nothing stored).
+  enum class DataResult { Pop, Keep, Refuse };
+  DataResult OnDataReply();
+  DataResult OnInputBlockReply();
+  DataResult OnOutputBlockReply();
+  DataResult OnSystemReply();
+  DataResult OnStatusReply();
+  // The reply answers this head: a data reply its request of the same block type and code, an
+  // acknowledgement a frame that is not a request, a rejection any frame.
+  bool AnswersHead(const CSendData& head) const;
+  std::span<const std::uint8_t> Payload() const;
+  void Post(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam);
+
   CSendDataQueue m_Queue;
   std::atomic<LinkView*> m_pOwner{nullptr};
 
@@ -58,4 +93,12 @@ class CKTVCommand {
   std::array<std::uint8_t, kRxFrameSize> m_RxFrame{};  // the reply from its start byte on
   int m_nStored = 0;                                   // bytes in m_RxFrame
   bool m_bSynced = false;                              // start found, gathering
+  int m_nExpected = 0;   // N + 13 of the frame being gathered, once 13 bytes are in
+  int m_nSyncCount = 0;  // consecutive sync bytes seen while hunting; survives chunks
+  int m_nPos = 0;        // read position while a payload is copied
+  int m_nLength = 0;     // payload length N
+  int m_nKind = 0, m_nType = 0, m_nPreset = 0, m_nCode = 0, m_nItem = 0;
+  std::uint8_t m_byCheck = 0;  // running XOR
+  bool m_bFwLatch = false;     // firmware progress latch
+  bool m_bLastRejected = false;
 };

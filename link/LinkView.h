@@ -9,4 +9,6 @@ class LinkView {
   virtual ~LinkView() = default;
   // Must not block: it is called from the I/O worker while it holds g_csSend.
   virtual void PostLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+  // The transmission window's progress bar reached nPos; the same rule: post, never block.
+  virtual void SetTransferProgress(int nPos) { (void)nPos; }
 };

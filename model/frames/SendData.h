@@ -41,6 +41,8 @@ class CSendData {
   bool IsNotify() const { return m_bNotify; }
   void SetRejected(bool b) { m_bRejected = b; }
   bool IsRejected() const { return m_bRejected; }
+  // Counts one more rejection by the device; returns the count so far.
+  int CountReject() { return ++m_nRejects; }
 
   // Send cursor: how many frame bytes a writer has already taken.
   int GetSent() const { return m_nSent; }
@@ -64,4 +66,5 @@ class CSendData {
   bool m_bEndsTransfer = false;
   bool m_bNotify = false;
   bool m_bRejected = false;
+  int m_nRejects = 0;
 };

@@ -1,0 +1,38 @@
+// Every time limit of the link in one place, with the device's values as defaults. Tests shorten
+// them; the program uses the defaults.
+#pragma once
+
+#include <chrono>
+
+namespace lumora::link {
+
+using Ms = std::chrono::milliseconds;
+
+struct LinkTimes {
+  // The worker's pause between transfer steps.
+  Ms step{5};
+  // A transfer step whose answer is still incomplete after this long ends the link.
+  Ms stepLimit{3000};
+  // Each USB input report must arrive within this long.
+  Ms reportWait{5000};
+  // Both limits for the WiFi-module reset, which the device answers late.
+  Ms notifyLimit{50000};
+  // Socket send and receive time-outs.
+  Ms sendTimeout{1000};
+  Ms recvTimeout{1000};
+  // Pause between closing and reopening the socket.
+  Ms reconnect{2000};
+  // Period of the reachability check, its pause after each check, and the ping's own limit.
+  Ms pingTimer{500};
+  Ms checkPause{1000};
+  Ms pingLimit{3000};
+  // The module restarts after a firmware update: wait before telling the view it is reachable.
+  Ms firmwareRestart{5000};
+  // The module restarts after its factory reset over the network and does not answer.
+  Ms wifiResetRestart{30000};
+  Ms wifiResetSettle{4000};
+  // How often the device watcher enumerates.
+  Ms deviceWatch{1000};
+};
+
+}  // namespace lumora::link

@@ -1,0 +1,119 @@
+#pragma once
+// Helpers of the link's tests: a view that records what the link posts (from any thread), and
+// snapshots of the program-wide image to show that refused input changed nothing.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "link/LinkView.h"
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+
+namespace lumora::link::test {
+
+using Posted = std::tuple<unsigned, std::uintptr_t, std::intptr_t>;
+
+class RecordingView : public LinkView {
+ public:
+  void PostLinkMessage(unsigned m, std::uintptr_t w, std::intptr_t l) override {
+    {
+      std::lock_guard lock(m_mutex);
+      m_posted.emplace_back(m, w, l);
+    }
+    m_cv.notify_all();
+  }
+  void SetTransferProgress(int nPos) override {
+    std::lock_guard lock(m_mutex);
+    m_progress.push_back(nPos);
+  }
+  std::vector<Posted> Posts() const {
+    std::lock_guard lock(m_mutex);
+    return m_posted;
+  }
+  std::vector<int> Progress() const {
+    std::lock_guard lock(m_mutex);
+    return m_progress;
+  }
+  int Count(unsigned m) const {
+    std::lock_guard lock(m_mutex);
+    int n = 0;
+    for (const Posted& p : m_posted) n += std::get<0>(p) == m ? 1 : 0;
+    return n;
+  }
+  // Waits until message m has been posted at least nTimes.
+  bool WaitFor(unsigned m, int nTimes = 1,
+               std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    std::unique_lock lock(m_mutex);
+    return m_cv.wait_for(lock, limit, [&] {
+      int n = 0;
+      for (const Posted& p : m_posted) n += std::get<0>(p) == m ? 1 : 0;
+      return n >= nTimes;
+    });
+  }
+  void Clear() {
+    std::lock_guard lock(m_mutex);
+    m_posted.clear();
+    m_progress.clear();
+  }
+
+ private:
+  mutable std::mutex m_mutex;
+  std::condition_variable m_cv;
+  std::vector<Posted> m_posted;
+  std::vector<int> m_progress;
+};
+
+// Everything the reply parser may write, as bytes.
+inline std::vector<std::uint8_t> ImageSnapshot() {
+  std::vector<std::uint8_t> all;
+  auto add = [&](const void* p, std::size_t n) {
+    const auto* b = static_cast<const std::uint8_t*>(p);
+    all.insert(all.end(), b, b + n);
+  };
+  add(g_CurPreset.data(), PresetImage::kSize);
+  for (const PresetImage& p : g_StoredPreset) add(p.data(), PresetImage::kSize);
+  add(g_DevSys.data(), DeviceSystemBlock::kSize);
+  for (const auto& v : g_nRxSystem) all.push_back(static_cast<std::uint8_t>(v.load()));
+  return all;
+}
+
+// Runs transfer steps until the queue is empty or the link is reported lost, at most nMaxSteps;
+// returns the steps taken.
+template <class Command, class Step>
+int RunUntilIdle(Command& cmd, const RecordingView& view, unsigned nLost, Step step,
+                 int nMaxSteps) {
+  int n = 0;
+  while (n < nMaxSteps && cmd.GetQueueCount() > 0 && view.Count(nLost) == 0) {
+    step();
+    ++n;
+  }
+  return n;
+}
+
+// A fresh folder under the system's temporary folder, removed with its content at the end.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lumora-link-XXXXXX").string();
+    if (mkdtemp(pattern.data())) m_path = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& Path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+}  // namespace lumora::link::test
