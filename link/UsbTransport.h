@@ -45,7 +45,9 @@ class CUsbTransport {
   bool OpenUsbDevice();
   // Choose and open, else every free matching path in turn; sets g_nLinkType to 1 on success.
   bool ConnectUsb();
-  // Closes the device and connects again (the firmware update's restarts).
+  // Closes the device and connects again (the firmware update's restarts). Only a path that the
+  // enumeration made now matches with the processor's ids is opened, and it must still match
+  // once open: another device that took over the old path never gets the firmware.
   bool ReopenUsb();
   // Stops the transport, closes the device and gives its path back.
   void DisconnectUsb();
@@ -59,6 +61,8 @@ class CUsbTransport {
   bool IsOpen() const;
   const std::string& UsbPath() const { return m_strUsbPath; }
   const std::vector<std::string>& UsbPaths() const { return m_arrUsbPaths; }
+  // The open device, or null; the caller's reference keeps it valid through a close.
+  std::shared_ptr<lumora::link::HidDevice> Device() const;
 
   // One parameter transfer step of the worker: write the head, then read its reply.
   void UsbTransferStep();
@@ -68,7 +72,6 @@ class CUsbTransport {
   int UsbRead();
 
  private:
-  std::shared_ptr<lumora::link::HidDevice> Device() const;
   void LinkLost(std::intptr_t lParam = 0);
   void Close();
   // Reads away the input reports already waiting.

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
+#include "model/Globals.h"
+#include "model/Prompts.h"
 #include "model/frames/DeviceFrame.h"
 
 namespace lumora::model {
@@ -83,6 +87,26 @@ void CFirmwareImage::Load(FirmwareFile file) {
   m_nProgressTotal = file.nProgressTotal;
   m_nFwBarRange = static_cast<int>(m_nProgressTotal) + 6;
   m_nFwCode = 0;
+}
+
+bool CFirmwareImage::LoadFirmwareFile() {
+  std::ifstream in(g_strDeviceName, std::ios::binary);
+  if (!in) {
+    ShowModelMessage(kUpdateFileErrorCn, kUpdateFileErrorEn);
+    g_strDeviceName.clear();
+    return false;
+  }
+  // Never read more than an image can hold: a larger file is refused whatever it is.
+  std::vector<std::uint8_t> bytes(kFwFileMax + 1);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  std::optional<FirmwareFile> file = ReadFirmwareImage(bytes);
+  if (!file) {
+    ShowModelMessage(kUpdateFileErrorCn, kUpdateFileErrorEn);
+    return false;
+  }
+  Load(std::move(*file));
+  return true;
 }
 
 bool CFirmwareImage::IsFinished() const {

@@ -46,6 +46,8 @@ inline constexpr std::size_t kFwFileMax = 4u << 20;
 // The enter packet's payload: pairs 0x43 0x11.
 inline constexpr std::uint8_t kFwEnterA = 0x43, kFwEnterB = 0x11;
 inline constexpr std::size_t kFwEnterPayload = 48;
+inline constexpr const char* kUpdateFileErrorCn = "更新文件错误!";
+inline constexpr const char* kUpdateFileErrorEn = "Update file error!";
 
 // What a valid file holds.
 struct FirmwareFile {
@@ -77,6 +79,9 @@ class CFirmwareImage {
 
   // Takes a valid file and starts again with the enter packet.
   void Load(lumora::model::FirmwareFile file);
+  // Reads the file g_strDeviceName names. A file that cannot be read, or holds no usable image,
+  // shows "Update file error!" and changes nothing (an unreadable one also forgets the path).
+  bool LoadFirmwareFile();
   bool HasDsp() const { return m_bHasDsp; }
   bool HasMcu() const { return m_bHasMcu; }
   // Upper bound of the update window's progress bar: the progress total plus 6.
