@@ -11,11 +11,13 @@
 #include <mutex>
 #include <thread>
 
+#include "controls/FileDialogSeam.h"
 #include "link/LinkGlobals.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "tests/support/TestSupport.h"
 #include "view/DisplayDlg.h"
+#include "view/FirmwareFileChooser.h"
 #include "view/MessageBoxSeam.h"
 #include "view/UpDataThread.h"
 #include "view/UpgradeDlg.h"
@@ -241,6 +243,48 @@ TEST_F(Windows, TheAboutBoxShowsTheVersionsAsReceived) {
   CCVersionDlg cn;
   EXPECT_EQ(cn.m_btnQuit.text(), QString::fromUtf8("退出"));
   EXPECT_TRUE(cn.m_textDevice.GetWindowText().startsWith(QString::fromUtf8("设备版本 ")));
+}
+
+class AnswerFiles : public lumora::controls::FileDialogSeam {
+ public:
+  std::optional<QStringList> AskFiles(const lumora::controls::FileDialogRequest& r) override {
+    asked = r;
+    if (strAnswer.isEmpty()) return std::nullopt;
+    return QStringList{strAnswer};
+  }
+  std::optional<QString> AskFolder(const QString&, const QString&, QWidget*) override {
+    return std::nullopt;
+  }
+  QString strAnswer;
+  lumora::controls::FileDialogRequest asked;
+};
+
+TEST(FirmwareFileChooserTest, OnlyABinFileIsTakenAndItsFolderRemembered) {
+  AnswerFiles files;
+  lumora::controls::InstallFileDialogSeam(&files);
+  struct Case {
+    const char* name;
+    QString strAnswer;
+    bool bOk;
+    std::string strPath;  // g_strDeviceName afterwards
+    QString strDir;       // the remembered folder afterwards
+  } cases[] = {
+      {"cancel", "", false, "/old/a.bin", "/old"},
+      {"another extension", "/fw/image.BIN", false, "/fw/image.BIN", "/old"},
+      {"a bin file", "/fw/new/image.bin", true, "/fw/new/image.bin", "/fw/new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_strDeviceName = "/old/a.bin";
+    QString strDir = "/old";
+    files.strAnswer = c.strAnswer;
+    EXPECT_EQ(ChooseFirmwareFile(strDir), c.bOk);
+    EXPECT_EQ(g_strDeviceName, c.strPath);
+    EXPECT_EQ(strDir, c.strDir);
+    EXPECT_EQ(files.asked.strFileName, "/old");
+    EXPECT_EQ(files.asked.strDefaultExt, "bin");
+  }
+  lumora::controls::InstallFileDialogSeam(nullptr);
 }
 
 class TickedDisplay : public CDisplayDlg {
