@@ -264,6 +264,42 @@ TEST_F(FirmwareUsb, ALoaderThatNeverComesBackEndsTheUpdateAndNoOtherDeviceIsWrit
   EXPECT_EQ(other.LogCount(), 0u);
 }
 
+// Hands out the simulator's devices, but once told to, reports every path it opens afterwards as
+// another product's: a device that took over the path between the enumeration and the open.
+class TakeoverBackend : public lumora::link::HidBackend {
+ public:
+  explicit TakeoverBackend(lumora::link::HidBackend& inner) : m_inner(inner) {}
+  std::vector<lumora::link::HidDeviceInfo> Enumerate(std::uint16_t v, std::uint16_t p) override {
+    auto all = m_inner.Enumerate(v, p);
+    for (auto& info : all)
+      if (info.strPath == m_strTaken) info.nRelease = 0x0100;
+    return all;
+  }
+  std::unique_ptr<lumora::link::HidDevice> Open(const std::string& strPath) override {
+    if (bTakeOver) m_strTaken = strPath;
+    return m_inner.Open(strPath);
+  }
+  bool bTakeOver = false;
+
+ private:
+  lumora::link::HidBackend& m_inner;
+  std::string m_strTaken;
+};
+
+TEST_F(Firmware, AReopenedPathThatNoLongerMatchesTheProcessorIsClosedAgain) {
+  TempFolder folder;
+  lumora::sim::SimHidBackend sim{device};
+  TakeoverBackend backend{sim};
+  CUsbPathLocks locks{folder.Path()};
+  CUsbTransport usb{backend, cmd, locks};
+  ASSERT_TRUE(usb.ConnectUsb());
+  EXPECT_TRUE(usb.ReopenUsb());
+  backend.bTakeOver = true;
+  EXPECT_FALSE(usb.ReopenUsb());
+  EXPECT_FALSE(usb.IsOpen());
+  EXPECT_TRUE(usb.IsUsbPathFree(sim.Path()));
+}
+
 TEST_F(Firmware, ABadFileIsRefusedAndChangesNothing) {
   TempFolder folder;
   RecordingPrompts prompts;
