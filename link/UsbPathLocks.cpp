@@ -41,6 +41,7 @@ CUsbPathLocks::CUsbPathLocks(fs::path folder) : m_folder(std::move(folder)) {
 }
 
 CUsbPathLocks::~CUsbPathLocks() {
+  std::lock_guard lock(m_mutex);
   for (auto& [strPath, fd] : m_held) ::close(fd);
 }
 
@@ -58,6 +59,7 @@ fs::path CUsbPathLocks::FileFor(const std::string& strPath) const {
 }
 
 bool CUsbPathLocks::IsFree(const std::string& strPath) const {
+  std::lock_guard lock(m_mutex);
   if (m_held.contains(strPath)) return false;
   const fs::path file = FileFor(strPath);
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -68,6 +70,7 @@ bool CUsbPathLocks::IsFree(const std::string& strPath) const {
 }
 
 bool CUsbPathLocks::Lock(const std::string& strPath) {
+  std::lock_guard lock(m_mutex);
   if (m_held.contains(strPath)) return true;
   const fs::path file = FileFor(strPath);
   // Another instance may remove a stale file between our open and our lock; try again then.
@@ -88,6 +91,7 @@ bool CUsbPathLocks::Lock(const std::string& strPath) {
 }
 
 void CUsbPathLocks::Unlock(const std::string& strPath) {
+  std::lock_guard lock(m_mutex);
   const auto it = m_held.find(strPath);
   if (it == m_held.end()) return;
   ::close(it->second);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 
 class CUsbPathLocks {
@@ -33,5 +34,6 @@ class CUsbPathLocks {
   std::filesystem::path FileFor(const std::string& strPath) const;
 
   std::filesystem::path m_folder;
+  mutable std::mutex m_mutex;         // the GUI thread and the worker both connect
   std::map<std::string, int> m_held;  // device path -> descriptor holding its lock
 };

@@ -43,6 +43,7 @@ std::shared_ptr<HidDevice> CUsbTransport::Device() const {
 bool CUsbTransport::IsOpen() const { return Device() != nullptr; }
 
 bool CUsbTransport::EnumerateUsbDevices() {
+  std::lock_guard paths(m_mxPaths);
   m_arrUsbPaths = lumora::link::MatchingUsbPaths(m_backend);
   if (!m_arrUsbPaths.empty()) return true;
   ClearUsbRegistry();
@@ -51,6 +52,7 @@ bool CUsbTransport::EnumerateUsbDevices() {
 }
 
 bool CUsbTransport::ChooseFreeUsbPath() {
+  std::lock_guard paths(m_mxPaths);
   if (!m_strUsbPath.empty() && IsUsbPathFree(m_strUsbPath)) return true;
   if (!EnumerateUsbDevices()) return false;
   for (const std::string& strPath : m_arrUsbPaths) {
@@ -64,6 +66,7 @@ bool CUsbTransport::ChooseFreeUsbPath() {
 }
 
 bool CUsbTransport::OpenUsbDevice() {
+  std::lock_guard paths(m_mxPaths);
   if (m_strUsbPath.empty()) return false;
   // The path is taken before the open, so two instances can never both open one device.
   if (!m_locks.Lock(m_strUsbPath)) return false;
@@ -88,6 +91,7 @@ void CUsbTransport::Purge(HidDevice& device) {
 }
 
 bool CUsbTransport::ConnectUsb() {
+  std::lock_guard paths(m_mxPaths);
   if (ChooseFreeUsbPath() && OpenUsbDevice()) {
     g_nLinkType = 1;
     return true;
@@ -106,6 +110,26 @@ bool CUsbTransport::ConnectUsb() {
   return false;
 }
 
+void CUsbTransport::MarkUsbPathInUse() {
+  std::lock_guard paths(m_mxPaths);
+  m_locks.Lock(m_strUsbPath);
+}
+
+void CUsbTransport::ReleaseUsbDevicePath() {
+  std::lock_guard paths(m_mxPaths);
+  m_locks.Unlock(m_strUsbPath);
+}
+
+std::string CUsbTransport::UsbPath() const {
+  std::lock_guard paths(m_mxPaths);
+  return m_strUsbPath;
+}
+
+std::vector<std::string> CUsbTransport::UsbPaths() const {
+  std::lock_guard paths(m_mxPaths);
+  return m_arrUsbPaths;
+}
+
 void CUsbTransport::Close() {
   std::shared_ptr<HidDevice> pDevice;
   {
@@ -117,6 +141,7 @@ void CUsbTransport::Close() {
 }
 
 bool CUsbTransport::ReopenUsb() {
+  std::lock_guard paths(m_mxPaths);
   Close();
   // The device comes back under a new path; the old one may now name another device.
   m_strUsbPath.clear();

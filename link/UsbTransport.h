@@ -51,16 +51,16 @@ class CUsbTransport {
   bool ReopenUsb();
   // Stops the transport, closes the device and gives its path back.
   void DisconnectUsb();
-  void MarkUsbPathInUse() { m_locks.Lock(m_strUsbPath); }
-  void ReleaseUsbDevicePath() { m_locks.Unlock(m_strUsbPath); }
+  void MarkUsbPathInUse();
+  void ReleaseUsbDevicePath();
   void ClearUsbRegistry() { m_locks.ClearStale(); }
 
   // Makes a running write or read give up at its next check (GUI thread).
   void StopUsb() { m_bUsbActive = false; }
   bool IsActive() const { return m_bUsbActive; }
   bool IsOpen() const;
-  const std::string& UsbPath() const { return m_strUsbPath; }
-  const std::vector<std::string>& UsbPaths() const { return m_arrUsbPaths; }
+  std::string UsbPath() const;
+  std::vector<std::string> UsbPaths() const;
   // The open device, or null; the caller's reference keeps it valid through a close.
   std::shared_ptr<lumora::link::HidDevice> Device() const;
 
@@ -83,7 +83,9 @@ class CUsbTransport {
   const lumora::link::LinkTimes m_times;
   ChangeSource* m_pSource = nullptr;
 
-  // Chosen path and the last enumeration (GUI thread).
+  // Chosen path and the last enumeration: the GUI thread connects, and so does the worker when it
+  // finds the device closed.
+  mutable std::recursive_mutex m_mxPaths;
   std::string m_strUsbPath;
   std::vector<std::string> m_arrUsbPaths;
   // The transport may run: set on open, cleared by a stop or when the device goes away.

@@ -222,6 +222,24 @@ TEST_F(NetLink, AnAddressThatIsNotDottedIpv4IsNeverUsed) {
   EXPECT_EQ(server.AcceptedCount(), 0);
 }
 
+TEST_F(NetLink, TheFirmwareUpdatesShortReceivesAndItsOwnTimeOut) {
+  Connect();
+  auto request = BuildSystemRequestFrame(5, 0);
+  ASSERT_TRUE(sock.SendBytes(request->Bytes()));
+  int nCount = 0;
+  EXPECT_EQ(sock.ReceiveShort(&nCount), 16);
+  EXPECT_EQ(nCount, 16);
+  EXPECT_EQ(sock.Received(nCount)[3], 0xEE);
+  EXPECT_EQ(sock.ReceiveReply(&nCount), 8) << "the rest of the 24-byte data reply";
+  ASSERT_TRUE(sock.SetReceiveTimeout(30));
+  EXPECT_EQ(sock.ReceiveShort(&nCount), CNet_Socket::kTimedOut);
+  EXPECT_EQ(nCount, -1);
+  sock.Disconnect();
+  EXPECT_FALSE(sock.SetReceiveTimeout(30));
+  EXPECT_EQ(sock.ReceiveReply(&nCount), 0) << "no socket: an error, no bytes";
+  EXPECT_EQ(nCount, -1);
+}
+
 TEST_F(NetLink, AFrameAndABlockReadTravelWholeAndLand) {
   Connect();
   g_CurPreset.out[4].Slot(2)[1] = 0x37;

@@ -295,6 +295,13 @@ TEST_F(UsbLink, AClosedDeviceIsReopenedAtTheNextWriteAndTheFrameGoesAgainWhole) 
   usb.UsbTransferStep();
   EXPECT_EQ(cmd.GetQueueCount(), 0);
 
+  // The firmware update's restart: closed and opened again, still held by this instance.
+  backend.Unplug(0);
+  backend.Plug(0);
+  ASSERT_TRUE(usb.ReopenUsb());
+  EXPECT_EQ(usb.UsbPath(), backend.Path(0));
+  EXPECT_FALSE(locks.IsFree(backend.Path(0)));
+
   usb.DisconnectUsb();
   backend.Unplug(0);
   cmd.QueueCommand(BuildItemFrame(4, 0, 0));
