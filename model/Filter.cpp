@@ -125,6 +125,9 @@ void CFilter::StepSentFreq(bool bDirty) {
   long long s = m_nSentFreq;
   if (s == f) {
     m_bDirty = bDirty;
+    // An edit that stored a new frequency after the test above marked before our store: mark
+    // again, or it would never be sent.
+    if (m_nFreq != m_nSentFreq) m_bDirty = true;
     return;
   }
   // A sent frequency of 0 counts as 20 Hz, as SetFreq has it, so nothing divides by zero.

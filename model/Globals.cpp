@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/ModelView.h"
 #include "model/Prompts.h"
 
 std::atomic<bool> g_bChineseUi{false};
@@ -29,6 +30,8 @@ bool g_bShowOtherCurves = true;
 std::atomic<int> g_nRxSystem[30] = {};
 std::recursive_mutex g_csSend;
 std::atomic<bool> g_bBulkQueued{false};
+std::atomic<bool> g_bMasterDirty{false};
+std::atomic<bool> g_bPresetNameDirty{false};
 
 std::string g_strAllPresetsPath;
 std::string g_strEmpty;
@@ -83,6 +86,8 @@ void ResetFlagsAndTexts() {
   g_bShowOtherCurves = true;
   for (auto& v : g_nRxSystem) v = 0;
   g_bBulkQueued = false;
+  g_bMasterDirty = false;
+  g_bPresetNameDirty = false;
   g_strAllPresetsPath.clear();
   g_strEmpty.clear();
   g_strLockPassword.clear();
@@ -90,6 +95,8 @@ void ResetFlagsAndTexts() {
   g_strDeviceName.clear();
   g_strLanguage.clear();
   g_pModelPrompts = nullptr;
+  g_pModelView = nullptr;
+  g_bPresetNamePending = false;
 }
 
 }  // namespace

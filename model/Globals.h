@@ -86,10 +86,19 @@ extern std::atomic<int> g_nRxSystem[30];
 // the I/O worker around its walk, queue and parse work, never across device I/O. Recursive,
 // because a producer that holds it may call another that takes it.
 extern std::recursive_mutex g_csSend;
+namespace lumora::model {
+// Holds g_csSend for one short piece of work.
+using SendLock = std::lock_guard<std::recursive_mutex>;
+}  // namespace lumora::model
 // Whole blocks or changes have gone out since the last load, so the change walk renames the
 // current preset "Custom" (set by the walk and the block builders on either thread, cleared by
 // the loaders).
 extern std::atomic<bool> g_bBulkQueued;
+// System item 5 waits to be sent (set by the view on the GUI thread, cleared by the change walk).
+extern std::atomic<bool> g_bMasterDirty;
+// The current preset's name waits to be sent (set by the view on the GUI thread, cleared by the
+// change walk).
+extern std::atomic<bool> g_bPresetNameDirty;
 
 // Clears all six link-state words.
 void ResetLinkStates();
@@ -178,7 +187,8 @@ inline constexpr const char* g_strPcVersion2 = "PPQW-HV1.02";
 inline constexpr const char* g_strWifi = "WIFI";
 inline constexpr const char* g_strCustom = "Custom";
 inline constexpr const char* g_strClientBrand = "49";
-// Preset name last given through the view's name label (GUI thread).
+// Preset name last given through the view's name label; the change walk sets it to "Custom".
+// Both threads touch it under g_csSend.
 extern std::string g_strEmpty;
 // Password typed for the data lock (GUI thread).
 extern std::string g_strLockPassword;

@@ -58,4 +58,56 @@ bool Archive::ReadDouble(double& v) {
   return true;
 }
 
+void Archive::WriteWord(std::uint16_t v) {
+  std::uint8_t b[2];
+  ToLittle(v, b);
+  WriteBytes(b, 2);
+}
+
+bool Archive::ReadWord(std::uint16_t& v) {
+  std::uint8_t b[2];
+  if (!ReadBytes(b, 2)) return false;
+  v = FromLittle<std::uint16_t>(b);
+  return true;
+}
+
+void Archive::WriteString(const std::string& s) {
+  const std::size_t n = s.size();
+  if (n < 0xFF) {
+    WriteByte(static_cast<std::uint8_t>(n));
+  } else {
+    WriteByte(0xFF);
+    if (n < 0xFFFF) {
+      WriteWord(static_cast<std::uint16_t>(n));
+    } else {
+      WriteWord(0xFFFF);
+      WriteInt32(static_cast<std::int32_t>(n));
+    }
+  }
+  WriteBytes(reinterpret_cast<const std::uint8_t*>(s.data()), n);
+}
+
+bool Archive::ReadString(std::string& s) {
+  std::uint8_t b = 0;
+  if (!ReadByte(b)) return false;
+  std::size_t n = b;
+  if (b == 0xFF) {
+    std::uint16_t w = 0;
+    if (!ReadWord(w)) return false;
+    n = w;
+    if (w == 0xFFFF) {
+      std::int32_t d = 0;
+      if (!ReadInt32(d)) return false;
+      n = static_cast<std::uint32_t>(d);
+    }
+  }
+  if (Remaining() < n) {
+    m_bFailed = true;
+    return false;
+  }
+  s.assign(reinterpret_cast<const char*>(m_pIn + m_nPos), n);
+  m_nPos += n;
+  return true;
+}
+
 }  // namespace lumora::platform

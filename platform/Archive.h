@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace lumora::platform {
@@ -26,6 +27,14 @@ class Archive {
   void WriteDouble(double v);
   bool ReadInt32(std::int32_t& v);
   bool ReadDouble(double& v);
+  void WriteByte(std::uint8_t v) { WriteBytes(&v, 1); }
+  bool ReadByte(std::uint8_t& v) { return ReadBytes(&v, 1); }
+  void WriteWord(std::uint16_t v);
+  bool ReadWord(std::uint16_t& v);
+  // A text of raw bytes behind its length: one byte below 255, else 255 and a 16-bit length
+  // below 65535, else 255, 65535 and a 32-bit length.
+  void WriteString(const std::string& s);
+  bool ReadString(std::string& s);
 
  private:
   void WriteBytes(const std::uint8_t* p, std::size_t n);

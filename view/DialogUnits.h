@@ -1,20 +1,23 @@
-// Dialog templates are laid out in dialog units; the windows are placed in pixels once, here.
-// The base units are those of the templates' fonts at 96 dpi (Arial 9: 6 x 13, Arial 10: 7 x 15).
 #pragma once
-
+// Dialog templates give sizes in dialog units of their font; we place widgets in pixels. One
+// conversion, with the base units of the template's font at 96 DPI (Arial 9: 6 x 15 pixels per
+// 4 x 8 units, Arial 8: 5 x 14, Arial 7: 5 x 12).
 #include <QRect>
 
 namespace lumora::view {
 
-struct DialogBase {
-  int nX = 6;
-  int nY = 13;
+struct DialogFont {
+  int nBaseX;
+  int nBaseY;
 };
-inline constexpr DialogBase kArial9{6, 13};
-inline constexpr DialogBase kArial10{7, 15};
+inline constexpr DialogFont kArial9{6, 15};
+inline constexpr DialogFont kArial8{5, 14};
+inline constexpr DialogFont kArial7{5, 12};
 
-inline QRect DluRect(DialogBase b, int x, int y, int w, int h) {
-  return QRect(x * b.nX / 4, y * b.nY / 8, w * b.nX / 4, h * b.nY / 8);
+inline int DluX(int n, DialogFont f) { return (n * f.nBaseX + 2) / 4; }
+inline int DluY(int n, DialogFont f) { return (n * f.nBaseY + 4) / 8; }
+inline QRect DluRect(int x, int y, int cx, int cy, DialogFont f) {
+  return QRect(DluX(x, f), DluY(y, f), DluX(cx, f), DluY(cy, f));
 }
 
 }  // namespace lumora::view

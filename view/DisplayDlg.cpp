@@ -6,20 +6,19 @@
 
 #include "model/Globals.h"
 #include "view/DialogUnits.h"
+#include "view/MessageBox.h"
 #include "view/ViewGlobals.h"
 
 using lumora::view::DluRect;
-using lumora::view::kArial10;
 
 namespace {
+// The window's template font.
+constexpr lumora::view::DialogFont kArial10{7, 16};
 const QColor kBackground(229, 229, 229);
 const QColor kTextNormal(0, 0, 128);
 const QColor kTextBlink(255, 0, 0);
 constexpr unsigned kCentred = 0x21;
 constexpr int kTextHeight = 18;
-QString Ui(const char* pszCn, const char* pszEn) {
-  return QString::fromUtf8(g_bChineseUi ? pszCn : pszEn);
-}
 }  // namespace
 
 CDisplayDlg::CDisplayDlg(QWidget* pOwner)
@@ -28,9 +27,9 @@ CDisplayDlg::CDisplayDlg(QWidget* pOwner)
       m_progress(this),
       m_status(this),
       m_pOwner(pOwner) {
-  setFixedSize(DluRect(kArial10, 0, 0, 191, 50).size());
-  m_status.setGeometry(DluRect(kArial10, 22, 10, 136, 12));
-  m_progress.setGeometry(DluRect(kArial10, 22, 30, 136, 10));
+  setFixedSize(DluRect(0, 0, 191, 50, kArial10).size());
+  m_status.setGeometry(DluRect(22, 10, 136, 12, kArial10));
+  m_progress.setGeometry(DluRect(22, 30, 136, 10, kArial10));
   OnInitDialog();
 }
 
@@ -57,11 +56,11 @@ void CDisplayDlg::ShowProgress(bool bFromDialog) {
   m_bFromDialog = bFromDialog;
   move(500, 400);
   if (m_bFixed) {
-    m_status.SetText(Ui("正在恢复出厂设置", "Load factory defaults"));
-    setWindowTitle(Ui("高级", "Advanced"));
+    m_status.SetText(UiText("正在恢复出厂设置", "Load factory defaults"));
+    setWindowTitle(UiText("高级", "Advanced"));
   } else {
     m_status.SetText(g_bChineseUi ? m_strBusyCn : m_strBusyEn);
-    setWindowTitle(Ui("数据传输", "Data transmission"));
+    setWindowTitle(UiText("数据传输", "Data transmission"));
   }
   if (QWidget* pWnd = Disabled()) pWnd->setEnabled(false);
   show();
@@ -103,7 +102,7 @@ void CDisplayDlg::OnTimer() {
     return;
   }
   if (!m_bFixed) {
-    m_status.SetText(Ui("数据传输结束", "End of data transmission"));
+    m_status.SetText(UiText("数据传输结束", "End of data transmission"));
     HideProgress();
     return;
   }
@@ -114,7 +113,7 @@ void CDisplayDlg::OnTimer() {
   }
   // Held at the end for about two seconds, so the user sees the reset finish.
   if (++m_nFixedPos > nUpper + 10) {
-    m_status.SetText(Ui("恢复出厂设置成功", "Load factory default success"));
+    m_status.SetText(UiText("恢复出厂设置成功", "Load factory default success"));
     HideProgress();
   }
 }

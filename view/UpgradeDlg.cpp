@@ -5,16 +5,12 @@
 #include <QPalette>
 
 #include "model/Globals.h"
-#include "view/MessageBoxSeam.h"
+#include "view/MessageBox.h"
+#include "view/ModalSeam.h"
 #include "view/UpDataThread.h"
 #include "view/UpgradeHost.h"
 
-using lumora::view::ShowMessage;
-
 namespace {
-QString Ui(const char* pszCn, const char* pszEn) {
-  return QString::fromUtf8(g_bChineseUi ? pszCn : pszEn);
-}
 constexpr const char* kFailedCn = "固件更新失败";
 constexpr const char* kFailedEn = "The firmware update failed";
 }  // namespace
@@ -51,13 +47,13 @@ CUpgradeDlg::~CUpgradeDlg() {
 }
 
 void CUpgradeDlg::OnInitDialog() {
-  m_groupFile.SetText(Ui("Hex文件", "Update File"), true);
-  m_btnQuit.setText(Ui("退出", "Quit"));
+  m_groupFile.SetText(UiText("Hex文件", "Update File"), true);
+  m_btnQuit.setText(UiText("退出", "Quit"));
   if (g_bChineseUi) {
     m_btnUpdate.setText(QString::fromUtf8("更新"));
     m_btnBrowse.setText(QString::fromUtf8("浏览文件"));
   }
-  setWindowTitle(Ui("设备固件更新", "Device Firmware Update"));
+  setWindowTitle(UiText("设备固件更新", "Device Firmware Update"));
   m_pPollThread = std::make_unique<CUpData_Thread>(m_host, this);
   g_bUpgrading = false;
   m_editPath.setText(QString::fromStdString(g_strDeviceName));
@@ -66,6 +62,7 @@ void CUpgradeDlg::OnInitDialog() {
   m_status.SetTextColor(QColor(255, 0, 0));
   m_status.SetText(QString());
   setFixedSize(kWidth, kHeight);
+  ApplyDialogLook(*this);
 }
 
 void CUpgradeDlg::SetText(const char* pszText) {
@@ -92,8 +89,8 @@ void CUpgradeDlg::OnUpdate() {
     if (bNetwork)
       StartWifiUpdate();
     else
-      ShowMessage("没有连接可以打开", "No connection can be opened", lumora::view::kMbOk,
-                  lumora::view::kMsPrompt, this);
+      TimedMessageBox(this, UiText("没有连接可以打开", "No connection can be opened"), QString(),
+                      CMessageBox::kOk, 0, CMessageBox::kTimedPrompt);
   } else if (m_arrUsbMenu.size() == 1) {
     StartUsbUpdate(m_arrUsbMenu.front());
   } else {
@@ -155,16 +152,17 @@ void CUpgradeDlg::OnPollResult(bool bResult) {
     m_pPollThread->StopTimer();
   }
   g_bUpgrading = false;
-  if (!bResult) m_status.SetText(Ui(kFailedCn, kFailedEn));
+  if (!bResult) m_status.SetText(UiText(kFailedCn, kFailedEn));
 }
 
 void CUpgradeDlg::OnCancelButton() {
   if (g_bIapMode) {
-    const int nAnswer = ShowMessage(
-        "更新未完成，强行退出会损坏设备，是否退出?",
-        "Update is not completed, will be forced to exit the damaged equipment, whether to exit?",
-        lumora::view::kMbYesNo, lumora::view::kCaptionWarningCn, this);
-    if (nAnswer != lumora::view::kIdYes) return;
+    const int nAnswer = AfxMessageBox(
+        UiText("更新未完成，强行退出会损坏设备，是否退出?",
+               "Update is not completed, will be forced to exit the damaged equipment, whether to "
+               "exit?"),
+        CMessageBox::kYesNo, CMessageBox::kCaptionWarningCn);
+    if (nAnswer != CMessageBox::kIdYes) return;
     g_bUpgradeClosing = true;
     m_host.AbortFirmwareUpdate();
     g_bUpgradeClosing = false;
@@ -199,7 +197,7 @@ void RunUpgradeDialog(UpgradeHost& host, QWidget* pParent) {
   g_bUpgrading = false;
   {
     CUpgradeDlg dlg(host, pParent);
-    dlg.exec();
+    lumora::view::DoModal(dlg);
   }
   g_bUpgrading = false;
   g_pUpgradeProgress = nullptr;

@@ -4,6 +4,7 @@
 #include "model/Globals.h"
 #include "platform/DeviceText.h"
 #include "view/DialogUnits.h"
+#include "view/MessageBox.h"
 
 using lumora::view::DluRect;
 using lumora::view::kArial9;
@@ -14,11 +15,11 @@ CCVersionDlg::CCVersionDlg(QWidget* pParent)
       m_textSoftware(this),
       m_textNote(this),
       m_btnQuit(this) {
-  setFixedSize(DluRect(kArial9, 0, 0, 203, 84).size());
-  m_textDevice.setGeometry(DluRect(kArial9, 60, 14, 136, 10));
-  m_textSoftware.setGeometry(DluRect(kArial9, 60, 30, 136, 10));
-  m_textNote.setGeometry(DluRect(kArial9, 60, 46, 136, 10));
-  m_btnQuit.setGeometry(DluRect(kArial9, 140, 62, 50, 14));
+  setFixedSize(DluRect(0, 0, 203, 84, kArial9).size());
+  m_textDevice.setGeometry(DluRect(60, 14, 136, 10, kArial9));
+  m_textSoftware.setGeometry(DluRect(60, 30, 136, 10, kArial9));
+  m_textNote.setGeometry(DluRect(60, 46, 136, 10, kArial9));
+  m_btnQuit.setGeometry(DluRect(140, 62, 50, 14, kArial9));
   connect(&m_btnQuit, &QPushButton::clicked, this, &QDialog::accept);
   OnInitDialog();
 }
@@ -27,6 +28,7 @@ void CCVersionDlg::OnInitDialog() {
   const bool bCn = g_bChineseUi;
   setWindowTitle(QString::fromUtf8(bCn ? "关于" : "About"));
   m_btnQuit.setText(QString::fromUtf8(bCn ? "退出" : "Quit"));
+  ApplyDialogLook(*this);
   // The twelve bytes as received, up to the first zero.
   const auto& v = g_DevSys.version;
   const std::string strRaw(v.begin(), std::find(v.begin(), v.end(), 0));

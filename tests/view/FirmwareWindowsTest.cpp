@@ -16,9 +16,10 @@
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "tests/support/TestSupport.h"
+#include "tests/view/ViewTestSupport.h"
 #include "view/DisplayDlg.h"
 #include "view/FirmwareFileChooser.h"
-#include "view/MessageBoxSeam.h"
+#include "view/MessageBox.h"
 #include "view/UpDataThread.h"
 #include "view/UpgradeDlg.h"
 #include "view/UpgradeHost.h"
@@ -81,11 +82,11 @@ class FakeHost : public UpgradeHost {
   std::vector<bool> attempts;
 };
 
-class FakeMessages : public MessageBoxSeam {
+// Answers every message box for the user and keeps what it showed.
+class FakeMessages {
  public:
-  int Show(const QString& strText, unsigned nType, int nMs, QWidget*) override {
-    shown.push_back({strText, nType, nMs});
-    return nAnswer;
+  FakeMessages() {
+    modal.Then([this](QDialog& d) { Answer(d); });
   }
   struct Shown {
     QString text;
@@ -93,14 +94,23 @@ class FakeMessages : public MessageBoxSeam {
     int nMs;
   };
   std::vector<Shown> shown;
-  int nAnswer = kIdNo;
+  int nAnswer = CMessageBox::kIdNo;
+
+ private:
+  void Answer(QDialog& d) {
+    auto& box = static_cast<CMessageBox&>(d);
+    shown.push_back({box.m_strText, box.m_nType, box.m_nMs});
+    (nAnswer == CMessageBox::kIdYes || nAnswer == CMessageBox::kIdOk ? box.OkButton()
+                                                                     : box.CancelButton())
+        ->click();
+    modal.Then([this](QDialog& next) { Answer(next); });
+  }
+  lumora::test::ScriptedModal modal;
 };
 
 struct Windows : ::testing::Test {
   FakeHost host;
   FakeMessages messages;
-  void SetUp() override { InstallMessageBoxSeam(&messages); }
-  void TearDown() override { InstallMessageBoxSeam(nullptr); }
 };
 
 TEST_F(Windows, AnUpdateRunsToTheEndAndQuitAsksWhileItRuns) {
@@ -144,8 +154,8 @@ TEST_F(Windows, AnUpdateRunsToTheEndAndQuitAsksWhileItRuns) {
   EXPECT_EQ(messages.shown[0].text,
             "Update is not completed, will be forced to exit the damaged equipment, whether to "
             "exit?");
-  EXPECT_EQ(messages.shown[0].nType, kMbYesNo);
-  EXPECT_EQ(messages.shown[0].nMs, kCaptionWarningCn);
+  EXPECT_EQ(messages.shown[0].nType, CMessageBox::kYesNo);
+  EXPECT_EQ(messages.shown[0].nMs, CMessageBox::kCaptionWarningCn);
   EXPECT_TRUE(dlg.isVisible());
   for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
     QTest::keyClick(&dlg, static_cast<Qt::Key>(key));
@@ -157,7 +167,7 @@ TEST_F(Windows, AnUpdateRunsToTheEndAndQuitAsksWhileItRuns) {
   EXPECT_EQ(messages.shown.size(), 2u);
   EXPECT_TRUE(dlg.isVisible());
 
-  messages.nAnswer = kIdYes;
+  messages.nAnswer = CMessageBox::kIdYes;
   dlg.OnCancelButton();
   EXPECT_EQ(host.nAborts, 1);
   EXPECT_FALSE(dlg.isVisible());
@@ -173,7 +183,7 @@ TEST_F(Windows, UpdateChoosesTheLinkByWhatIsThere) {
     dlg.OnUpdate();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "No connection can be opened");
-    EXPECT_EQ(messages.shown[0].nMs, kMsPrompt);
+    EXPECT_EQ(messages.shown[0].nMs, CMessageBox::kTimedPrompt);
     EXPECT_EQ(host.nLoads, 0);
     EXPECT_TRUE(host.entered.empty());
   }

@@ -1,0 +1,58 @@
+// The processor's whole parameter set as objects: the effect block, the microphone input, the six
+// music inputs and the eight outputs. Loads itself from and fills itself into the device image at
+// fixed moments; between those, single edits leave through the change walk SendNextChanged.
+//
+// Threads: the walk runs on the I/O worker and takes g_csSend for the whole call; the channels'
+// setters, the image fill and load take it for their short work on the GUI thread. Filter
+// setters mark with atomics without the lock (Filter.h).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/EffectData.h"
+#include "model/Routes.h"
+#include "model/frames/SendData.h"
+#include "platform/Archive.h"
+#include "platform/Geometry.h"
+
+class CKTV_Data {
+ public:
+  // Builds every channel, then ResetOutputLinks. Create after InitData (roles and image).
+  CKTV_Data();
+  CKTV_Data(const CKTV_Data&) = delete;
+  CKTV_Data& operator=(const CKTV_Data&) = delete;
+
+  // Every output alone in its link group, g_pOutData pointing at the outputs, links off.
+  void ResetOutputLinks();
+  // Wipes the pending group marks of every channel and steps each filter (a frequency still on
+  // its way keeps going); g_bMasterDirty = b.
+  void SetAllDirty(bool b);
+  void FillDeviceImage();
+  // nPreset 0 or 6 also loads the effect block; -1 leaves it. Marks nothing.
+  void LoadFromDeviceImage(const std::uint8_t* pImage, int nPreset);
+  void LayoutOutputCurves(lumora::platform::Rect rc);
+  void LayoutMusicCurves(lumora::platform::Rect rc);
+  void StoreCrossovers();
+
+  CMIC_InData* GetMicInput(int i) const { return m_MicRoute.GetAt(i); }
+  CMusic_InData* GetMusicInput(int i) const { return m_MusicRoute.GetAt(i); }
+  CKTV_OutData* GetOutput(int i) const { return m_OutRoute.GetAt(i); }
+  CEffect_Data* GetEffect() { return &m_Effect; }
+
+  // The next pending change as one new frame, or the status request when nothing is pending.
+  std::unique_ptr<CSendData> SendNextChanged();
+
+  // Effect, microphone, music and output routes, no counts, no name.
+  bool Serialize(lumora::platform::Archive& ar);
+
+ private:
+  std::unique_ptr<CSendData> PresetNameStep();
+
+  CEffect_Data m_Effect;
+  CKTV_MicRoute m_MicRoute;
+  CKTV_MusicRoute m_MusicRoute;
+  CKTV_OutRoute m_OutRoute;
+  std::string m_strName;  // the current preset name as the walk last read it
+};

@@ -1,0 +1,126 @@
+// Random edits on this thread while the I/O worker's change walk drains them on another. No mark
+// may be lost and nothing may race: after the walk has drained every change, the image it wrote
+// equals what a whole fill writes, and every filter has reached its frequency. Runs under
+// ThreadSanitizer with the other threaded tests, and in a CI step of its own.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <random>
+#include <thread>
+
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+#include "model/KTVData.h"
+#include "model/OutputLinks.h"
+#include "model/frames/DeviceFrame.h"
+
+namespace {
+
+bool IsStatusRequest(const std::unique_ptr<CSendData>& f) {
+  return f && f->GetData()[lumora::model::FrameField::kKind] == lumora::model::kKindRequest;
+}
+
+// One random edit of a value the walk sends.
+void RandomEdit(CKTV_Data& data, std::mt19937& rng) {
+  const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  CKTV_OutData& o = *data.GetOutput(pick(8));
+  CMusic_InData& m = *data.GetMusicInput(pick(6));
+  const auto byte = static_cast<std::uint8_t>(pick(256));
+  switch (pick(16)) {
+    case 0:
+      o.SetLevel(static_cast<short>(pick(601)));
+      break;
+    case 1:
+      o.SetDelay(static_cast<short>(pick(355)));
+      break;
+    case 2:
+      o.SetPolarity(byte & 1);
+      break;
+    case 3:
+      o.SetGeqMode(byte & 1);
+      break;
+    case 4:
+      o.SetCompressorRatio(byte);
+      break;
+    case 5:
+      o.SetAuxMix3(byte);
+      break;
+    case 6:
+      o.SetLimiterLevel(static_cast<short>(pick(600)));
+      break;
+    case 7:
+      o.SetBluetoothMixL(byte);
+      break;
+    case 8:
+      o.SetSpeakerType(static_cast<std::uint8_t>(pick(25)));
+      break;
+    case 9:
+      o.GetBand(pick(31))->SetFreq(20 + pick(19981), true);
+      break;
+    case 10:
+      o.GetBand(pick(31))->SetGainIndex(pick(401));
+      break;
+    case 11:
+      m.SetGain(pick(700));
+      break;
+    case 12:
+      m.SetNoiseGate(pick(120));
+      break;
+    case 13:
+      m.GetBand(pick(31))->SetFreq(20 + pick(19981), true);
+      break;
+    case 14:
+      m.GetBand(pick(31))->SetBandwidthIndex(pick(296));
+      break;
+    default: {
+      // Link or unlink two outputs, as the view does: under the send lock.
+      lumora::model::SendLock lock(g_csSend);
+      g_nLinkGroup[pick(8)] = pick(8);
+      break;
+    }
+  }
+}
+
+TEST(ChangeWalkStress, RandomEditsAgainstTheWalkLoseNoMark) {
+  CKTV_Data data;
+  data.FillDeviceImage();  // what the walk never sends starts in step
+  g_bOnline = true;
+
+  std::atomic<bool> stop{false};
+  std::atomic<long> frames{0};
+  std::thread worker([&] {
+    while (!stop) {
+      if (data.SendNextChanged()) ++frames;
+    }
+  });
+  std::mt19937 rng(20261212);
+  for (int i = 0; i < 100000; ++i) RandomEdit(data, rng);
+  stop = true;
+  worker.join();
+
+  // Drain: a frequency far from its last sent value takes several frames.
+  int calls = 0;
+  while (!IsStatusRequest(data.SendNextChanged())) ASSERT_LT(++calls, 100000);
+  EXPECT_GT(frames.load(), 0);
+
+  for (int i = 0; i < 8; ++i) {
+    const CKTVEQ& eq = data.GetOutput(i)->GetEq();
+    for (int j = 0; j < eq.GetSize(); ++j) {
+      EXPECT_FALSE(eq[j]->IsDirty()) << "output " << i << " filter " << j;
+      EXPECT_EQ(eq[j]->GetSentFreq(), eq[j]->GetFreq()) << "output " << i << " filter " << j;
+    }
+  }
+  for (int i = 0; i < 6; ++i) {
+    const CKTVEQ& eq = data.GetMusicInput(i)->GetEq();
+    for (int j = 0; j < CMusic_InData::kBands; ++j)
+      EXPECT_EQ(eq[j]->GetSentFreq(), eq[j]->GetFreq()) << "music " << i << " band " << j;
+  }
+
+  const PresetImage walked = g_CurPreset;
+  data.FillDeviceImage();
+  for (std::size_t i = 0; i < PresetImage::kSize; ++i)
+    ASSERT_EQ(walked.data()[i], g_CurPreset.data()[i]) << "image byte " << i;
+}
+
+}  // namespace
