@@ -47,7 +47,9 @@ CUpgradeDlg::~CUpgradeDlg() {
 }
 
 void CUpgradeDlg::OnInitDialog() {
-  m_groupFile.SetText(UiText("Hex文件", "Update File"), true);
+  SxGroupBoxTemplate look;
+  look.strCaption = UiText("Hex文件", "Update File");
+  m_groupFile.PreSubclassWindow(look);
   m_btnQuit.setText(UiText("退出", "Quit"));
   if (g_bChineseUi) {
     m_btnUpdate.setText(QString::fromUtf8("更新"));
