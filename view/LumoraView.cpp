@@ -33,6 +33,7 @@
 #include "platform/qt/IniSettings.h"
 #include "platform/qt/PostedMessage.h"
 #include "view/DefSourceDlg.h"
+#include "view/DisplayDlg.h"
 #include "view/INIT.h"
 #include "view/MessageBox.h"
 #include "view/ModalSeam.h"
@@ -40,6 +41,7 @@
 #include "view/SaveData_Dlg.h"
 #include "view/ShellLink.h"
 #include "view/VersionDlg.h"
+#include "view/ViewGlobals.h"
 #include "view/ViewSettings.h"
 #include "view/standins/StandInPages.h"
 
@@ -110,6 +112,7 @@ CLumoraView::~CLumoraView() {
   // Closed some other way than by the exit button: the link still stops, once.
   if (!m_bShuttingDown) StopLink();
   if (g_pModelView.load() == this) g_pModelView = nullptr;
+  if (g_pDisplayDlg == m_pDisplayDlg) g_pDisplayDlg = nullptr;
   qApp->removeEventFilter(this);
 }
 
@@ -152,6 +155,9 @@ void CLumoraView::CreateControls() {
   m_progress->setGeometry(24, 690, 400, 14);
   m_progress->SetBkColor(QColor(128, 128, 128));
   m_progress->hide();
+  m_pDisplayDlg = new CDisplayDlg(this);
+  g_pDisplayDlg = m_pDisplayDlg;
+  m_pDisplayDlg->HideProgress();
 
   m_pFontText = new QFont(SkinFont("Arial", 16, 400));
   m_btnPresetName = new CBitButton(this, 2770);
@@ -726,6 +732,10 @@ void CLumoraView::SaveLineSetting() {
 
 void CLumoraView::PostLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
   lumora::platform::PostMessageTo(this, nMessage, wParam, lParam);
+}
+
+void CLumoraView::SetTransferProgress(int nPos) {
+  if (m_pDisplayDlg) m_pDisplayDlg->m_progress.SetPos(nPos);
 }
 
 void CLumoraView::PostModelMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {

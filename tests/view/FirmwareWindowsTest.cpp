@@ -15,11 +15,15 @@
 #include "link/LinkGlobals.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
+#include "model/InitData.h"
+#include "model/KTVData.h"
 #include "tests/support/TestSupport.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/DisplayDlg.h"
 #include "view/FirmwareFileChooser.h"
+#include "view/LumoraView.h"
 #include "view/MessageBox.h"
+#include "view/PresetCommands.h"
 #include "view/UpDataThread.h"
 #include "view/UpgradeDlg.h"
 #include "view/UpgradeHost.h"
@@ -361,6 +365,25 @@ TEST(DisplayDlgTest, FixedProgressCreepsToTheEndAndHidesAboutTwoSecondsLater) {
   EXPECT_TRUE(owner.isEnabled());
   dlg.HideProgress();
   EXPECT_TRUE(owner.isEnabled());
+}
+
+TEST(DisplayDlgTest, TheViewKeepsOneHiddenWindowWhoseBarTheLinkMoves) {
+  InitData();
+  lumora::test::TempSettings tmp;
+  auto pIni = tmp.Open();
+  CKTV_Data data;
+  auto view =
+      std::make_unique<CLumoraView>(*pIni, &data, std::make_unique<lumora::test::RecordingLink>(),
+                                    std::make_unique<CPendingPresetCommands>());
+  view->OnInitialUpdate();
+  ASSERT_NE(g_pDisplayDlg, nullptr);
+  EXPECT_FALSE(g_pDisplayDlg->isVisible());
+  g_pDisplayDlg->m_progress.SetRange(0, 50);
+  std::thread worker([&] { static_cast<LinkView&>(*view).SetTransferProgress(20); });
+  worker.join();
+  EXPECT_EQ(g_pDisplayDlg->m_progress.GetPos(), 20);
+  view.reset();
+  EXPECT_EQ(g_pDisplayDlg, nullptr);
 }
 
 }  // namespace
