@@ -159,8 +159,9 @@ bool CFirmwareTransfer::UsbFirmwareWrite(CUsbTransport& usb) {
       Pause(m_times.reportGap);
     }
     PopHead();
-    // The loader comes up as a new device: talk to it, not to the handle of the old firmware.
-    if (bGone) Reopen(usb);
+    // The loader comes up as a new device: wait for it as after the apply packet, and talk to it,
+    // not to the handle of the old firmware.
+    if (bGone) ReopenAfterRestart(usb);
     return false;
   }
 
@@ -218,15 +219,16 @@ void CFirmwareTransfer::UsbFirmwareRead(CUsbTransport& usb) {
     }
   }
   if (nCode == HEXApply && usb.IsActive() && !g_bUpgradeClosing) {
-    RestartAfterApply(usb);
+    ReopenAfterRestart(usb);
   } else if (bGone && !g_bUpgradeClosing) {
     usb.StopUsb();
     LinkLost();
   }
 }
 
-void CFirmwareTransfer::RestartAfterApply(CUsbTransport& usb) {
-  // The device restarts into its loader whether or not its answer came.
+void CFirmwareTransfer::ReopenAfterRestart(CUsbTransport& usb) {
+  // The device restarts (after the apply packet whether or not its answer came) and enumerates
+  // again; it is given the whole restart time before it is looked for.
   Pause(m_times.applyRestart);
   usb.ReleaseUsbDevicePath();
   Reopen(usb);

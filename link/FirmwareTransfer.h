@@ -32,7 +32,7 @@ struct FirmwareTimes {
   FwMs unreachableWait{100};
   // One unit of a packet's allowed wait over USB (the waits are counted in these).
   FwMs usbWaitUnit{1000};
-  // The device restarts into its loader after the apply packet.
+  // The device restarts into its loader after the apply packet (and after the enter pattern).
   FwMs applyRestart{5000};
   // Network: after a reset connection, and after a failed send before reconnecting.
   FwMs netResetWait{2000};
@@ -82,7 +82,7 @@ class CFirmwareTransfer {
   bool RejectionEndsUpdate(unsigned nCode);
   void LinkLost(std::intptr_t lParam = 0);
   void Status(const char* pszCn, const char* pszEn);
-  void RestartAfterApply(CUsbTransport& usb);
+  void ReopenAfterRestart(CUsbTransport& usb);
   // Reopens the device after it restarted; a failure is reported as a lost link.
   bool Reopen(CUsbTransport& usb);
   void PopHead();

@@ -66,7 +66,7 @@ FirmwareTimes ShortTimes() {
   t.idleWait = 1ms;
   t.unreachableWait = 1ms;
   t.usbWaitUnit = 100ms;
-  t.applyRestart = 40ms;
+  t.applyRestart = 150ms;
   t.netResetWait = 10ms;
   t.netResendWait = 10ms;
   t.nNetTimeoutPermille = 50;
@@ -198,8 +198,7 @@ TEST_F(FirmwareUsb, DspAndMicrocontrollerImageReachesTheFlash) {
             (std::vector<unsigned>{kFwEnterCode, HEXApply, IAP_DSP_REQUEST_INFO, kFwDspDataCode,
                                    HEXStart, HEXData, HEXEnd}));
   // Restarts into the loader at the enter pattern and at the apply, and out of it at the end.
-  EXPECT_EQ(backend.PlugCount() - nPlugs, 2);
-  std::this_thread::sleep_for(60ms);
+  std::this_thread::sleep_for(100ms);
   EXPECT_EQ(backend.PlugCount() - nPlugs, 3);
   // The view closes the link on the done message; the path is free for the next session.
   usb.DisconnectUsb();
