@@ -1,6 +1,6 @@
 // A full DSP + microcontroller image sent over the fake USB backend to the simulated processor's
-// loader, with the device's own waits (the enter burst, the restart after the apply packet, the
-// gap after every report). Reported: image bytes per second; the floor those waits alone set; our
+// loader, with the device's own waits (the enter burst, the two restarts, the gap after every
+// report). Reported: image bytes per second; the floor those waits alone set; our
 // overhead above it; and the physical bound of a full-speed HID link (64 bytes per ms each way).
 #include <benchmark/benchmark.h>
 
@@ -75,7 +75,8 @@ void BM_FirmwareTransfer_Usb(benchmark::State& state) {
     usb.DisconnectUsb();
   }
   std::filesystem::remove_all(folder);
-  const double dFloor = std::chrono::duration<double>(times.usbEnterBurst + times.applyRestart +
+  // The device restarts twice on the way: into the loader at the enter pattern, and at the apply.
+  const double dFloor = std::chrono::duration<double>(times.usbEnterBurst + 2 * times.applyRestart +
                                                       times.reportGap * nPackets)
                             .count();
   state.counters["image_bytes_per_s"] = static_cast<double>(nImageBytes) / dSeconds;
