@@ -179,6 +179,29 @@ TEST_F(Windows, AnUpdateRunsToTheEndAndQuitAsksWhileItRuns) {
   EXPECT_EQ(g_pUpgradeProgress.load(), nullptr);
 }
 
+TEST_F(Windows, TheWindowSpeaksTheInterfaceLanguage) {
+  struct Case {
+    bool bChinese;
+    const char *title, *group, *update, *browse, *quit;
+  } cases[] = {
+      {false, "Device Firmware Update", "Update File", "Update", "Browse file", "Quit"},
+      {true, "设备固件更新", "Hex文件", "更新", "浏览文件", "退出"},
+  };
+  for (const Case& c : cases) {
+    g_bChineseUi = c.bChinese;
+    CUpgradeDlg dlg(host);
+    EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8(c.title));
+    EXPECT_EQ(dlg.m_groupFile.GetText(), QString::fromUtf8(c.group));
+    EXPECT_EQ(dlg.m_btnUpdate.text(), QString::fromUtf8(c.update));
+    EXPECT_EQ(dlg.m_btnBrowse.text(), QString::fromUtf8(c.browse));
+    EXPECT_EQ(dlg.m_btnQuit.text(), QString::fromUtf8(c.quit));
+    if (c.bChinese) {
+      dlg.show();
+      Save(dlg, "firmware_update_chinese");
+    }
+  }
+}
+
 TEST_F(Windows, UpdateChoosesTheLinkByWhatIsThere) {
   {
     // No device and no network: the two-second notice and nothing else.
