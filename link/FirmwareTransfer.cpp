@@ -85,6 +85,20 @@ void CFirmwareTransfer::Start() {
   g_bFirmwareHasMcu = m_image.HasMcu();
   g_bFirmwareDone = false;
   m_bFailed = false;
+  m_bStop = false;
+}
+
+bool CFirmwareTransfer::Stopping() const { return m_bStop || g_bUpgradeClosing; }
+
+bool CFirmwareTransfer::Wait(FwMs ms) const {
+  constexpr FwMs kSlice{10};
+  const auto end = Clock::now() + ms;
+  while (!Stopping()) {
+    const auto now = Clock::now();
+    if (now >= end) return true;
+    std::this_thread::sleep_for(std::min<Clock::duration>(kSlice, end - now));
+  }
+  return false;
 }
 
 void CFirmwareTransfer::LinkLost(std::intptr_t lParam) {
@@ -137,7 +151,7 @@ bool CFirmwareTransfer::RejectionEndsUpdate(unsigned nCode) {
 // ---- USB
 
 void CFirmwareTransfer::UsbFirmwareStep(CUsbTransport& usb) {
-  if (m_bFailed) return;
+  if (m_bFailed || m_bStop) return;
   m_liStart = Clock::now();
   if (UsbFirmwareWrite(usb)) UsbFirmwareRead(usb);
 }
@@ -154,7 +168,7 @@ bool CFirmwareTransfer::UsbFirmwareWrite(CUsbTransport& usb) {
     const UsbReport report = EnterReport();
     Status("连接Usb", "Connected Usb");
     bool bGone = false;
-    while (Clock::now() - m_liStart <= m_times.usbEnterBurst && !g_bUpgradeClosing) {
+    while (Clock::now() - m_liStart <= m_times.usbEnterBurst && !Stopping()) {
       if (!bGone && pDevice->Write(report) < 0) bGone = true;
       Pause(m_times.reportGap);
     }
@@ -189,10 +203,10 @@ void CFirmwareTransfer::UsbFirmwareRead(CUsbTransport& usb) {
   if (nCode == IAP_DSP_REQUEST_INFO) Status("擦除中......", "Erasing......");
   const auto limit = m_times.usbWaitUnit * lumora::link::UsbFirmwareWaits(nCode);
   bool bGone = false;
-  while (!g_bUpgradeClosing && usb.IsActive()) {
+  while (!Stopping() && usb.IsActive()) {
     std::uint8_t report[lumora::link::kHidReportSize] = {};
     const int n = pDevice->Read(report, static_cast<int>(m_times.usbWaitUnit.count()));
-    if (g_bUpgradeClosing) return;
+    if (Stopping()) return;
     if (n < 0) {
       bGone = true;
       break;
@@ -218,9 +232,9 @@ void CFirmwareTransfer::UsbFirmwareRead(CUsbTransport& usb) {
       break;
     }
   }
-  if (nCode == HEXApply && usb.IsActive() && !g_bUpgradeClosing) {
+  if (nCode == HEXApply && usb.IsActive() && !Stopping()) {
     ReopenAfterRestart(usb);
-  } else if (bGone && !g_bUpgradeClosing) {
+  } else if (bGone && !Stopping()) {
     usb.StopUsb();
     LinkLost();
   }
@@ -229,7 +243,7 @@ void CFirmwareTransfer::UsbFirmwareRead(CUsbTransport& usb) {
 void CFirmwareTransfer::ReopenAfterRestart(CUsbTransport& usb) {
   // The device restarts (after the apply packet whether or not its answer came) and enumerates
   // again; it is given the whole restart time before it is looked for.
-  Pause(m_times.applyRestart);
+  if (!Wait(m_times.applyRestart)) return;
   usb.ReleaseUsbDevicePath();
   Reopen(usb);
 }
@@ -243,7 +257,7 @@ bool CFirmwareTransfer::Reopen(CUsbTransport& usb) {
 // ---- Network
 
 void CFirmwareTransfer::NetFirmwareStep(CNet_Socket& socket) {
-  if (m_bFailed) return;
+  if (m_bFailed || m_bStop) return;
   if (!socket.IsReachable()) {
     Pause(m_times.unreachableWait);
     return;
@@ -260,11 +274,10 @@ bool CFirmwareTransfer::NetFirmwareWrite(CNet_Socket& socket) {
   if (head.nCode == kFwEnterCode) {
     const UsbReport report = EnterReport();
     Status("连接网络", "Connected NetWork");
-    while (Clock::now() - m_liStart <= m_times.netEnterBurst && !g_bUpgradeClosing) {
+    while (Clock::now() - m_liStart <= m_times.netEnterBurst && !Stopping()) {
       if (!socket.SendBytes(report)) {
         socket.Disconnect();
-        Pause(m_times.netResetWait);
-        socket.Connect();
+        if (Wait(m_times.netResetWait)) socket.Connect();
       }
       Pause(m_times.reportGap);
     }
@@ -284,7 +297,7 @@ bool CFirmwareTransfer::NetFirmwareWrite(CNet_Socket& socket) {
     if (socket.SendBytes(report)) continue;
     socket.Disconnect();
     m_command.ResetReceiver();
-    Pause(m_times.netResendWait);
+    if (!Wait(m_times.netResendWait)) return false;
     if (!socket.IsReachable() || !socket.Connect()) {
       LinkLost();
       return false;
@@ -312,12 +325,12 @@ void CFirmwareTransfer::NetFirmwareRead(CNet_Socket& socket) {
     LinkLost();
     return;
   }
-  while (!g_bUpgradeClosing) {
+  while (!Stopping()) {
     int nCount = -1;
     const int nResult = socket.ReceiveShort(&nCount);
     if (nResult == CNet_Socket::kReset || nResult == CNet_Socket::kAborted ||
         nResult == CNet_Socket::kTimedOut) {
-      if (nResult != CNet_Socket::kTimedOut) Pause(m_times.netResetWait);
+      if (nResult != CNet_Socket::kTimedOut && !Wait(m_times.netResetWait)) return;
       socket.Disconnect();
       m_command.ResetReceiver();
       if (!socket.IsReachable() || !socket.Connect()) {

@@ -57,6 +57,9 @@ class CFirmwareTransfer {
   void Start();
   // The step reported the link lost (or the parser dropped a rejected packet): send nothing more.
   bool HasFailed() const { return m_bFailed; }
+  // Any thread: a running step gives up its waits at once (the update is being cancelled or the
+  // worker stops), so stopping never waits out a device restart.
+  void Stop() { m_bStop = true; }
 
   // One packet over USB: write half, then read half when the packet went out.
   void UsbFirmwareStep(CUsbTransport& usb);
@@ -90,6 +93,11 @@ class CFirmwareTransfer {
   CFirmwareImage& m_image;
   CKTVCommand& m_command;
   const lumora::link::FirmwareTimes m_times;
+  // Waits in short slices; false when Stop or a cancel cut it short.
+  bool Wait(lumora::link::FwMs ms) const;
+  bool Stopping() const;
+
   std::atomic<bool> m_bFailed{false};
+  std::atomic<bool> m_bStop{false};
   std::chrono::steady_clock::time_point m_liStart{};
 };

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <future>
 #include <random>
 #include <thread>
 
@@ -284,6 +285,22 @@ class TakeoverBackend : public lumora::link::HidBackend {
   lumora::link::HidBackend& m_inner;
   std::string m_strTaken;
 };
+
+TEST_F(FirmwareUsb, StoppingCutsTheRestartWaitShortAndSendsNothingMore) {
+  FirmwareTimes times = ShortTimes();
+  times.applyRestart = 600s;  // a wait nobody could sit out
+  CFirmwareTransfer slow{image, cmd, times};
+  Load(McuFile(Random(4 + 48, 18)));
+  slow.Start();
+  auto running = std::async(std::launch::async, [&] {
+    for (int i = 0; i < 10 && !slow.HasFailed(); ++i) slow.UsbFirmwareStep(usb);
+  });
+  ASSERT_TRUE(device.WaitForLog(1, 10s));  // the enter pattern is in: the restart wait follows
+  slow.Stop();
+  ASSERT_EQ(running.wait_for(30s), std::future_status::ready);
+  EXPECT_EQ(view.Count(WM_LINK_LOST), 0);
+  EXPECT_EQ(device.Loader().nApplyCount, 0);
+}
 
 TEST_F(Firmware, AReopenedPathThatNoLongerMatchesTheProcessorIsClosedAgain) {
   TempFolder folder;
