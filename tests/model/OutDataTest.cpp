@@ -233,6 +233,13 @@ TEST_F(OutData, LoadSetsFixedBandsInGeqModeAndMarksNothing) {
   for (int i = 0; i < 31; ++i) EXPECT_FALSE(Out(4).GetBand(i)->IsDirty()) << i;
 }
 
+TEST_F(OutData, BandItemOutsideTheBandsIsRefusedAndWritesNothing) {
+  const OutBlock before = g_CurPreset.out[1];
+  for (int band : {-1, 31, 32}) EXPECT_EQ(Out(1).WriteBandItem(band, 5), nullptr) << band;
+  EXPECT_EQ(g_CurPreset.out[1].bytes, before.bytes);
+  EXPECT_EQ(Out(1).WriteLevelItem(false), nullptr) << "without bFrame only the slot is written";
+}
+
 TEST_F(OutData, CompressorKeepsOnlyItsRatio) {
   Out(0).SetCompressorLevel(5);
   Out(0).SetCompressorAttack(5);
