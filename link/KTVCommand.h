@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -49,6 +50,11 @@ class CKTVCommand {
   // (0, bOk) to the owner and returns true. Any other head, or none: false, nothing done.
   bool NotifyHeadDone(bool bOk);
 
+  // Run on the I/O worker, under g_csSend, when system item 6, 8 or 64 has been stored and just
+  // before WM_DEVICE_SYSTEM_UPDATE is posted: the owner queues its corrections here, so nothing
+  // has to wait for the GUI thread while the lock is held.
+  void SetSystemUpdateHook(std::function<void()> fn) { m_fnSystemUpdate = std::move(fn); }
+
   // Forgets a reply being gathered.
   void ResetReceiver();
 
@@ -85,10 +91,12 @@ class CKTVCommand {
   // acknowledgement a frame that is not a request, a rejection any frame.
   bool AnswersHead(const CSendData& head) const;
   std::span<const std::uint8_t> Payload() const;
+  void SystemUpdated();
   void Post(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam);
 
   CSendDataQueue m_Queue;
   std::atomic<LinkView*> m_pOwner{nullptr};
+  std::function<void()> m_fnSystemUpdate;  // set before the worker starts
 
   // Receiver state of the reply side (written by the I/O worker under g_csSend).
   std::array<std::uint8_t, kRxFrameSize> m_RxFrame{};  // the reply from its start byte on

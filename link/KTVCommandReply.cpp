@@ -8,6 +8,7 @@
 #include "link/LinkGlobals.h"
 #include "link/LinkMessages.h"
 #include "link/LinkTrace.h"
+#include "link/SystemItems.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/frames/DeviceFrame.h"
@@ -29,9 +30,7 @@ std::uint8_t HeadByte(const CSendData& head, std::size_t nOffset) {
 }
 
 // System items and how many payload bytes each takes.
-constexpr int kItemName = 0, kItemSourceSet = 2, kItemStatus = 3, kItemVersion = 4,
-              kItemSystemData = 5, kItemSpkType = 6, kItemExtra = 8, kItemCurPreset = 52,
-              kItemSoundDelay = 64, kItemHandshake = 204;
+using namespace lumora::link;  // system item numbers
 constexpr int kNameStored = 15, kNameKept = 13, kVersionStored = 11;
 constexpr int kStatusValues = 30;
 
@@ -304,7 +303,7 @@ CKTVCommand::DataResult CKTVCommand::OnSystemReply() {
           copyEight(m_nCode == kItemSpkType ? g_DevSys.system_spk_type : g_DevSys.system_extra);
       // Posted, not sent: the view's handler queues frames and takes g_csSend, which this
       // worker holds.
-      if (result == DataResult::Pop) Post(WM_DEVICE_SYSTEM_UPDATE, 0, 0);
+      if (result == DataResult::Pop) SystemUpdated();
       return result;
     }
     case kItemCurPreset: {
@@ -318,11 +317,16 @@ CKTVCommand::DataResult CKTVCommand::OnSystemReply() {
     case kItemSoundDelay:
       if (payload.size() > g_DevSys.sound_delay_field.size()) return DataResult::Refuse;
       std::ranges::copy(payload, g_DevSys.sound_delay_field.begin());
-      Post(WM_DEVICE_SYSTEM_UPDATE, 0, 0);
+      SystemUpdated();
       return DataResult::Pop;
     default:
       return DataResult::Pop;
   }
+}
+
+void CKTVCommand::SystemUpdated() {
+  if (m_fnSystemUpdate) m_fnSystemUpdate();
+  Post(WM_DEVICE_SYSTEM_UPDATE, 0, 0);
 }
 
 void CKTVCommand::UpDataPGRange(const CSendData& head) {

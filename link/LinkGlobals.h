@@ -18,6 +18,16 @@ extern std::atomic<bool> g_bFirmwareHasDsp;
 extern std::atomic<bool> g_bFirmwareHasMcu;
 // A running update is being cancelled (GUI thread).
 extern std::atomic<bool> g_bUpgradeClosing;
+// The read-all sequence asked for system item 8 (GUI thread).
+extern std::atomic<bool> g_bReadAllDone;
+// The one-second guard after a source switch: status replies leave the source and volumes alone
+// (GUI thread).
+extern std::atomic<bool> g_bSourceSwitching;
+// The output map must be shown locked (GUI thread).
+extern std::atomic<bool> g_bOutMapDirty;
+// A sound-field choice waits to be sent (GUI thread).
+extern std::atomic<bool> g_bSoundFieldSet;
+
 // The firmware window's progress bar and status line while the window is open, else null (GUI
 // thread sets it, the parser on the I/O worker advances it).
 extern std::atomic<UpgradeProgress*> g_pUpgradeProgress;

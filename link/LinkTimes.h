@@ -31,6 +31,13 @@ struct LinkTimes {
   // The module restarts after its factory reset over the network and does not answer.
   Ms wifiResetRestart{30000};
   Ms wifiResetSettle{4000};
+  // The connect button's pause between stopping the worker and disconnecting.
+  Ms disconnectPause{500};
+  // The worker's poll while no parameter step may run (outdated firmware, update window closing,
+  // link lost reported), and while the network link is down.
+  Ms idlePoll{50};
+  // The worker's wait for an event before it looks again.
+  Ms workerWait{5000};
   // How often the device watcher enumerates.
   Ms deviceWatch{1000};
 };

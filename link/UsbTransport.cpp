@@ -110,6 +110,18 @@ bool CUsbTransport::ConnectUsb() {
   return false;
 }
 
+bool CUsbTransport::ConnectUsbByPath(const std::string& strPath) {
+  std::lock_guard paths(m_mxPaths);
+  if (strPath.empty() || !IsUsbPathFree(strPath)) return false;
+  m_strUsbPath = strPath;
+  if (!OpenUsbDevice()) {
+    m_strUsbPath.clear();
+    return false;
+  }
+  g_nLinkType = 1;
+  return true;
+}
+
 void CUsbTransport::MarkUsbPathInUse() {
   std::lock_guard paths(m_mxPaths);
   m_locks.Lock(m_strUsbPath);

@@ -45,6 +45,8 @@ class CUsbTransport {
   bool OpenUsbDevice();
   // Choose and open, else every free matching path in turn; sets g_nLinkType to 1 on success.
   bool ConnectUsb();
+  // Opens one given path if no instance holds it; sets g_nLinkType to 1 on success.
+  bool ConnectUsbByPath(const std::string& strPath);
   // Closes the device and connects again (the firmware update's restarts). Only a path that the
   // enumeration made now matches with the processor's ids is opened, and it must still match
   // once open: another device that took over the old path never gets the firmware.

@@ -13,6 +13,10 @@ class PageHost {
   virtual ~PageHost() = default;
   // Posts one of the view's private messages (WM_SHOW_LEVEL_PAGE, WM_DATA_ERROR, ...).
   virtual void PostViewMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+  // Links the valid left/right output pairs (0: left onto right, 1: right onto left).
+  virtual bool ApplyLinkPairs(int nDirection) = 0;
+  // Stores the other-curves option and redraws the output graph.
+  virtual void SaveLineSetting() = 0;
 };
 
 // The output page.

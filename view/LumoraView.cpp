@@ -10,15 +10,16 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPainter>
-#include <QSlider>
-#include <QSpinBox>
 #include <QUrl>
 #include <QWindow>
 
 #include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
 #include "controls/ComBoxBtn.h"
 #include "controls/EnTabCtrl.h"
 #include "controls/GradientProgressCtrl.h"
+#include "controls/NumEdit.h"
+#include "controls/NumSpin.h"
 #include "controls/SharedResources.h"
 #include "controls/Show_Link.h"
 #include "controls/Skin.h"
@@ -28,8 +29,11 @@
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
+#include "model/OutputLinks.h"
 #include "model/PresetLock.h"
 #include "model/SpeakerGroups.h"
+#include "model/SpeakerRoles.h"
+#include "platform/DeviceText.h"
 #include "platform/qt/IniSettings.h"
 #include "platform/qt/PostedMessage.h"
 #include "view/DefSourceDlg.h"
@@ -60,6 +64,7 @@ constexpr int kBackCn = 285, kBackEn = 284;
 constexpr int kOutputPage = 0 + 1, kInputPage = 0, kLevelPage = 2;
 constexpr std::size_t kInputTypeByte = 0;
 constexpr std::size_t kVolumeByte = 0;
+constexpr int kPresetNameSize = 16;
 
 // Input types shown by the entries of the input-type list.
 constexpr int kEntryType[4] = {1, 3, 2, 5};
@@ -159,7 +164,8 @@ void CLumoraView::CreateControls() {
   g_pDisplayDlg = m_pDisplayDlg;
   m_pDisplayDlg->HideProgress();
 
-  m_pFontText = new QFont(SkinFont("Arial", 16, 400));
+  m_fontText = SkinFont("Arial", 16, 400);
+  m_fontBig = SkinFont("Arial", 20, 500);
   m_btnPresetName = new CBitButton(this, 2770);
   m_btnPresetName->setGeometry(680, 8, 300, 28);
   m_btnPresetName->SetDisabledBitmaps(718, 716);
@@ -167,29 +173,37 @@ void CLumoraView::CreateControls() {
   m_btnPresetName->SetDisabledTextFormat(0);
   m_btnPresetName->SetDisabledTextOffsetX(75);
   m_btnPresetName->SetDisabledTextOffsetY(2);
-  m_btnPresetName->SetDisabledFont(m_pFontText);
+  m_btnPresetName->SetDisabledFont(&m_fontText);
   m_btnPresetName->setText(QString());
   // Shown: the name of the preset the device plays is worth seeing at a glance.
   m_btnPresetName->setEnabled(false);
 
   m_ShowLink = new CShow_Link(this, 2776);
   m_ShowLink->setGeometry(600, 48, 200, 20);
-  m_ShowLink->SetTextFont(m_pFontText);
+  m_ShowLink->SetTextFont(&m_fontText);
   m_ShowLink->StartBlink();
   m_ShowLink->hide();
 
-  // The volume of input type 2: plain widgets until the numeric controls land.
-  m_spinVolume = new QSpinBox(this);
-  m_spinVolume->setRange(0, 40);
-  m_spinVolume->hide();
-  m_editVolume = new QLineEdit(this);
-  m_editVolume->hide();
-  m_sliderVolume = new QSlider(Qt::Horizontal, this);
-  m_sliderVolume->setRange(0, 40);
-  m_sliderVolume->hide();
-  connect(m_sliderVolume, &QSlider::sliderMoved, this, [this] { OnVolumeSlider(kVolumeSlider); });
-  connect(m_sliderVolume, &QSlider::sliderReleased, this,
-          [this] { OnVolumeSlider(kVolumeSlider); });
+  m_spinVolume = new CNumSpin(this, 2842);
+  m_editVolume = new CNumEdit(this, 2840);
+  m_sliderVolume = new CBitmapSlider(this, kVolumeSlider);
+  m_spinVolume->SetBuddy(m_editVolume);
+  m_spinVolume->SetRange32(0, 40);
+  m_editVolume->SetScale(1.0);
+  m_editVolume->SetValueKind(33, QString());
+  m_editVolume->SetBuddySlider(m_sliderVolume);
+  m_sliderVolume->LoadTrackBitmaps(832);
+  m_sliderVolume->LoadThumbBitmaps(833, 0, true);
+  m_sliderVolume->SetRange(0, 40);
+  m_sliderVolume->EnableMouseMoveNotify(true);
+  m_sliderVolume->SetMargins(1, 5, 1, -1);
+  m_sliderVolume->SetBuddyEdit(m_editVolume);
+  for (QWidget* p : std::initializer_list<QWidget*>{m_spinVolume, m_editVolume, m_sliderVolume})
+    p->hide();
+  connect(m_sliderVolume, &CBitmapSlider::sliderMoving, this,
+          [this](int nCtrlId, int) { OnVolumeSlider(nCtrlId); });
+  connect(m_sliderVolume, &CBitmapSlider::sliderMoved, this,
+          [this](int nCtrlId, int) { OnVolumeSlider(nCtrlId); });
 
   m_btnInputType = new CComBoxBtn(this, 2830);
   m_btnInputType->move(420, 7);
@@ -197,7 +211,7 @@ void CLumoraView::CreateControls() {
   m_btnInputType->CreateDropList(this, kInputTypeNotify);
   m_btnInputType->ResetContent();
   m_btnInputType->EnableMouseMoveNotify(true);
-  m_btnInputType->SetFonts(m_pFontText, m_pFontText);
+  m_btnInputType->SetFonts(&m_fontText, &m_fontText);
   connect(m_btnInputType, &CComBoxBtn::dropListSelect, this, &CLumoraView::OnDropListSelect);
 
   m_btnMinimize = new CBitButton(this, kMinimize);
@@ -233,7 +247,7 @@ void CLumoraView::CreateControls() {
     m_btnField[i]->hide();
   }
   m_editSpare = new QLineEdit(this);
-  m_editSpare->setFont(*m_pFontText);
+  m_editSpare->setFont(m_fontText);
   m_editSpare->hide();
 
   m_btnConnect = new CXPButton(this, kConnect);
@@ -592,15 +606,16 @@ void CLumoraView::OnSoundField(int n) {
 
 void CLumoraView::OnVolumeSlider(int nCtrlId) {
   if (nCtrlId != kVolumeSlider) return;
-  const int nPos = m_sliderVolume->value();
-  if (CurrentInputType() != 2 || !m_pLink->IsLinked()) return;
+  const int nPos = m_sliderVolume->GetPos();
+  if (CurrentInputType() != 2 || !m_pLink->IsReadAllDone()) return;
   {
     std::lock_guard lock(g_csSend);
     if (nPos == g_DevSys.system_extra[kVolumeByte]) return;
     g_DevSys.system_extra[kVolumeByte] = static_cast<std::uint8_t>(nPos);
   }
-  m_editVolume->setText(QString::number(nPos));
-  m_spinVolume->setValue(nPos);
+  m_editVolume->SetValue(nPos);
+  m_spinVolume->SetPos(nPos);
+  m_sliderVolume->SetPos(nPos);
   m_pLink->SendCommand(8, 0);
 }
 
@@ -641,6 +656,30 @@ void CLumoraView::ClearOutputLinks() {
   m_OutputDlg->RedrawGraph(-1);
 }
 
+bool CLumoraView::ApplyLinkPairs(int nDirection) {
+  // Under the lock the worker never sends half of a linked change.
+  std::lock_guard lock(g_csSend);
+  m_pLink->MuteForTransfer(false);
+  const bool bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
+  bool bFound = false;
+  for (const OutPair& pair : g_LinkPairs) {
+    if (!pair.bValid) continue;
+    bFound = true;
+    const int nSource = nDirection == 0 ? pair.nFirst : pair.nSecond;
+    const int nTarget = nDirection == 0 ? pair.nSecond : pair.nFirst;
+    // In 31-band mode outputs 7 and 8 cannot share an EQ with outputs 1..6.
+    const bool bAcrossBanks = (nSource < 6) != (nTarget < 6);
+    if (bTenBands || !bAcrossBanks) {
+      g_nLinkGroup[nTarget] = nSource;
+      m_pLink->CopyOutputEq(nSource, nTarget);
+    } else {
+      g_nLinkGroup[nTarget] = nTarget;
+    }
+  }
+  m_pLink->MuteForTransfer(true);
+  return bFound;
+}
+
 void CLumoraView::LoadDefaultData() {
   BindDocument(m_pData);
   g_bDataLocked = false;
@@ -660,9 +699,11 @@ void CLumoraView::LoadDefaultData() {
 
 void CLumoraView::OnLockStateChanged() {
   if (g_bDataLocked) {
-    std::lock_guard lock(g_csSend);
-    g_strLockPassword =
-        BytesToString(g_CurPreset.data() + kLockPasswordOffset, int(kLockPasswordSize));
+    {
+      std::lock_guard lock(g_csSend);
+      g_strLockPassword =
+          BytesToStringN(g_CurPreset.data() + kLockPasswordOffset, int(kLockPasswordSize));
+    }
     m_OutputDlg->SetEncryptedView(true);
   } else {
     m_OutputDlg->SetEncryptedView(false);
@@ -725,6 +766,29 @@ void CLumoraView::StopAndClose() {
   emit closeRequested();
 }
 
+namespace {
+// The current preset's name (bytes 0..15 of the image), trimmed, for display.
+QString CurrentPresetName() {
+  std::lock_guard lock(g_csSend);
+  return QString::fromStdString(
+      lumora::platform::DeviceTextToUtf8(BytesToString(g_CurPreset.data(), kPresetNameSize)));
+}
+}  // namespace
+
+void CLumoraView::ShowPresetName() {
+  const QString name = CurrentPresetName();
+  m_btnPresetName->SetToggled(!name.isEmpty());
+  const bool bCustom = g_DevSys.cur_password_data[0] == 0 && name == g_strCustom;
+  m_btnPresetName->setText(bCustom && g_bChineseUi ? QString::fromUtf8("自定义") : name);
+}
+
+void CLumoraView::OnPresetNameCustom() {
+  PresetNameNoticeHandled();
+  m_btnPresetName->SetToggled(true);
+  m_btnPresetName->setText(UiText("自定义", g_strCustom));
+  g_bPresetNameDirty = true;
+}
+
 void CLumoraView::SaveLineSetting() {
   m_pSettings->SaveLineSetting();
   m_OutputDlg->RedrawGraph(-1);
@@ -769,6 +833,9 @@ void CLumoraView::OnViewMessage(unsigned nMessage, std::uintptr_t wParam, std::i
       return;
     case WM_STARTUP_CONNECT:
       m_pLink->StartupConnect();
+      return;
+    case WM_PRESET_NAME:
+      OnPresetNameCustom();
       return;
     default:
       // Everything else is the link's (and the model's preset-name notice).

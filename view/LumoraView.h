@@ -2,6 +2,7 @@
 // The main view: every control of the main window, the pages, the settings and the link. It
 // routes the commands of its buttons and menus and the private messages of its pages and of the
 // link. The link reports only by posted messages (LinkView), handled here on the GUI thread.
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -24,8 +25,9 @@ class CViewSettings;
 class CXPButton;
 class QLineEdit;
 class QMenu;
-class QSlider;
-class QSpinBox;
+class CBitmapSlider;
+class CNumEdit;
+class CNumSpin;
 class QLabel;
 class ShellLink;
 class PresetCommands;
@@ -82,8 +84,14 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
   void OnCommand(int nId);
   void SelectInputType(int nType, bool bSend);
   void ClearOutputLinks();
+  // Links the valid left/right output pairs: direction 0 copies left onto right, 1 the reverse.
+  // True when a valid pair was found.
+  bool ApplyLinkPairs(int nDirection) override;
   void LoadDefaultData();
-  void SaveLineSetting();
+  void SaveLineSetting() override;
+  // The preset-name label: after a full device read, and when an edit made the preset custom.
+  void ShowPresetName();
+  void OnPresetNameCustom();
   // Exit button: prompt, save, and the orderly stop.
   void OnExitButton();
   // Stop steps 3..5 (worker, device path, ping), once.
@@ -111,9 +119,9 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
 
   // Controls, by the names of the form.
   CBitButton* m_btnMixer = nullptr;
-  QSpinBox* m_spinVolume = nullptr;
-  QSlider* m_sliderVolume = nullptr;
-  QLineEdit* m_editVolume = nullptr;
+  CNumSpin* m_spinVolume = nullptr;
+  CBitmapSlider* m_sliderVolume = nullptr;
+  CNumEdit* m_editVolume = nullptr;
   CComBoxBtn* m_btnInputType = nullptr;
   QLabel* m_stcTitle = nullptr;
   CBitButton* m_btnHiLevel = nullptr;
@@ -187,7 +195,8 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
   QWidget* m_EncryptedDlg = nullptr;
   LevelPage* m_LevelDlg = nullptr;
   std::unique_ptr<QMenu> m_menuPresets, m_menuSettings, m_menuLink, m_menuSource, m_menuMixer;
-  QFont* m_pFontText = nullptr;
+  QFont m_fontText;  // Arial 16
+  QFont m_fontBig;   // Arial 20, medium
   QString m_szStartDir;
   bool m_bInitDone = false;
 };

@@ -21,9 +21,15 @@ class ShellLink {
   // Queues a system item (or an item of the given channel) while a link is up.
   virtual void SendCommand(int nItem, int nArg) = 0;
   virtual bool IsLinked() const = 0;
+  // The connection's read-all has asked for system item 8.
+  virtual bool IsReadAllDone() const = 0;
   // The one-second guard after an input-source switch.
   virtual void BeginSourceSwitch() = 0;
   virtual bool IsSourceSwitching() const = 0;
+  // FALSE saves and clears the master-on byte, TRUE puts it back; both queue system item 5.
+  virtual void MuteForTransfer(bool bRestore) = 0;
+  // Copies one output's EQ onto another and queues the target's block (caller holds g_csSend).
+  virtual void CopyOutputEq(int nFrom, int nTo) = 0;
   // Sends the whole current preset as the given preset, selecting it when asked.
   virtual void SendAllToDevice(int nPreset, bool bSelect) = 0;
 };
@@ -39,7 +45,10 @@ class CNoLink : public ShellLink {
   void StopPing(bool) override {}
   void SendCommand(int, int) override {}
   bool IsLinked() const override { return false; }
+  bool IsReadAllDone() const override { return false; }
   void BeginSourceSwitch() override {}
   bool IsSourceSwitching() const override { return false; }
+  void MuteForTransfer(bool) override {}
+  void CopyOutputEq(int, int) override {}
   void SendAllToDevice(int, bool) override {}
 };

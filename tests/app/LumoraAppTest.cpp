@@ -118,3 +118,25 @@ TEST_F(AppTest, SigtermEndsTheProgramCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainFrame, FixedSizeNoCaptionAndTopLeftAfterADisplayChange) {
+  CMainFrame frame;
+  EXPECT_TRUE(frame.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(frame.minimumSize(), QSize(1284, 724));
+  EXPECT_EQ(frame.maximumSize(), QSize(1284, 724));
+  frame.move(300, 200);
+  frame.show();
+  frame.OnDisplayChange();
+  EXPECT_EQ(frame.geometry(), QRect(0, 0, 1284, 724));
+  EXPECT_TRUE(frame.isVisible());
+  // Restoring keeps the product title.
+  frame.setWindowTitle("other");
+  frame.setWindowState(Qt::WindowMaximized);
+  frame.setWindowState(Qt::WindowNoState);
+  EXPECT_EQ(frame.windowTitle(), "VantrelV2");
+  EXPECT_EQ(frame.size(), QSize(1284, 724));
+}
+
+}  // namespace

@@ -7,8 +7,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
-#include <QSlider>
 #include <QTest>
+#include <cstring>
+#include "controls/BitmapSlider.h"
 
 #include "controls/BitButton.h"
 #include "controls/ComBoxBtn.h"
@@ -17,6 +18,9 @@
 #include "model/Globals.h"
 #include "model/InitData.h"
 #include "model/KTVData.h"
+#include "model/OutputLinks.h"
+#include "model/PresetLock.h"
+#include "model/SpeakerRoles.h"
 #include "platform/qt/PostedMessage.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/LumoraView.h"
@@ -267,6 +271,128 @@ TEST_F(ViewTest, DataErrorYesLoadsDefaultsNoStopsTheProgram) {
   EXPECT_EQ(m_pLink->m_calls,
             (QStringList{"StopTransferThread", "ReleaseUsbDevicePath", "StopPing"}));
   EXPECT_EQ(closes.count(), 1);
+}
+
+TEST_F(ViewTest, LockStateRefreshAfterAFileLoad) {
+  const struct {
+    bool locked;
+    std::uint8_t modeByte;
+    std::uint8_t mode;  // after the refresh
+  } cases[] = {{true, 1, 1}, {true, 7, 0}, {false, 0, 0}};
+  for (const auto& c : cases) {
+    CLumoraView& view = Start();
+    std::uint8_t* pField = g_CurPreset.data() + lumora::model::kLockMarkerOffset;
+    const char password[] = "ab12cd";
+    std::copy(password, password + 6, pField + 2);
+    pField[1] = c.modeByte;
+    g_bDataLocked = c.locked;
+    g_strLockPassword.clear();
+    Output().m_calls.clear();
+    Post(WM_LOCK_STATE_CHANGED);
+    EXPECT_EQ(g_strLockPassword, c.locked ? "ab12cd" : "");
+    EXPECT_EQ(pField[1], c.mode);
+    EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], c.mode);
+    const QStringList expected{QString("SetEncryptedView(%1)").arg(int(c.locked)),
+                               QString("SetEqModeButton(%1)").arg(int(c.mode)), "RefreshAll",
+                               "ShowMasterVolume"};
+    EXPECT_EQ(Output().m_calls, expected);
+    EXPECT_EQ(view.m_btnLock->IsToggled(), c.locked);
+    m_pView.reset();
+  }
+}
+
+TEST_F(ViewTest, PresetNameLabel) {
+  CLumoraView& view = Start(true);
+  const struct {
+    const char* bytes;
+    int number;
+    const char* shown;
+    bool toggled;
+  } cases[] = {{"Road trip", 3, "Road trip", true},
+               {"Custom", 0, "自定义", true},
+               {"Custom", 2, "Custom", true},
+               {"", 0, "", false},
+               {"\xB3\xB5\xD4\xD8  ", 1, "车载", true}};  // GB2312, trailing blanks
+  for (const auto& c : cases) {
+    std::fill_n(g_CurPreset.data(), 16, 0);
+    std::copy(c.bytes, c.bytes + std::strlen(c.bytes), g_CurPreset.data());
+    g_DevSys.cur_password_data[0] = static_cast<std::uint8_t>(c.number);
+    view.ShowPresetName();
+    EXPECT_EQ(view.m_btnPresetName->text(), QString::fromUtf8(c.shown)) << c.bytes;
+    EXPECT_EQ(view.m_btnPresetName->IsToggled(), c.toggled) << c.bytes;
+  }
+  // The walk's notice: shown as custom, and the walk may post again.
+  g_bPresetNamePending = true;
+  Post(WM_PRESET_NAME);
+  EXPECT_EQ(view.m_btnPresetName->text(), QString::fromUtf8("自定义"));
+  EXPECT_FALSE(g_bPresetNamePending);
+  EXPECT_TRUE(g_bPresetNameDirty);
+}
+
+TEST_F(ViewTest, LinkPairsJoinOnlyWhatTheEqModeAllows) {
+  const struct {
+    bool tenBands;
+    int direction;
+    QStringList calls;
+    std::array<int, 3> groups;  // link groups of outputs 1, 2 and 7 afterwards
+  } cases[] = {
+      {false, 0, {"Mute(0)", "Copy(0,1)", "Mute(1)"}, {0, 0, 6}},
+      {true, 0, {"Mute(0)", "Copy(0,6)", "Copy(0,1)", "Mute(1)"}, {0, 0, 0}},
+      // The source's own group is left as it was.
+      {true, 1, {"Mute(0)", "Copy(6,0)", "Copy(1,0)", "Mute(1)"}, {1, 1, 3}},
+  };
+  CLumoraView& view = Start();
+  for (const auto& c : cases) {
+    for (int i = 0; i < 8; ++i) g_nLinkGroup[i] = i;
+    g_nLinkGroup[6] = 3;  // a stale group is put right
+    g_LinkPairs[0] = {0, 6, true};
+    g_LinkPairs[1] = {0, 1, true};
+    g_LinkPairs[2] = {2, 3, false};
+    g_LinkPairs[3] = {4, 5, false};
+    g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = c.tenBands;
+    m_pLink->m_calls.clear();
+    EXPECT_TRUE(view.ApplyLinkPairs(c.direction));
+    EXPECT_EQ(m_pLink->m_calls, c.calls) << c.tenBands << c.direction;
+    EXPECT_EQ((std::array<int, 3>{g_nLinkGroup[0], g_nLinkGroup[1], g_nLinkGroup[6]}), c.groups);
+  }
+  for (OutPair& pair : g_LinkPairs) pair.bValid = false;
+  EXPECT_FALSE(view.ApplyLinkPairs(0));
+}
+
+TEST_F(ViewTest, SoundFieldButtonsSendOnlyAChange) {
+  CLumoraView& view = Start();
+  g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton] = 1;
+  m_pLink->m_calls.clear();
+  view.OnCommand(viewcmd::kField0 + 1);
+  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+  view.OnCommand(viewcmd::kField0 + 3);
+  EXPECT_EQ(m_pLink->m_calls, QStringList{"Send(64)"});
+  EXPECT_EQ(g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton], 3);
+  EXPECT_TRUE(view.m_btnField[3]->IsChecked());
+  EXPECT_FALSE(view.m_btnField[1]->IsChecked());
+}
+
+TEST_F(ViewTest, TypeTwoVolumeSliderSendsOnlyWhenItMayAndChanged) {
+  const struct {
+    int type;
+    bool readAll;
+    int stored, pos;
+    bool sends;
+  } cases[] = {{2, true, 10, 20, true},
+               {2, true, 20, 20, false},
+               {2, false, 10, 20, false},
+               {1, true, 10, 20, false}};
+  CLumoraView& view = Start();
+  for (const auto& c : cases) {
+    g_DevSys.pc_source_set[0] = static_cast<std::uint8_t>(c.type);
+    g_DevSys.system_extra[0] = static_cast<std::uint8_t>(c.stored);
+    m_pLink->m_bLinked = c.readAll;
+    m_pLink->m_calls.clear();
+    view.m_sliderVolume->SetPos(c.pos);
+    emit view.m_sliderVolume->sliderMoved(viewcmd::kVolumeSlider, c.pos);
+    EXPECT_EQ(m_pLink->m_calls, c.sends ? QStringList{"Send(8)"} : QStringList{}) << c.type;
+    EXPECT_EQ(g_DevSys.system_extra[0], c.sends ? c.pos : c.stored);
+  }
 }
 
 TEST_F(ViewTest, MissingHelpFileShowsTheOneButtonBox) {

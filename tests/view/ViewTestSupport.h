@@ -69,8 +69,13 @@ class RecordingLink : public ShellLink {
   void StopPing(bool) override { m_calls << "StopPing"; }
   void SendCommand(int nItem, int) override { m_calls << QString("Send(%1)").arg(nItem); }
   bool IsLinked() const override { return m_bLinked; }
+  bool IsReadAllDone() const override { return m_bLinked; }
   void BeginSourceSwitch() override { m_calls << "BeginSourceSwitch"; }
   bool IsSourceSwitching() const override { return m_bSwitching; }
+  void MuteForTransfer(bool bRestore) override { m_calls << QString("Mute(%1)").arg(bRestore); }
+  void CopyOutputEq(int nFrom, int nTo) override {
+    m_calls << QString("Copy(%1,%2)").arg(nFrom).arg(nTo);
+  }
   void SendAllToDevice(int nPreset, bool) override {
     m_calls << QString("SendAll(%1)").arg(nPreset);
   }

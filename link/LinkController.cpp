@@ -1,0 +1,739 @@
+#include "link/LinkController.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <algorithm>
+#include <cstring>
+
+#include "link/ChangeSource.h"
+#include "link/LinkGlobals.h"
+#include "link/LinkMessages.h"
+#include "link/SystemItems.h"
+#include "model/ChannelClipboard.h"
+#include "model/Conversions.h"
+#include "model/DeviceImage.h"
+#include "model/Filter.h"
+#include "model/Globals.h"
+#include "model/KTVData.h"
+#include "model/MusicInData.h"
+#include "model/OutData.h"
+#include "model/OutputLinks.h"
+#include "model/SpeakerRoles.h"
+#include "model/frames/DeviceFrame.h"
+
+using lumora::link::LinkTimes;
+using lumora::model::SendLock;
+using namespace lumora::link;
+
+namespace lumora::link {
+bool IsAcceptedVersion(const std::uint8_t* pVersion) {
+  return std::memcmp(pVersion, kDeviceTag, kDeviceTagCompared) == 0;
+}
+}  // namespace lumora::link
+
+namespace {
+
+constexpr const char* kFwFailCn = "固件更新失败";
+constexpr const char* kFwFailEn = "The firmware update failed";
+constexpr const char* kFwAbortCn = "固件更新失败!";
+constexpr const char* kFwAbortEn = "The firmware update failed!";
+constexpr const char* kFwOutdatedCn = "设备异常 请更新固件!";
+constexpr const char* kFwOutdatedEn = "Please Update the Firmware!";
+constexpr const char* kNoConnectionCn = "没有连接可以打开";
+constexpr const char* kNoConnectionEn = "No connection can be opened";
+constexpr int kTimed = 2000;
+constexpr int kTimedWarning = 2001;
+
+class LinkEvent : public QEvent {
+ public:
+  LinkEvent(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam)
+      : QEvent(static_cast<QEvent::Type>(QEvent::User + static_cast<int>(nMessage))),
+        m_nMessage(nMessage),
+        m_wParam(wParam),
+        m_lParam(lParam) {}
+  unsigned m_nMessage;
+  std::uintptr_t m_wParam;
+  std::intptr_t m_lParam;
+};
+
+class LinkReceiver : public QObject {
+ public:
+  explicit LinkReceiver(LinkController& controller) : m_controller(controller) {}
+  bool event(QEvent* pEvent) override {
+    if (auto* p = dynamic_cast<LinkEvent*>(pEvent)) {
+      m_controller.OnLinkMessage(p->m_nMessage, p->m_wParam, p->m_lParam);
+      return true;
+    }
+    return QObject::event(pEvent);
+  }
+
+ private:
+  LinkController& m_controller;
+};
+
+}  // namespace
+
+// The controller as the link's owner (posting) and as its change source (the parameter set).
+class LinkController::Poster : public LinkView, public ChangeSource {
+ public:
+  explicit Poster(LinkController& c) : m_c(c) {}
+  void PostLinkMessage(unsigned m, std::uintptr_t w, std::intptr_t l) override {
+    m_c.Post(m, w, l);
+  }
+  void SetTransferProgress(int nPos) override { m_c.m_ops.SetTransferProgress(nPos); }
+  std::unique_ptr<CSendData> SendNextChanged() override { return m_c.m_data.SendNextChanged(); }
+
+ private:
+  LinkController& m_c;
+};
+
+LinkController::LinkController(CKTV_Data& data, LinkViewOps& ops, lumora::link::HidBackend& backend,
+                               lumora::link::NetProbe& probe, LinkTimes times,
+                               std::filesystem::path usbLockFolder)
+    : m_data(data),
+      m_ops(ops),
+      m_times(times),
+      m_pPoster(std::make_unique<Poster>(*this)),
+      m_pReceiver(std::make_unique<LinkReceiver>(*this)),
+      m_UsbLocks(std::move(usbLockFolder)),
+      m_Usb(backend, m_KTVCommand, m_UsbLocks, times),
+      m_NetSocket(probe, m_pPoster.get(), times),
+      m_Net(m_NetSocket, m_KTVCommand, times) {
+  m_KTVCommand.SetOwner(m_pPoster.get());
+  m_KTVCommand.SetSystemUpdateHook([this] { QueueSystemCorrections(); });
+  m_Usb.SetChangeSource(m_pPoster.get());
+  m_Net.SetChangeSource(m_pPoster.get());
+}
+
+LinkController::~LinkController() {
+  StopTransferThread(false);
+  m_NetSocket.StopPing(false);
+  m_KTVCommand.SetOwner(nullptr);
+}
+
+void LinkController::Post(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
+  // Link lost is reported once per worker; the worker then idles until it is stopped.
+  if (nMessage == WM_LINK_LOST && m_bLostPosted.exchange(true)) return;
+  QCoreApplication::postEvent(m_pReceiver.get(), new LinkEvent(nMessage, wParam, lParam));
+  if (nMessage == WM_LINK_LOST) m_cvWorker.notify_all();
+}
+
+// ---------------------------------------------------------------- the I/O worker
+
+void LinkController::CreateTransferThread() {
+  {
+    std::lock_guard lock(m_mxWorker);
+    m_bStopEvent = m_bSuspendEvent = m_bFirmwareEvent = m_bParameterEvent = false;
+    m_bResume = false;
+  }
+  m_bLostPosted = false;
+  m_bWorkerRunning = true;
+  m_bWorkerAwake = false;
+  m_worker = std::thread([this] { TransferThreadProc(); });
+}
+
+void LinkController::TransferThreadProc() {
+  std::unique_lock lock(m_mxWorker);
+  for (;;) {
+    m_bWorkerRunning = true;
+    m_bWorkerAwake = true;
+    m_cvWorker.wait_for(lock, m_times.workerWait, [this] {
+      return m_bStopEvent || m_bSuspendEvent || m_bFirmwareEvent || m_bParameterEvent;
+    });
+    if (m_bStopEvent) {
+      m_bWorkerRunning = false;
+      return;
+    }
+    if (m_bSuspendEvent) {
+      m_bSuspendEvent = false;
+      m_bWorkerAwake = false;
+      m_cvWorker.wait(lock, [this] { return m_bResume || m_bStopEvent; });
+      m_bResume = false;
+      continue;
+    }
+    if (m_bFirmwareEvent) {
+      if (g_bFirmwareDone) {
+        m_bFirmwareEvent = false;
+        continue;
+      }
+      const int nType = g_nLinkType;
+      const bool bUp =
+          (nType == 1 && m_Usb.IsActive()) || (nType == 2 && m_NetSocket.IsConnected());
+      if (bUp && m_fnFirmwareStep) {
+        lock.unlock();
+        m_fnFirmwareStep(nType);
+        lock.lock();
+      } else {
+        m_cvWorker.wait_for(lock, m_times.idlePoll, [this] { return m_bStopEvent; });
+      }
+      continue;
+    }
+    if (m_bParameterEvent) {
+      if (g_bUpgradeClosing || g_bFirmwareOutdated || m_bLostPosted) {
+        // Nothing may be sent: wait for a stop instead of spinning.
+        m_cvWorker.wait_for(lock, m_times.idlePoll, [this] { return m_bStopEvent; });
+        continue;
+      }
+      lock.unlock();
+      ParameterStep();
+      lock.lock();
+      m_cvWorker.wait_for(lock, m_times.step, [this] { return m_bStopEvent; });
+    }
+  }
+}
+
+void LinkController::ParameterStep() {
+  // The transports take g_csSend only around their queue work, never while they wait for the
+  // device, so the GUI thread can always queue.
+  if (g_nLinkType == 1) {
+    m_Usb.UsbTransferStep();
+  } else if (g_nLinkType == 2 && m_NetSocket.IsConnected()) {
+    m_Net.NetTransferStep();
+  } else {
+    std::unique_lock lock(m_mxWorker);
+    m_cvWorker.wait_for(lock, m_times.idlePoll, [this] { return m_bStopEvent; });
+  }
+}
+
+void LinkController::SignalFirmwareEvent(bool bSet) {
+  {
+    std::lock_guard lock(m_mxWorker);
+    m_bFirmwareEvent = bSet;
+  }
+  m_cvWorker.notify_all();
+}
+
+void LinkController::SignalParameterEvent(bool bSet) {
+  {
+    std::lock_guard lock(m_mxWorker);
+    m_bParameterEvent = bSet;
+  }
+  m_cvWorker.notify_all();
+}
+
+void LinkController::SuspendWorker() {
+  {
+    std::lock_guard lock(m_mxWorker);
+    m_bSuspendEvent = true;
+  }
+  m_cvWorker.notify_all();
+}
+
+void LinkController::SetFirmwareStep(std::function<void(int)> fnStep) {
+  std::lock_guard lock(m_mxWorker);
+  m_fnFirmwareStep = std::move(fnStep);
+}
+
+void LinkController::ResumeWorker() {
+  if (m_bWorkerAwake) return;
+  {
+    std::lock_guard lock(m_mxWorker);
+    m_bResume = true;
+  }
+  m_cvWorker.notify_all();
+}
+
+void LinkController::StartTransferThread() {
+  g_bFirmwareOutdated = false;
+  if (!m_worker.joinable()) {
+    m_Net.Start();
+    CreateTransferThread();
+    if (g_bIapMode)
+      SignalFirmwareEvent(true);
+    else
+      SignalParameterEvent(true);
+  }
+  m_bLinked = true;
+  m_ops.EnableNetDefaultsButton(true);
+}
+
+void LinkController::StopTransferThread(bool bReset) {
+  if (!m_worker.joinable() && !bReset) return;
+  if (m_worker.joinable()) {
+    // A stop is a flag, a notify and a join: the transports give up their waits at once.
+    m_Usb.StopUsb();
+    m_Net.Stop();
+    {
+      std::lock_guard lock(m_mxWorker);
+      m_bStopEvent = true;
+      m_bResume = true;
+    }
+    m_cvWorker.notify_all();
+    m_worker.join();
+  }
+  if (!bReset) return;
+  m_bWorkerRunning = false;
+  m_bWorkerAwake = true;
+  {
+    std::lock_guard lock(m_mxWorker);
+    m_bStopEvent = m_bSuspendEvent = m_bFirmwareEvent = m_bParameterEvent = false;
+  }
+  m_Usb.StopUsb();
+  m_bLinked = false;
+  m_NetSocket.StartPing();
+  m_ops.EnableNetDefaultsButton(false);
+}
+
+// ---------------------------------------------------------------- connection life cycle
+
+void LinkController::QueueProgressStep(std::unique_ptr<CSendData> pFrame) {
+  if (!pFrame) return;
+  pFrame->SetProgressStep(true);
+  pFrame->SetProgressPos(m_nProgressCount);
+  m_KTVCommand.QueueCommand(std::move(pFrame));
+  ++m_nProgressCount;
+}
+
+void LinkController::QueueReadAll(bool bAll) {
+  SendLock lock(g_csSend);
+  if (!bAll) {
+    g_bHandshakeWait = true;
+    m_KTVCommand.QueueCommand(BuildSystemRequestFrame(kItemHandshake, 0));
+    m_KTVCommand.QueueCommand(BuildSystemRequestFrame(kItemVersion, 0));
+    return;
+  }
+  for (int i = 1; i <= kStoredPresets; ++i)
+    QueueProgressStep(BuildSystemRequestFrame(kItemName, i));
+  for (int nItem : {kItemName, kItemCurPreset, kItemSourceSet, kItemSystemData, kItemSpkType})
+    QueueProgressStep(BuildSystemRequestFrame(nItem, 0));
+  const auto& v = g_DevSys.version;
+  const bool bSkip8 = v[9] < '0' && v[10] == '0';
+  if (!bSkip8) QueueProgressStep(BuildSystemRequestFrame(kItemExtra, 0));
+  g_bReadAllDone = !bSkip8;
+}
+
+void LinkController::ReadPresetFromDevice(int nPreset) {
+  g_bOnline = false;
+  if (!m_bLinked) {
+    ShowConnectFailed();
+    return;
+  }
+  SendLock lock(g_csSend);
+  g_bBulkQueued = false;
+  g_DevSys.cur_password_data[0] = static_cast<std::uint8_t>(nPreset);
+  if (nPreset != 0) {
+    m_nProgressCount = 0;
+    MuteForTransfer(false);
+  }
+  for (int i = 0; i < kMusicInputs; ++i)
+    QueueProgressStep(BuildRequestFrame(nPreset, kBlockMusic, i, true));
+  for (int i = 0; i < kOutputs; ++i) {
+    auto pFrame = BuildRequestFrame(nPreset, kBlockOutput, i, true);
+    if (!pFrame) continue;
+    pFrame->SetProgressStep(true);
+    pFrame->SetProgressPos(m_nProgressCount);
+    if (i == kOutputs - 1)
+      pFrame->SetLastOfRead(true);
+    else
+      ++m_nProgressCount;
+    m_KTVCommand.QueueCommand(std::move(pFrame));
+  }
+  m_ops.ResetTransferProgress(m_nProgressCount);
+  g_bShowTransfer = true;
+  if (nPreset != 0) {
+    QueueProgressStep(BuildType9Frame(kItemName, 0));
+    MuteForTransfer(true);
+  }
+  m_ops.ShowProgress(nPreset != 0);
+  g_bBulkQueued = false;
+}
+
+bool LinkController::ConnectUsb() { return m_Usb.ConnectUsb() && UsbOpened(); }
+
+bool LinkController::ConnectUsbByPath(const std::string& strPath) {
+  return m_Usb.ConnectUsbByPath(strPath) && UsbOpened();
+}
+
+bool LinkController::UsbOpened() {
+  m_KTVCommand.ClearQueue();
+  m_data.SetAllDirty(false);
+  m_nProgressCount = 0;
+  m_bLinked = true;
+  g_nLinkType = 1;
+  QueueReadAll(false);
+  m_ops.ShowLinkState(true);
+  StartTransferThread();
+  return true;
+}
+
+void LinkController::ResetLinkState() {
+  m_bLinked = false;
+  g_bShowTransfer = false;
+  g_bOnline = false;
+  m_ops.ClearLinkUi();
+  g_bSoundFieldSet = false;
+  m_data.SetAllDirty(false);  // also clears g_bMasterDirty
+  m_ops.ShowLinkState(false);
+}
+
+void LinkController::DisconnectUsb() {
+  m_Usb.DisconnectUsb();
+  ResetLinkState();
+  g_nLinkType = 0;
+  ResetUsbLinkState();
+}
+
+bool LinkController::ConnectNetwork() {
+  int nNone = 0;
+  if (!g_nLinkType.compare_exchange_strong(nNone, 2)) return false;
+  if (m_NetSocket.IsOnLocalSubnet() && m_NetSocket.Connect()) {
+    m_KTVCommand.ClearQueue();
+    m_data.SetAllDirty(false);
+    m_nProgressCount = 0;
+    m_bLinked = true;
+    {
+      SendLock lock(g_csSend);
+      g_nLinkState[3] = 1;
+      QueueReadAll(false);
+    }
+    StartTransferThread();
+    m_ops.ShowLinkState(true);
+    return true;
+  }
+  m_NetSocket.Disconnect();
+  m_ops.TimedMessage(g_strWifiConnFailCn, g_strWifiConnFailEn, kTimed);
+  g_nLinkType = 0;
+  return false;
+}
+
+bool LinkController::DisconnectNetwork() {
+  m_NetSocket.Disconnect();
+  ResetLinkState();
+  g_nLinkType = 0;
+  ResetNetLinkState();
+  return true;
+}
+
+void LinkController::DisconnectByLinkType() {
+  if (g_nLinkType == 1)
+    DisconnectUsb();
+  else if (g_nLinkType == 2)
+    DisconnectNetwork();
+}
+
+void LinkController::ShowConnectFailed() {
+  if (g_nLinkType == 1)
+    m_ops.TimedMessage(g_strUsbConnFailCn, g_strUsbConnFailEn, kTimed);
+  else if (g_nLinkType == 2)
+    m_ops.TimedMessage(g_strWifiConnFailCn, g_strWifiConnFailEn, kTimed);
+}
+
+void LinkController::OnConnectButton() {
+  g_bHandshakeWait = false;
+  if (m_bLinked) {
+    StopTransferThread(true);
+    std::this_thread::sleep_for(m_times.disconnectPause);
+    DisconnectByLinkType();
+    return;
+  }
+  m_arrUsbMenu.clear();
+  m_Usb.EnumerateUsbDevices();
+  for (const std::string& strPath : m_Usb.UsbPaths())
+    if (m_Usb.IsUsbPathFree(strPath)) m_arrUsbMenu.push_back(strPath);
+  const bool bNet = m_NetSocket.IsReachable();
+  const std::size_t nFree = m_arrUsbMenu.size();
+  auto numbered = [this] {
+    std::vector<LinkMenuItem> items;
+    for (std::size_t i = 0; i < m_arrUsbMenu.size(); ++i)
+      items.push_back(
+          {lumora::link::kCmdDeviceFirst + static_cast<int>(i), "USB" + std::to_string(i + 1)});
+    return items;
+  };
+  if (nFree > 0 && bNet) {
+    if (nFree == 1) {
+      m_ops.ShowLinkMenu({{lumora::link::kCmdUsb, "USB"}, {lumora::link::kCmdNetwork, g_strWifi}});
+    } else {
+      auto items = numbered();
+      items.push_back({lumora::link::kCmdNetwork, m_NetSocket.TargetIp()});
+      m_ops.ShowLinkMenu(items);
+    }
+  } else if (nFree > 0) {
+    if (nFree == 1) {
+      if (!ConnectUsbByPath(m_arrUsbMenu.front()))
+        m_ops.TimedMessage(g_strUsbConnFailCn, g_strUsbConnFailEn, kTimed);
+    } else {
+      m_ops.ShowLinkMenu(numbered());
+    }
+  } else if (bNet) {
+    ConnectNetwork();
+  } else {
+    m_ops.TimedMessage(kNoConnectionCn, kNoConnectionEn, kTimed);
+  }
+}
+
+void LinkController::OnLinkCommand(int nCommand) {
+  if (nCommand == lumora::link::kCmdUsb) {
+    g_nLinkType = 1;
+    if (!ConnectUsb()) m_ops.TimedMessage(g_strUsbConnFailCn, g_strUsbConnFailEn, kTimed);
+  } else if (nCommand == lumora::link::kCmdNetwork) {
+    ConnectNetwork();
+  } else if (nCommand >= lumora::link::kCmdDeviceFirst &&
+             nCommand <= lumora::link::kCmdDeviceLast) {
+    const auto i = static_cast<std::size_t>(nCommand - lumora::link::kCmdDeviceFirst);
+    if (i < m_arrUsbMenu.size() && !ConnectUsbByPath(m_arrUsbMenu[i]))
+      m_ops.TimedMessage(g_strUsbConnFailCn, g_strUsbConnFailEn, kTimed);
+  }
+}
+
+void LinkController::OnStartupConnect() {
+  ConnectUsb();
+  m_NetSocket.StartPing();
+}
+
+void LinkController::OnDeviceArrival(const std::string& strPath) {
+  if (g_nLinkType == 0 && !m_bLinked && !g_bUpgrading) ConnectUsbByPath(strPath);
+}
+
+void LinkController::OnDeviceRemoval(const std::string& strPath, int nFirmwareCode) {
+  const std::string strOpen = m_Usb.UsbPath();
+  auto lower = [](std::string s) {
+    std::ranges::transform(s, s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+  };
+  if (g_nLinkType != 1 || lower(strPath) != lower(strOpen)) {
+    m_Usb.EnumerateUsbDevices();
+    return;
+  }
+  if (!m_Usb.IsActive() || !m_bLinked) return;
+  if (nFirmwareCode == '6') {
+    m_Usb.StopUsb();
+    return;
+  }
+  if (nFirmwareCode == 255) return;
+  m_Usb.StopUsb();
+  StopTransferThread(true);
+  DisconnectByLinkType();
+  if (g_bIapMode) {
+    m_ops.TimedMessage(kFwFailCn, kFwFailEn, kTimedWarning);
+    m_ops.ShowFirmwareStatus(kFwFailCn, kFwFailEn);
+  } else {
+    m_ops.TimedMessage(g_strUsbConnFailCn, g_strUsbConnFailEn, kTimed);
+    m_ops.LoadDefaultData();
+  }
+  m_Usb.ReleaseUsbDevicePath();
+  m_Usb.EnumerateUsbDevices();
+  g_bIapMode = false;
+}
+
+void LinkController::StopLink() {
+  if (!m_bLinked) return;
+  StopTransferThread(true);
+  DisconnectByLinkType();
+}
+
+void LinkController::AbortFirmwareUpdate() {
+  StopLink();
+  g_bIapMode = false;
+  m_ops.TimedMessage(kFwAbortCn, kFwAbortEn, kTimedWarning);
+}
+
+// ---------------------------------------------------------------- message handlers
+
+void LinkController::OnLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
+  switch (nMessage) {
+    case WM_DEVICE_VERSION:
+      OnDeviceVersion();
+      break;
+    case WM_DEVICE_READ_DONE:
+      OnDeviceReadDone(static_cast<int>(wParam));
+      break;
+    case WM_PRESETS_READ_DONE:
+      OnPresetsReadDone();
+      break;
+    case WM_DEVICE_SYSTEM_UPDATE:
+      OnDeviceSystemUpdate();
+      break;
+    case WM_DEVICE_STATUS:
+      OnDeviceStatus(static_cast<int>(lParam));
+      break;
+    case WM_TRANSFER_DONE:
+      OnTransferDone();
+      break;
+    case WM_NETWORK_SETTINGS_DONE:
+      OnNetworkSettingsDone(lParam != 0);
+      break;
+    case WM_LINK_LOST:
+      OnLinkLost();
+      break;
+    case WM_FIRMWARE_OUTDATED:
+      OnFirmwareOutdated();
+      break;
+    case WM_DEVICE_REACHABLE:
+      OnDeviceReachable();
+      break;
+    case WM_NETWORK_UP:
+      OnNetworkUp();
+      break;
+    case WM_STARTUP_CONNECT:
+      OnStartupConnect();
+      break;
+    default:
+      m_ops.OnOtherLinkMessage(nMessage, wParam, lParam);
+  }
+}
+
+void LinkController::OnDeviceVersion() {
+  if (!lumora::link::IsAcceptedVersion(g_DevSys.version.data())) {
+    OnConnectButton();
+    m_KTVCommand.ClearQueue();
+    g_DevSys.version.fill(' ');
+    return;
+  }
+  {
+    SendLock lock(g_csSend);
+    QueueReadAll(true);
+    ReadPresetFromDevice(0);
+  }
+  g_bOnline = true;
+}
+
+void LinkController::OnDeviceReadDone(int nPreset) {
+  SendLock lock(g_csSend);
+  m_ops.UnscrambleLockedOutputs(nPreset);
+  const bool bLocked = g_bDataLocked;
+  g_bOutMapDirty = bLocked;
+  m_ops.ShowDataLock(bLocked);
+  std::uint8_t& byMode = g_CurPreset.out[0].data()[kEqModeInBlock];
+  if (byMode > 1) byMode = 0;
+  g_DevSys.system_data[kEqModeByte] = byMode;
+  m_ops.LayoutOutputCurves();
+  m_ops.ShowEqMode(byMode != 0);
+  m_data.LoadFromDeviceImage(g_CurPreset.data(), nPreset);
+  g_bBulkQueued = false;
+  m_ops.ClearOutputLinks();
+  m_ops.RefreshPanels();
+  g_bOnline = true;
+  g_bShowTransfer = false;
+  m_ops.RefreshAdvanced();
+  g_ChannelCopy.Reset();
+}
+
+void LinkController::OnPresetsReadDone() {
+  m_ops.WriteAllPresetsFile();
+  g_bShowTransfer = false;
+}
+
+void LinkController::QueueSystemCorrections() {
+  g_DevSys.system_data[kSourceSwitched] = 0;
+  ResetRoleStates();
+  for (int i = 0; i < kOutputs; ++i)
+    g_byRoleState[kRoleOfOutput + i] = g_DevSys.system_spk_type[static_cast<std::size_t>(i)];
+  if (RemoveDuplicateRoles()) {
+    for (int i = 0; i < kOutputs; ++i)
+      g_DevSys.system_spk_type[static_cast<std::size_t>(i)] = g_byRoleState[kRoleOfOutput + i];
+    m_KTVCommand.QueueCommand(BuildType9Frame(kItemSpkType, 0));
+  }
+  m_KTVCommand.QueueCommand(BuildType9Frame(kItemName, 0));
+}
+
+void LinkController::ApplyDeviceRoles() {
+  for (int i = 0; i < kOutputs; ++i)
+    if (CKTV_OutData* pOut = m_data.GetOutput(i))
+      pOut->SetSpeakerTypeKeepCrossover(g_DevSys.system_spk_type[static_cast<std::size_t>(i)]);
+}
+
+void LinkController::OnDeviceSystemUpdate() {
+  // The roles were read and corrected on the worker; here the objects and pages follow them.
+  SendLock lock(g_csSend);
+  ApplyDeviceRoles();
+  RecalcRoleStates();
+  if (g_bOutMapLocked) {
+    g_bOutMapLocked = false;
+    m_ops.ApplyMapLock();
+  }
+  g_nCurInput = g_DevSys.pc_source_set[0];
+  m_ops.SelectInputType(g_nCurInput, false);
+}
+
+void LinkController::RecalcSpeakerRoles(bool bKeepLock) {
+  SendLock lock(g_csSend);
+  ResetRoleStates();
+  for (int i = 0; i < kOutputs; ++i)
+    g_byRoleState[kRoleOfOutput + i] = g_DevSys.system_spk_type[static_cast<std::size_t>(i)];
+  if (RemoveDuplicateRoles())
+    for (int i = 0; i < kOutputs; ++i)
+      g_DevSys.system_spk_type[static_cast<std::size_t>(i)] = g_byRoleState[kRoleOfOutput + i];
+  RecalcRoleStates();
+  if (!bKeepLock && g_bOutMapLocked) {
+    g_bOutMapLocked = false;
+    m_ops.ApplyMapLock();
+  }
+}
+
+void LinkController::OnDeviceStatus(int nCount) {
+  (void)nCount;
+  if (!m_bLinked) return;
+  auto& src = g_DevSys.pc_source_set;
+  const int nSource = g_nRxSystem[0];
+  if (nSource != src[0] && !g_bSourceSwitching) {
+    src[0] = static_cast<std::uint8_t>(nSource);
+    m_ops.SelectInputType(nSource, false);
+  }
+  if (g_bSourceSwitching) return;
+  bool bSame = g_DevSys.system_data[kMasterOnByte] == g_nRxSystem[14];
+  for (std::size_t i = 2; i <= 7; ++i) bSame = bSame && src[i] == g_nRxSystem[i];
+  if (bSame) return;
+  for (std::size_t i = 2; i <= 7; ++i) src[i] = static_cast<std::uint8_t>(g_nRxSystem[i].load());
+  g_DevSys.system_data[kMasterOnByte] = static_cast<std::uint8_t>(g_nRxSystem[14].load());
+  m_ops.ShowMasterVolume();
+}
+
+void LinkController::OnTransferDone() {
+  m_ops.SelectInputType(g_DevSys.pc_source_set[0], true);
+  g_bShowTransfer = false;
+}
+
+void LinkController::OnNetworkSettingsDone(bool bOk) {
+  if (g_nLinkType == 1) {
+    g_bShowTransfer = false;
+    if (bOk) {
+      m_ops.TimedMessage(g_strWifiResetOkCn, g_strWifiResetOkEn, kTimed);
+      if (m_ops.IsAdvancedOpen()) {
+        g_strDeviceIp = lumora::model::kDefaultDeviceIp;
+        g_nDevicePort = lumora::model::kDefaultDevicePort;
+        m_ops.ShowNetworkAddress();
+      }
+    } else {
+      m_ops.TimedMessage(g_strWifiResetFailCn, g_strWifiResetFailEn, kTimed);
+    }
+  } else if (g_nLinkType == 2) {
+    // The reset ends the connection; the module comes back at its own address.
+    g_strDeviceIp = lumora::model::kDefaultDeviceIp;
+    g_nDevicePort = lumora::model::kDefaultDevicePort;
+    OnConnectButton();
+    m_NetSocket.SetReachable(false);
+    g_strDeviceIp = lumora::model::kDefaultDeviceIp;
+    g_nDevicePort = lumora::model::kDefaultDevicePort;
+    if (m_ops.IsAdvancedOpen()) m_ops.ShowNetworkAddress();
+    m_ops.TimedMessage(g_strWifiConnFailCn, g_strWifiConnFailEn, kTimed);
+  }
+}
+
+void LinkController::OnLinkLost() {
+  if (!m_bLinked) return;
+  StopTransferThread(true);
+  if (g_bIapMode) {
+    g_bIapMode = false;
+    m_ops.TimedMessage(kFwFailCn, kFwFailEn, kTimedWarning);
+    m_ops.ShowFirmwareStatus(kFwFailCn, kFwFailEn);
+  }
+  g_bIapMode = false;
+  ShowConnectFailed();
+  DisconnectByLinkType();
+  m_KTVCommand.ClearQueue();
+}
+
+void LinkController::OnFirmwareOutdated() {
+  if (m_bLinked) {
+    StopTransferThread(true);
+    DisconnectByLinkType();
+  }
+  m_ops.TimedMessage(kFwOutdatedCn, kFwOutdatedEn, kTimedWarning);
+}
+
+void LinkController::OnDeviceReachable() {
+  if (ConnectNetwork()) Post(WM_NETWORK_UP, 0, 0);
+}
+
+void LinkController::OnNetworkUp() { m_NetSocket.StopPing(true); }

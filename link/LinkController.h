@@ -1,0 +1,180 @@
+// The device link put together: the I/O worker, the connection life cycle over USB and the
+// network, the parameter senders and the handlers of the link's messages. The main view owns one
+// and delegates its link operations to it; what the link needs of the view goes through
+// LinkViewOps.
+//
+// Threads: every public operation is for the GUI thread. The worker runs the transfer steps; the
+// transports take g_csSend only around their short queue work, so the worker never holds it while
+// it waits for the device. The link's messages reach the GUI thread as posted events
+// (QEvent::User + the message number) to a receiver the controller owns, which calls
+// OnLinkMessage; a QCoreApplication must exist.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/HidBackend.h"
+#include "link/KTVCommand.h"
+#include "link/LinkTimes.h"
+#include "link/LinkViewOps.h"
+#include "link/NetProbe.h"
+#include "link/NetSocket.h"
+#include "link/NetTransport.h"
+#include "link/UsbPathLocks.h"
+#include "link/UsbTransport.h"
+
+class CKTV_Data;
+class QObject;
+
+namespace lumora::link {
+// The device tag; a version text is accepted when its first 10 bytes equal the tag's first 10.
+inline constexpr const char* kDeviceTag = "DADO-DA1.00";
+inline constexpr int kDeviceTagCompared = 10;
+bool IsAcceptedVersion(const std::uint8_t* pVersion);
+
+// Command ids of the link menus.
+inline constexpr int kCmdUsb = 732;
+inline constexpr int kCmdNetwork = 733;
+inline constexpr int kCmdDeviceFirst = 6600;
+inline constexpr int kCmdDeviceLast = 6700;
+}  // namespace lumora::link
+
+class LinkController {
+ public:
+  LinkController(CKTV_Data& data, LinkViewOps& ops, lumora::link::HidBackend& backend,
+                 lumora::link::NetProbe& probe, lumora::link::LinkTimes times = {},
+                 std::filesystem::path usbLockFolder = CUsbPathLocks::DefaultFolder());
+  ~LinkController();
+  LinkController(const LinkController&) = delete;
+  LinkController& operator=(const LinkController&) = delete;
+
+  CKTVCommand& Command() { return m_KTVCommand; }
+  CNet_Socket& NetSocket() { return m_NetSocket; }
+  CUsbTransport& Usb() { return m_Usb; }
+  bool IsLinked() const { return m_bLinked; }
+  int ProgressCount() const { return m_nProgressCount; }
+
+  // ---- The I/O worker.
+  void CreateTransferThread();
+  void StartTransferThread();
+  // bReset FALSE: the exit's stop (only when a worker exists); TRUE: also resets the link state.
+  void StopTransferThread(bool bReset);
+  void ResumeWorker();
+  bool IsWorkerRunning() const { return m_bWorkerRunning; }
+  bool IsWorkerAwake() const { return m_bWorkerAwake; }
+  // The firmware update: its step (run on the worker without the send lock while the firmware
+  // event is signalled), the events it sets, and the suspend it asks for.
+  void SetFirmwareStep(std::function<void(int nLinkType)> fnStep);
+  void SignalFirmwareEvent(bool bSet);
+  void SignalParameterEvent(bool bSet);
+  void SuspendWorker();
+
+  // ---- Connection life cycle.
+  void QueueReadAll(bool bAll);
+  // Only preset 0 (the current data) is read here: the connection's read-all.
+  void ReadPresetFromDevice(int nPreset);
+  bool ConnectUsb();
+  bool ConnectUsbByPath(const std::string& strPath);
+  void DisconnectUsb();
+  bool ConnectNetwork();
+  bool DisconnectNetwork();
+  void DisconnectByLinkType();
+  void ShowConnectFailed();
+  void OnConnectButton();
+  // Menu commands 732, 733 and 6600..6700.
+  void OnLinkCommand(int nCommand);
+  void OnStartupConnect();
+  void OnDeviceArrival(const std::string& strPath);
+  // nFirmwareCode: code of the firmware frame last written (0 outside an update).
+  void OnDeviceRemoval(const std::string& strPath, int nFirmwareCode = 0);
+  void StopLink();
+  void AbortFirmwareUpdate();
+
+  // ---- Parameter senders.
+  void SendCommand(int nCommand, int nIndex);
+  void SetMasterDirty(bool bSet);
+  void MuteForTransfer(bool bRestore);
+  void SendSpeakerRoles(int nOutput, int nMode);
+  void DeleteCurrentPreset(int nPreset);
+  void RefreshInputPanel();
+  void SendInputChannel(int nInput);
+  void SendOutputChannel(int nOutput);
+  void CopyOutputEq(int nFrom, int nTo);
+  void PasteOutputEq(int nFrom, int nTo);
+  void ResetOutputEq(int nOutput);
+  void ResetLinkedOutputEq();
+  void OnResetOutputEq() { ResetLinkedOutputEq(); }
+  void ResetInputEq(int nInput);
+  void SetOutputMixDefaults(int nOutput, int nType);
+
+  // ---- Handlers of the link's messages (GUI thread).
+  void OnLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam);
+  void OnDeviceVersion();
+  void OnDeviceReadDone(int nPreset);
+  void OnPresetsReadDone();
+  void OnDeviceSystemUpdate();
+  void OnDeviceStatus(int nCount);
+  void OnTransferDone();
+  void OnNetworkSettingsDone(bool bOk);
+  void OnLinkLost();
+  void OnFirmwareOutdated();
+  void OnDeviceReachable();
+  void OnNetworkUp();
+  void ApplyDeviceRoles();
+  void RecalcSpeakerRoles(bool bKeepLock);
+
+ private:
+  class Poster;
+  void TransferThreadProc();
+  void ParameterStep();
+  void Post(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam);
+  // The worker's share of a system update: deduplicated roles sent back, the preset name asked
+  // for. Runs inside the parser, which holds g_csSend.
+  void QueueSystemCorrections();
+  void QueueProgressStep(std::unique_ptr<CSendData> pFrame);
+  void ResetLinkState();
+  // A USB device is open: clear, handshake, start the worker.
+  bool UsbOpened();
+
+  CKTV_Data& m_data;
+  LinkViewOps& m_ops;
+  const lumora::link::LinkTimes m_times;
+  std::unique_ptr<Poster> m_pPoster;
+  std::unique_ptr<QObject> m_pReceiver;
+
+  CKTVCommand m_KTVCommand;
+  CUsbPathLocks m_UsbLocks;
+  CUsbTransport m_Usb;
+  CNet_Socket m_NetSocket;
+  CNetTransport m_Net;
+
+  // GUI thread.
+  bool m_bLinked = false;
+  int m_nProgressCount = 0;
+  std::uint8_t m_nSavedMasterOn = 0;
+  int m_nSavedChannelOn = 0;
+  std::vector<std::string> m_arrUsbMenu;
+
+  // The worker and its four events (stop, suspend, firmware, parameter) under m_mxWorker.
+  std::thread m_worker;
+  std::mutex m_mxWorker;
+  std::condition_variable m_cvWorker;
+  bool m_bStopEvent = false;
+  bool m_bSuspendEvent = false;
+  bool m_bFirmwareEvent = false;
+  bool m_bParameterEvent = false;
+  bool m_bResume = false;
+  std::atomic<bool> m_bWorkerRunning{false};
+  std::atomic<bool> m_bWorkerAwake{true};
+  // Link lost has been posted for this worker; it idles until stopped.
+  std::atomic<bool> m_bLostPosted{false};
+  std::function<void(int)> m_fnFirmwareStep;
+};

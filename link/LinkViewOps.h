@@ -1,0 +1,84 @@
+// What the link controller asks of the main view: messages, the connect button's look, the device
+// menu, page refreshes and the transmission window. Every call comes on the GUI thread, except
+// SetTransferProgress (inherited from LinkView), which the I/O worker makes and must not block.
+// The view implements it; tests record the calls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "link/LinkView.h"
+
+// One entry of the connect button's device menu: its command id and text.
+struct LinkMenuItem {
+  int nCommand = 0;
+  std::string strText;
+};
+
+class LinkViewOps : public LinkView {
+ public:
+  // The link controller posts to itself; the view does not receive these.
+  void PostLinkMessage(unsigned, std::uintptr_t, std::intptr_t) override {}
+
+  // A self-closing message box (caption g_strProductTag); the view picks the text by
+  // g_bChineseUi. nMs 2000 or 2001 as the message box's help-id convention has it.
+  virtual void TimedMessage(const char* pszCn, const char* pszEn, int nMs) = 0;
+  // Connect button bitmaps and the connection indicator.
+  virtual void ShowLinkState(bool bLinked) = 0;
+  // Tracks the device menu below the connect button; the chosen command comes back through
+  // LinkController::OnLinkCommand.
+  virtual void ShowLinkMenu(const std::vector<LinkMenuItem>& items) = 0;
+
+  // Disconnect: progress bar 0, preset-name label "" and not toggled, hidden edit emptied,
+  // transmission window hidden, level lamps off.
+  virtual void ClearLinkUi() {}
+  // The transmission window: progress range 0..nSteps at 0; shown (bFromDialog: a dialog is the
+  // window disabled); fixed-progress mode for the WiFi module reset.
+  virtual void ResetTransferProgress(int nSteps) { (void)nSteps; }
+  virtual void ShowProgress(bool bFromDialog) { (void)bFromDialog; }
+  virtual void StartFixedProgress() {}
+  // The Advanced dialog: open?; its network-defaults button; show the device address; reload.
+  virtual bool IsAdvancedOpen() const { return false; }
+  virtual void EnableNetDefaultsButton(bool bEnable) { (void)bEnable; }
+  virtual void ShowNetworkAddress() {}
+  virtual void RefreshAdvanced() {}
+
+  // Device read done: unscramble a locked preset's outputs, show the lock state (lock button and
+  // the output page's encrypted view), lay out the output curves, show the EQ mode (button and
+  // menu text), clear output links, refresh every page and the preset-name label, repaint.
+  virtual void UnscrambleLockedOutputs(int nPreset) { (void)nPreset; }
+  virtual void ShowDataLock(bool bLocked) { (void)bLocked; }
+  virtual void LayoutOutputCurves() {}
+  virtual void ShowEqMode(bool b10Band) { (void)b10Band; }
+  virtual void ClearOutputLinks() {}
+  virtual void RefreshPanels() {}
+  // System update and status: apply the unlocked speaker map on the output page; show an input
+  // type (bSend: also queue items 2 and 8); show the active source's master volume.
+  virtual void ApplyMapLock() {}
+  virtual void SelectInputType(int nType, bool bSend) {
+    (void)nType;
+    (void)bSend;
+  }
+  virtual void ShowMasterVolume() {}
+  // Presets read done; a device removed outside a firmware update.
+  virtual void WriteAllPresetsFile() {}
+  virtual void LoadDefaultData() {}
+  // A firmware update failed: the update window's status line.
+  virtual void ShowFirmwareStatus(const char* pszCn, const char* pszEn) {
+    (void)pszCn;
+    (void)pszEn;
+  }
+  // After an EQ reset: reload the output page's band controls; the input page's controls.
+  virtual void RefreshOutputBands() {}
+  virtual void RefreshInputPage() {}
+  // Redraw the input page's title (the input page is showing).
+  virtual void ShowInputTitle() {}
+  // Link messages the controller does not handle itself (firmware done, firmware reconnect
+  // failed, preset name), on the GUI thread.
+  virtual void OnOtherLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
+    (void)nMessage;
+    (void)wParam;
+    (void)lParam;
+  }
+};

@@ -1,0 +1,332 @@
+// The link put together against the simulated processor: connect over USB (fake backend) and
+// over TCP on 127.0.0.1 (reachability through a fake probe), handshake, version check, read-all,
+// online, edits, faults and link loss. Times are shortened; no test touches another address.
+#include "link/LinkController.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "link/LinkGlobals.h"
+#include "link/LinkMessages.h"
+#include "model/Globals.h"
+#include "model/InitData.h"
+#include "model/KTVData.h"
+#include "model/OutData.h"
+#include "model/SpeakerRoles.h"
+#include "tests/link/LinkTestUtil.h"
+#include "tools/sim/SimDevice.h"
+#include "tools/sim/SimHidBackend.h"
+#include "tools/sim/SimTcpServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using lumora::link::LinkTimes;
+using lumora::link::NetAdapter;
+using lumora::link::test::TempFolder;
+using lumora::sim::SimDevice;
+using lumora::sim::SimFault;
+using lumora::sim::SimFaultKind;
+using lumora::sim::SimFrame;
+using lumora::sim::SimHidBackend;
+using lumora::sim::SimMatch;
+using lumora::sim::SimTcpServer;
+
+// One QCoreApplication for the whole executable: the controller posts its messages as events.
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (!QCoreApplication::instance()) m_pApp = std::make_unique<QCoreApplication>(m_argc, m_argv);
+  }
+  void TearDown() override { m_pApp.reset(); }
+
+ private:
+  int m_argc = 1;
+  char m_arg0[8] = "link";
+  char* m_argv[2] = {m_arg0, nullptr};
+  std::unique_ptr<QCoreApplication> m_pApp;
+};
+const auto* const kQtEnv = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+LinkTimes ShortTimes() {
+  LinkTimes t;
+  t.reportWait = 300ms;
+  t.stepLimit = 400ms;
+  t.notifyLimit = 600ms;
+  t.sendTimeout = 200ms;
+  t.recvTimeout = 200ms;
+  t.reconnect = 20ms;
+  t.pingTimer = 10ms;
+  t.checkPause = 20ms;
+  t.wifiResetRestart = 30ms;
+  t.wifiResetSettle = 10ms;
+  t.disconnectPause = 1ms;
+  t.idlePoll = 5ms;
+  t.workerWait = 50ms;
+  return t;
+}
+
+class FakeProbe : public lumora::link::NetProbe {
+ public:
+  std::vector<NetAdapter> Adapters() override { return {{"127.0.0.1", "255.0.0.0"}}; }
+  bool Ping(const std::string& strIp, std::chrono::milliseconds) override {
+    return strIp == "127.0.0.1";
+  }
+};
+
+// Records what the controller asks of the view.
+class RecordingOps : public LinkViewOps {
+ public:
+  void TimedMessage(const char*, const char* pszEn, int) override { messages.emplace_back(pszEn); }
+  void ShowLinkState(bool b) override { linkStates.push_back(b); }
+  void ShowLinkMenu(const std::vector<LinkMenuItem>& items) override { menu = items; }
+  void RefreshPanels() override { ++refreshes; }
+  void SelectInputType(int, bool bSend) override { sends += bSend ? 1 : 0; }
+  std::vector<std::string> messages;
+  std::vector<bool> linkStates;
+  std::vector<LinkMenuItem> menu;
+  int refreshes = 0;
+  int sends = 0;
+};
+
+// The request (kind A2) frames the simulator saw, as (type, code, preset).
+using Req = std::tuple<int, int, int>;
+std::vector<Req> Requests(const SimDevice& device) {
+  std::vector<Req> out;
+  for (const auto& e : device.Log())
+    if (e.frame.byKind == lumora::sim::kKindRequest)
+      out.emplace_back(e.frame.byType, e.frame.byCode, e.frame.byPreset);
+  return out;
+}
+
+std::vector<Req> ExpectedConnectRequests() {
+  std::vector<Req> r{{9, 204, 0}, {9, 4, 0}};
+  for (int i = 1; i <= 6; ++i) r.emplace_back(9, 0, i);
+  for (int n : {0, 52, 2, 5, 6, 8}) r.emplace_back(9, n, 0);
+  for (int i = 0; i < 6; ++i) r.emplace_back(3, i, 0);
+  for (int i = 0; i < 8; ++i) r.emplace_back(4, i, 0);
+  return r;
+}
+
+// The part of the preset image a connection reads: music inputs and outputs.
+std::vector<std::uint8_t> ReadPart(const std::uint8_t* p) {
+  return {p + lumora::sim::kMusicOffset, p + lumora::sim::kPresetImageSize};
+}
+
+bool IsStatusRequest(const SimFrame& f) {
+  return f.byKind == lumora::sim::kKindRequest && f.byType == 9 && f.byCode == 3;
+}
+
+enum class Via { Usb, Tcp };
+
+struct LinkFixture : ::testing::TestWithParam<Via> {
+  TempFolder folder;
+  SimDevice device;
+  SimHidBackend backend{device};
+  SimTcpServer server{device};
+  FakeProbe probe;
+  RecordingOps ops;
+  std::unique_ptr<CKTV_Data> data;
+  std::unique_ptr<LinkController> link;
+
+  void SetUp() override {
+    lumora::model::ResetGlobals();
+    InitData();
+    data = std::make_unique<CKTV_Data>();
+    // The device holds the model's defaults with a few values of its own.
+    auto image = device.Current();
+    std::copy_n(g_CurPreset.data(), image.size(), image.begin());
+    for (std::size_t i = lumora::sim::kMusicOffset; i < image.size(); i += 97)
+      image[i] = static_cast<std::uint8_t>(i % 50);
+    image[lumora::sim::kOutOffset + 289] = 0;  // 31-band mode
+    device.SetCurrent(image);
+    ASSERT_TRUE(server.Start(0));
+    link =
+        std::make_unique<LinkController>(*data, ops, backend, probe, ShortTimes(), folder.Path());
+    link->NetSocket().SetTarget("127.0.0.1", server.Port());
+  }
+  void TearDown() override {
+    link.reset();
+    server.Stop();
+    lumora::model::ResetGlobals();
+  }
+  bool Connect() {
+    if (GetParam() == Via::Usb) return link->ConnectUsb();
+    link->NetSocket().SetReachable(true);
+    return link->ConnectNetwork();
+  }
+  // Runs the GUI thread's events until pred holds or the limit passes.
+  bool Pump(const std::function<bool()>& pred, std::chrono::milliseconds limit = 5s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      if (pred()) return true;
+      std::this_thread::sleep_for(1ms);
+    }
+    return pred();
+  }
+  bool Online() {
+    return Pump([this] { return g_bOnline && ops.refreshes > 0 && g_bShowTransfer == false; });
+  }
+};
+
+TEST_P(LinkFixture, ConnectsReadsEverythingInOrderAndGoesOnline) {
+  ASSERT_TRUE(Connect());
+  EXPECT_TRUE(link->IsLinked());
+  ASSERT_TRUE(Online());
+  EXPECT_EQ(ops.refreshes, 1) << "one read-done";
+  auto reqs = Requests(device);
+  const auto expected = ExpectedConnectRequests();
+  ASSERT_GE(reqs.size(), expected.size());
+  EXPECT_EQ(std::vector<Req>(reqs.begin(), reqs.begin() + expected.size()), expected);
+  EXPECT_EQ(ReadPart(g_CurPreset.data()), ReadPart(device.Current().data()));
+  EXPECT_EQ(g_nLinkType, GetParam() == Via::Usb ? 1 : 2);
+  EXPECT_TRUE(g_bReadAllDone);
+  EXPECT_EQ(ops.linkStates, std::vector<bool>{true});
+}
+
+TEST_P(LinkFixture, AnEditWhileOnlineReachesTheDeviceAndIdleTrafficIsTheStatusRequest) {
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(Online());
+  const auto nBefore = device.LogCount();
+  {
+    CKTV_OutData* pOut = data->GetOutput(2);
+    pOut->SetOn(pOut->GetOn() ? 0 : 1);
+  }
+  EXPECT_TRUE(Pump([this] {
+    return ReadPart(g_CurPreset.data()) == ReadPart(device.Current().data()) &&
+           IsStatusRequest(device.Log().back().frame);
+  }));
+  bool bWrite = false;
+  const auto log = device.Log();
+  for (std::size_t i = nBefore; i < log.size(); ++i)
+    bWrite = bWrite || (log[i].frame.byKind == lumora::sim::kKindWrite &&
+                        log[i].frame.byType == 4 && log[i].frame.byCode == 2);
+  EXPECT_TRUE(bWrite) << "the edit left as an output item of output 3";
+}
+
+TEST_P(LinkFixture, AWrongVersionDisconnectsAndReadsNothing) {
+  device.SetVersion("OTHER-XX1.0");
+  ASSERT_TRUE(Connect());
+  EXPECT_TRUE(Pump([this] { return !link->IsLinked(); }));
+  EXPECT_EQ(g_nLinkType, 0);
+  EXPECT_FALSE(g_bOnline);
+  EXPECT_EQ(Requests(device), (std::vector<Req>{{9, 204, 0}, {9, 4, 0}}));
+  EXPECT_EQ(std::string(g_DevSys.version.begin(), g_DevSys.version.end()), std::string(12, ' '));
+  EXPECT_EQ(link->Command().GetQueueCount(), 0);
+}
+
+TEST_P(LinkFixture, AnEmptyDataReplyAsksForAFirmwareUpdateAndDisconnects) {
+  device.AddFault(SimFault::Of(SimFaultKind::EmptyData).When(SimMatch{{}, 9, 2}));
+  ASSERT_TRUE(Connect());
+  EXPECT_TRUE(Pump([this] { return !link->IsLinked() && !ops.messages.empty(); }));
+  EXPECT_EQ(ops.messages, std::vector<std::string>{"Please Update the Firmware!"});
+  EXPECT_FALSE(g_bOnline);
+  EXPECT_EQ(g_nLinkType, 0);
+}
+
+struct FaultCase {
+  const char* name;
+  SimFault fault;
+  bool bLost;  // the link is reported lost (else the step recovers by itself)
+};
+
+TEST_P(LinkFixture, FaultsDuringTheReadEndAsTheTransportSaysAndAReconnectSucceeds) {
+  const SimMatch output3{{}, 4, 3};
+  const std::vector<FaultCase> cases = {
+      {"dropped reply", SimFault::Of(SimFaultKind::Drop).When(output3), GetParam() == Via::Usb},
+      {"one rejection", SimFault::Of(SimFaultKind::Reject).When(output3), false},
+      {"bad check byte", SimFault::Of(SimFaultKind::BadCheck).When(output3),
+       GetParam() == Via::Usb},
+      {"slow reply", SimFault::Slow(900).When(output3), GetParam() == Via::Usb},
+      {"closed mid-step", SimFault::Of(SimFaultKind::Close).When(output3), GetParam() == Via::Usb},
+      {"unplugged mid-read", SimFault::Unplug(-1).When(output3), GetParam() == Via::Usb},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (GetParam() == Via::Tcp && c.fault.kind == SimFaultKind::Unplug) continue;
+    if (!backend.IsPlugged()) backend.Plug();
+    device.ClearFaults();
+    device.ClearLog();
+    ops.messages.clear();
+    ops.refreshes = 0;
+    device.AddFault(c.fault);
+    ASSERT_TRUE(Connect());
+    if (c.bLost) {
+      ASSERT_TRUE(Pump([this] { return !link->IsLinked(); }));
+      EXPECT_EQ(ops.messages, std::vector<std::string>{"Connection failure!"}) << "reported once";
+      EXPECT_EQ(link->Command().GetQueueCount(), 0);
+      EXPECT_FALSE(link->IsWorkerRunning());
+      if (!backend.IsPlugged()) backend.Plug();
+      device.ClearFaults();
+      ops.refreshes = 0;
+      ASSERT_TRUE(Connect()) << "a reconnect afterwards succeeds";
+    }
+    ASSERT_TRUE(Online());
+    EXPECT_EQ(ReadPart(g_CurPreset.data()), ReadPart(device.Current().data()));
+    link->OnConnectButton();  // linked: disconnects
+    EXPECT_FALSE(link->IsLinked());
+    EXPECT_FALSE(link->IsWorkerRunning());
+  }
+}
+
+TEST_P(LinkFixture, TheWifiResetIsReportedOnceItIsDone) {
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(Online());
+  link->SendCommand(65, 0);
+  EXPECT_TRUE(g_bShowTransfer);
+  ASSERT_TRUE(Pump([this] { return !ops.messages.empty(); }));
+  EXPECT_FALSE(g_bShowTransfer);
+  if (GetParam() == Via::Usb) {
+    EXPECT_EQ(ops.messages, std::vector<std::string>{"Load WIFI factory default success"});
+    EXPECT_TRUE(link->IsLinked());
+  } else {
+    EXPECT_EQ(ops.messages, std::vector<std::string>{"Connection failure!"});
+    EXPECT_FALSE(link->IsLinked()) << "the reset ends the network link";
+    EXPECT_FALSE(link->NetSocket().IsReachable());
+  }
+  EXPECT_EQ(device.WifiResetCount(), 1);
+}
+
+TEST_P(LinkFixture, DuplicateRolesFromTheDeviceAreCorrectedAndSentBack) {
+  auto sys = device.System();
+  for (int i = 0; i < 8; ++i) sys[lumora::sim::kSpeakerTypeOffset + i] = 0;
+  sys[lumora::sim::kSpeakerTypeOffset + 0] = 1;
+  sys[lumora::sim::kSpeakerTypeOffset + 3] = 1;  // the same role twice
+  device.SetSystem(sys);
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(Online());
+  ASSERT_TRUE(Pump([this] { return device.System()[lumora::sim::kSpeakerTypeOffset + 3] == 0; }));
+  EXPECT_EQ(device.System()[lumora::sim::kSpeakerTypeOffset + 0], 1);
+  EXPECT_EQ(g_DevSys.system_spk_type[3], 0);
+  EXPECT_EQ(data->GetOutput(3)->GetSpeakerType(), 0);
+}
+
+TEST_P(LinkFixture, StoppingWhileTheSystemUpdateIsPendingDoesNotHang) {
+  for (int n = 0; n < 5; ++n) {
+    ASSERT_TRUE(Connect());
+    // Stop at once, in the middle of the read-all, events still pending.
+    ASSERT_TRUE(Pump([this] { return device.LogCount() > 10 + 0u; }, 2s));
+    link->OnConnectButton();
+    EXPECT_FALSE(link->IsWorkerRunning());
+    QCoreApplication::processEvents();
+    device.ClearLog();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, LinkFixture, ::testing::Values(Via::Usb, Via::Tcp),
+                         [](const auto& info) { return info.param == Via::Usb ? "Usb" : "Tcp"; });
+
+TEST(LinkVersion, TheFirstTenBytesOfTheTagDecide) {
+  const std::uint8_t good[12] = {'D', 'A', 'D', 'O', '-', 'D', 'A', '1', '.', '0', '7', 0};
+  const std::uint8_t bad[12] = {'D', 'A', 'D', 'O', '-', 'D', 'A', '1', '.', '1', '0', 0};
+  EXPECT_TRUE(lumora::link::IsAcceptedVersion(good));
+  EXPECT_FALSE(lumora::link::IsAcceptedVersion(bad));
+}
+
+}  // namespace
