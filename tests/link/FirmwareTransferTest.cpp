@@ -66,7 +66,7 @@ FirmwareTimes ShortTimes() {
   t.reportGap = 0ms;
   t.idleWait = 1ms;
   t.unreachableWait = 1ms;
-  t.usbWaitUnit = 100ms;
+  t.usbWaitUnit = 300ms;
   t.applyRestart = 150ms;
   t.netResetWait = 10ms;
   t.netResendWait = 10ms;
