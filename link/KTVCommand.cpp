@@ -11,6 +11,8 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 bool CKTVCommand::QueueCommand(std::unique_ptr<CSendData> pData) {
   if (!pData) return false;
+  // During a firmware update the loader takes nothing but firmware packets (they carry a code).
+  if (g_bIapMode && pData->GetCode() == 0) return false;
   Lock lock(g_csSend);
   m_Queue.Append(std::move(pData));
   return true;

@@ -31,7 +31,8 @@ class CKTVCommand {
   LinkView* GetOwner() const { return m_pOwner; }
 
   // Appends at the tail; the queue owns the frame. A null frame (a builder refused its
-  // arguments) is not queued and false comes back.
+  // arguments) is not queued and false comes back; so is any frame but a firmware packet while
+  // update mode (g_bIapMode) is on.
   bool QueueCommand(std::unique_ptr<CSendData> pData);
   // The frame in flight, or null when the queue is empty.
   CSendData* GetHead();

@@ -1,5 +1,6 @@
 #include "link/UsbTransport.h"
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -154,7 +155,13 @@ void CUsbTransport::Close() {
 bool CUsbTransport::ReopenUsb() {
   std::lock_guard paths(m_mxPaths);
   Close();
-  return ConnectUsb();
+  // The device comes back under a new path; the old one may now name another device.
+  m_strUsbPath.clear();
+  if (!ConnectUsb()) return false;
+  const std::vector<std::string> now = lumora::link::MatchingUsbPaths(m_backend);
+  if (std::find(now.begin(), now.end(), m_strUsbPath) != now.end()) return true;
+  DisconnectUsb();
+  return false;
 }
 
 void CUsbTransport::DisconnectUsb() {

@@ -47,7 +47,9 @@ class CUsbTransport {
   bool ConnectUsb();
   // Opens one given path if no instance holds it; sets g_nLinkType to 1 on success.
   bool ConnectUsbByPath(const std::string& strPath);
-  // Closes the device and connects again (the firmware update's restarts).
+  // Closes the device and connects again (the firmware update's restarts). Only a path that the
+  // enumeration made now matches with the processor's ids is opened, and it must still match
+  // once open: another device that took over the old path never gets the firmware.
   bool ReopenUsb();
   // Stops the transport, closes the device and gives its path back.
   void DisconnectUsb();
@@ -61,6 +63,8 @@ class CUsbTransport {
   bool IsOpen() const;
   std::string UsbPath() const;
   std::vector<std::string> UsbPaths() const;
+  // The open device, or null; the caller's reference keeps it valid through a close.
+  std::shared_ptr<lumora::link::HidDevice> Device() const;
 
   // One parameter transfer step of the worker: write the head, then read its reply.
   void UsbTransferStep();
@@ -70,7 +74,6 @@ class CUsbTransport {
   int UsbRead();
 
  private:
-  std::shared_ptr<lumora::link::HidDevice> Device() const;
   void LinkLost(std::intptr_t lParam = 0);
   void Close();
   // Reads away the input reports already waiting.

@@ -37,12 +37,15 @@
 #include "platform/qt/IniSettings.h"
 #include "platform/qt/PostedMessage.h"
 #include "view/DefSourceDlg.h"
+#include "view/DisplayDlg.h"
 #include "view/INIT.h"
 #include "view/MessageBox.h"
 #include "view/ModalSeam.h"
 #include "view/PresetCommands.h"
 #include "view/SaveData_Dlg.h"
 #include "view/ShellLink.h"
+#include "view/VersionDlg.h"
+#include "view/ViewGlobals.h"
 #include "view/ViewSettings.h"
 #include "view/standins/StandInPages.h"
 
@@ -115,6 +118,7 @@ CLumoraView::~CLumoraView() {
   // Closed some other way than by the exit button: the link still stops, once.
   if (!m_bShuttingDown) StopLink();
   if (g_pModelView.load() == this) g_pModelView = nullptr;
+  if (g_pDisplayDlg == m_pDisplayDlg) g_pDisplayDlg = nullptr;
   qApp->removeEventFilter(this);
 }
 
@@ -157,6 +161,9 @@ void CLumoraView::CreateControls() {
   m_progress->setGeometry(24, 690, 400, 14);
   m_progress->SetBkColor(QColor(128, 128, 128));
   m_progress->hide();
+  m_pDisplayDlg = new CDisplayDlg(this);
+  g_pDisplayDlg = m_pDisplayDlg;
+  m_pDisplayDlg->HideProgress();
 
   m_fontText = SkinFont("Arial", 16, 400);
   m_fontBig = SkinFont("Arial", 20, 500);
@@ -502,6 +509,11 @@ void CLumoraView::OnCommand(int nId) {
     case kHelp:
       OnHelp();
       return;
+    case kAbout: {
+      CCVersionDlg dlg(this);
+      lumora::view::DoModal(dlg);
+      return;
+    }
     case kBootSource: {
       CDefSourceDlg dlg([this](int nItem) { m_pLink->SendCommand(nItem, 0); }, this);
       lumora::view::DoModal(dlg);
@@ -790,6 +802,10 @@ void CLumoraView::SaveLineSetting() {
 
 void CLumoraView::PostLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
   lumora::platform::PostMessageTo(this, nMessage, wParam, lParam);
+}
+
+void CLumoraView::SetTransferProgress(int nPos) {
+  if (m_pDisplayDlg) m_pDisplayDlg->m_progress.SetPos(nPos);
 }
 
 void CLumoraView::PostModelMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {

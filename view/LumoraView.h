@@ -59,6 +59,8 @@ inline constexpr int kInputTypeNotify = 3501;
 inline constexpr int kVolumeSlider = 2841;
 }  // namespace viewcmd
 
+class CDisplayDlg;
+
 class CLumoraView : public QWidget, public LinkView, public ModelView, public PageHost {
   Q_OBJECT
  public:
@@ -99,6 +101,8 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
 
   // LinkView, ModelView, PageHost: post to the GUI thread.
   void PostLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
+  // The reply parser moves the transmission window's bar (any thread; the bar only posts).
+  void SetTransferProgress(int nPos) override;
   void PostModelMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
   void PostViewMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
   // The keyboard filter over the view and its children (installed on the application).
@@ -140,6 +144,8 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
   CXPButton* m_btnSettings = nullptr;
   CXPButton* m_btnConnect = nullptr;
   CGradientProgressCtrl* m_progress = nullptr;
+  // The transmission progress window, hidden until a bulk transfer shows it (also g_pDisplayDlg).
+  CDisplayDlg* m_pDisplayDlg = nullptr;
   CEnTabCtrl* m_tab = nullptr;
   CBitButton* m_btnLock = nullptr;
 

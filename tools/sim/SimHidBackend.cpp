@@ -49,13 +49,15 @@ struct SimHidBackend::Shared {
   std::condition_variable cv;
   std::deque<Unit> units;  // deque: units keep their address as more are added
 
-  void DoUnplug(Unit& u, int nReplugAfterMs) {
+  // The device left at `at` (a scheduled restart may be noticed only later, at the next call into
+  // the backend); it comes back counted from then, not from when somebody looked.
+  void DoUnplug(Unit& u, int nReplugAfterMs, Clock::time_point at = Clock::now()) {
     u.bPlugged = false;
     u.bOpen = false;
     u.pSession.reset();
     u.pending.clear();
     u.replugAt.reset();
-    if (nReplugAfterMs >= 0) u.replugAt = Clock::now() + std::chrono::milliseconds(nReplugAfterMs);
+    if (nReplugAfterMs >= 0) u.replugAt = at + std::chrono::milliseconds(nReplugAfterMs);
     cv.notify_all();
   }
 
@@ -77,7 +79,8 @@ struct SimHidBackend::Shared {
       if (p.report) u.inbox.push_back(*p.report);
       // A closed or reset connection means nothing to a USB device: the reply is just lost.
       if (p.action == SimLinkAction::Unplug || p.action == SimLinkAction::Restart) {
-        DoUnplug(u, p.nReplugAfterMs);
+        DoUnplug(u, p.nReplugAfterMs, p.due);
+        if (u.replugAt && *u.replugAt <= now) DoPlug(u);
         break;
       }
     }

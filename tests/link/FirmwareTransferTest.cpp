@@ -1,0 +1,418 @@
+// The firmware transfer against the simulated processor's loader, over the fake USB backend and
+// over TCP on 127.0.0.1: seeded random images, every packet checked by the loader, its flash
+// compared with the file, and the failures that must end in a message with nothing more sent.
+#include "link/FirmwareTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <future>
+#include <random>
+#include <thread>
+
+#include "link/LinkGlobals.h"
+#include "link/LinkMessages.h"
+#include "link/NetSocket.h"
+#include "link/UsbTransport.h"
+#include "model/Globals.h"
+#include "model/Prompts.h"
+#include "tests/link/LinkTestUtil.h"
+#include "tools/sim/SimDevice.h"
+#include "tools/sim/SimHidBackend.h"
+#include "tools/sim/SimTcpServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace lumora::model;
+using Bytes = std::vector<std::uint8_t>;
+using lumora::link::FirmwareTimes;
+using lumora::link::test::RecordingView;
+using lumora::link::test::TempFolder;
+using lumora::sim::SimDevice;
+using lumora::sim::SimFault;
+using lumora::sim::SimFaultKind;
+using lumora::sim::SimParseResult;
+
+Bytes Random(std::size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  Bytes b(n);
+  for (auto& x : b) x = static_cast<std::uint8_t>(rng());
+  return b;
+}
+
+// "WDSP" | DSP image | one unread byte | "WMCU" | microcontroller image.
+Bytes DspMcuFile(const Bytes& dsp, const Bytes& mcu) {
+  Bytes f = {'W', 'D', 'S', 'P'};
+  f.insert(f.end(), dsp.begin(), dsp.end());
+  f.push_back(0);
+  if (mcu.empty()) return f;
+  f.insert(f.end(), {'W', 'M', 'C', 'U'});
+  f.insert(f.end(), mcu.begin(), mcu.end());
+  return f;
+}
+
+Bytes McuFile(const Bytes& mcu) {
+  Bytes f = {'W', 'M', 'C', 'U'};
+  f.insert(f.end(), mcu.begin(), mcu.end());
+  return f;
+}
+
+FirmwareTimes ShortTimes() {
+  FirmwareTimes t;
+  t.usbEnterBurst = 60ms;
+  t.netEnterBurst = 60ms;
+  t.reportGap = 0ms;
+  t.idleWait = 1ms;
+  t.unreachableWait = 1ms;
+  t.usbWaitUnit = 300ms;
+  t.applyRestart = 150ms;
+  t.netResetWait = 10ms;
+  t.netResendWait = 10ms;
+  t.nNetTimeoutPermille = 50;
+  return t;
+}
+
+// The update window's bar and status line as the parser and the step see them.
+class FakeBar : public UpgradeProgress {
+ public:
+  explicit FakeBar(int nUpper) : m_nUpper(nUpper) {}
+  int Pos() const override { return m_nPos; }
+  int Upper() const override { return m_nUpper; }
+  void SetPos(int n) override { m_nPos = n; }
+  void SetText(const char* psz) override {
+    std::lock_guard lock(m_mutex);
+    m_texts.emplace_back(psz);
+  }
+  std::vector<std::string> Texts() const {
+    std::lock_guard lock(m_mutex);
+    return m_texts;
+  }
+
+ private:
+  std::atomic<int> m_nPos{0};
+  const int m_nUpper;
+  mutable std::mutex m_mutex;
+  std::vector<std::string> m_texts;
+};
+
+class RecordingPrompts : public ModelPrompts {
+ public:
+  void ShowMessage(const std::string& text) override { shown.push_back(text); }
+  std::vector<std::string> shown;
+};
+
+// Firmware codes as the simulator logged them, with the enter pattern as 255 (once per run).
+std::vector<unsigned> LoggedSequence(const SimDevice& device) {
+  std::vector<unsigned> codes;
+  for (const auto& e : device.Log()) {
+    const unsigned c = e.result == SimParseResult::EnterPattern ? kFwEnterCode : e.frame.byCode;
+    if (codes.empty() || codes.back() != c || c == HEXEnd) codes.push_back(c);
+  }
+  return codes;
+}
+
+struct Firmware : ::testing::Test {
+  SimDevice device;
+  RecordingView view;
+  CKTVCommand cmd;
+  CFirmwareImage image;
+  CFirmwareTransfer transfer{image, cmd, ShortTimes()};
+  std::unique_ptr<FakeBar> bar;
+
+  void SetUp() override {
+    ResetGlobals();
+    device.SetReenumerateMs(20);
+    cmd.SetOwner(&view);
+  }
+  void TearDown() override { ResetGlobals(); }
+
+  void Load(const Bytes& file) {
+    std::optional<FirmwareFile> f = ReadFirmwareImage(file);
+    ASSERT_TRUE(f);
+    image.Load(std::move(*f));
+    bar = std::make_unique<FakeBar>(image.BarRange());
+    g_pUpgradeProgress = bar.get();
+    g_bIapMode = true;
+    transfer.Start();
+  }
+  // Steps as the worker does until the update ends one way or the other.
+  template <class Step>
+  void Run(Step step, int nMaxSteps = 20000) {
+    for (int i = 0; i < nMaxSteps && view.Count(WM_FIRMWARE_DONE) == 0 && !transfer.HasFailed();
+         ++i)
+      step();
+  }
+  void ExpectFlashEqualsFile(const Bytes& dsp, const Bytes& mcu) {
+    const auto s = device.Loader();
+    EXPECT_TRUE(s.bFinished);
+    EXPECT_EQ(s.nApplyCount, 1);
+    EXPECT_EQ(s.dsp, dsp);
+    ASSERT_GE(s.mcu.size(), mcu.size());
+    EXPECT_EQ(Bytes(s.mcu.begin(), s.mcu.begin() + static_cast<std::ptrdiff_t>(mcu.size())), mcu);
+    EXPECT_EQ(view.Count(WM_FIRMWARE_DONE), 1);
+    EXPECT_EQ(view.Count(WM_LINK_LOST), 0);
+    EXPECT_TRUE(g_bFirmwareDone);
+    EXPECT_EQ(bar->Pos(), bar->Upper());
+    const auto texts = bar->Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "Update successfully");
+  }
+  // A failed update: one lost-link message, no done message, and nothing sent after it.
+  template <class Step>
+  void ExpectStoppedWithMessage(Step step) {
+    EXPECT_TRUE(transfer.HasFailed());
+    EXPECT_EQ(view.Count(WM_LINK_LOST), 1);
+    EXPECT_EQ(view.Count(WM_FIRMWARE_DONE), 0);
+    EXPECT_FALSE(device.Loader().bFinished);
+    const std::size_t nLogged = device.LogCount();
+    for (int i = 0; i < 5; ++i) step();
+    EXPECT_EQ(device.LogCount(), nLogged);
+  }
+};
+
+struct FirmwareUsb : Firmware {
+  TempFolder folder;
+  lumora::sim::SimHidBackend backend{device};
+  CUsbPathLocks locks{folder.Path()};
+  CUsbTransport usb{backend, cmd, locks};
+
+  void SetUp() override {
+    Firmware::SetUp();
+    g_nLinkType = 1;
+    ASSERT_TRUE(usb.ConnectUsb());
+  }
+  void Step() { transfer.UsbFirmwareStep(usb); }
+  void Run() {
+    Firmware::Run([this] { Step(); });
+  }
+};
+
+TEST_F(FirmwareUsb, DspAndMicrocontrollerImageReachesTheFlash) {
+  const Bytes dsp = Random(kFwDspImageSize, 11), mcu = Random(4 + 48 * 40 + 17, 12);
+  Load(DspMcuFile(dsp, mcu));
+  const int nPlugs = backend.PlugCount();
+  Run();
+  ExpectFlashEqualsFile(dsp, mcu);
+  EXPECT_EQ(LoggedSequence(device),
+            (std::vector<unsigned>{kFwEnterCode, HEXApply, IAP_DSP_REQUEST_INFO, kFwDspDataCode,
+                                   HEXStart, HEXData, HEXEnd}));
+  // Restarts into the loader at the enter pattern and at the apply, and out of it at the end.
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(backend.PlugCount() - nPlugs, 3);
+  // The view closes the link on the done message; the path is free for the next session.
+  usb.DisconnectUsb();
+  EXPECT_FALSE(usb.IsOpen());
+  EXPECT_TRUE(usb.IsUsbPathFree(backend.Path()));
+}
+
+TEST_F(FirmwareUsb, ARejectedErasePacketIsSentAgain) {
+  const Bytes dsp = Random(kFwDspImageSize, 13);
+  Load(DspMcuFile(dsp, {}));
+  device.AddFault(SimFault::Of(SimFaultKind::Reject)
+                      .When({.kind = {}, .type = {}, .code = IAP_DSP_REQUEST_INFO}));
+  Run();
+  ExpectFlashEqualsFile(dsp, {});
+  int nErase = 0;
+  for (const auto& e : device.Log()) nErase += e.frame.byCode == IAP_DSP_REQUEST_INFO ? 1 : 0;
+  EXPECT_EQ(nErase, 2);
+}
+
+TEST_F(FirmwareUsb, FailuresEndWithTheLostLinkMessageAndSendNothingMore) {
+  struct Case {
+    const char* name;
+    SimFault fault;
+  } cases[] = {
+      {"a rejected DSP packet",
+       SimFault::Of(SimFaultKind::Reject).When({.kind = {}, .type = {}, .code = kFwDspDataCode})},
+      {"the device gone mid-update",
+       SimFault::Unplug().When({.kind = {}, .type = {}, .code = kFwDspDataCode})},
+      {"no answer to a DSP packet",
+       SimFault::Of(SimFaultKind::Drop, 5).When({.kind = {}, .type = {}, .code = kFwDspDataCode})},
+      {"a microcontroller packet rejected",
+       SimFault::Of(SimFaultKind::Reject).When({.kind = {}, .type = {}, .code = HEXData})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view.Clear();
+    device.ClearFaults();
+    if (!backend.IsPlugged()) backend.Plug();
+    usb.DisconnectUsb();
+    ASSERT_TRUE(usb.ConnectUsb());
+    cmd.ClearQueue();
+    Load(DspMcuFile(Random(kFwDspImageSize, 14), Random(4 + 48 * 3, 15)));
+    device.AddFault(c.fault);
+    Run();
+    ExpectStoppedWithMessage([this] { Step(); });
+  }
+}
+
+TEST_F(FirmwareUsb, ALoaderThatNeverComesBackEndsTheUpdateAndNoOtherDeviceIsWritten) {
+  // The processor leaves for its loader and does not come back; another processor is present
+  // (held by another instance): the reopen finds no free matching path and gives up.
+  SimDevice other;
+  backend.AddDevice(other);
+  CUsbPathLocks otherLocks{folder.Path()};
+  CKTVCommand otherCmd;
+  CUsbTransport otherUsb{backend, otherCmd, otherLocks};
+  ASSERT_TRUE(otherUsb.ConnectUsb());  // another instance holds the second device
+  device.SetReenumerateMs(100000);
+  Load(McuFile(Random(4 + 48, 16)));
+  Run();
+  ExpectStoppedWithMessage([this] { Step(); });
+  EXPECT_EQ(other.LogCount(), 0u);
+}
+
+// Hands out the simulator's devices, but once told to, reports every path it opens afterwards as
+// another product's: a device that took over the path between the enumeration and the open.
+class TakeoverBackend : public lumora::link::HidBackend {
+ public:
+  explicit TakeoverBackend(lumora::link::HidBackend& inner) : m_inner(inner) {}
+  std::vector<lumora::link::HidDeviceInfo> Enumerate(std::uint16_t v, std::uint16_t p) override {
+    auto all = m_inner.Enumerate(v, p);
+    for (auto& info : all)
+      if (info.strPath == m_strTaken) info.nRelease = 0x0100;
+    return all;
+  }
+  std::unique_ptr<lumora::link::HidDevice> Open(const std::string& strPath) override {
+    if (bTakeOver) m_strTaken = strPath;
+    return m_inner.Open(strPath);
+  }
+  bool bTakeOver = false;
+
+ private:
+  lumora::link::HidBackend& m_inner;
+  std::string m_strTaken;
+};
+
+TEST_F(FirmwareUsb, StoppingCutsTheRestartWaitShortAndSendsNothingMore) {
+  FirmwareTimes times = ShortTimes();
+  times.applyRestart = 600s;  // a wait nobody could sit out
+  CFirmwareTransfer slow{image, cmd, times};
+  Load(McuFile(Random(4 + 48, 18)));
+  slow.Start();
+  auto running = std::async(std::launch::async, [&] {
+    for (int i = 0; i < 10 && !slow.HasFailed(); ++i) slow.UsbFirmwareStep(usb);
+  });
+  ASSERT_TRUE(device.WaitForLog(1, 10s));  // the enter pattern is in: the restart wait follows
+  slow.Stop();
+  ASSERT_EQ(running.wait_for(30s), std::future_status::ready);
+  EXPECT_EQ(view.Count(WM_LINK_LOST), 0);
+  EXPECT_EQ(device.Loader().nApplyCount, 0);
+}
+
+TEST_F(Firmware, AReopenedPathThatNoLongerMatchesTheProcessorIsClosedAgain) {
+  TempFolder folder;
+  lumora::sim::SimHidBackend sim{device};
+  TakeoverBackend backend{sim};
+  CUsbPathLocks locks{folder.Path()};
+  CUsbTransport usb{backend, cmd, locks};
+  ASSERT_TRUE(usb.ConnectUsb());
+  EXPECT_TRUE(usb.ReopenUsb());
+  backend.bTakeOver = true;
+  EXPECT_FALSE(usb.ReopenUsb());
+  EXPECT_FALSE(usb.IsOpen());
+  EXPECT_TRUE(usb.IsUsbPathFree(sim.Path()));
+}
+
+TEST_F(Firmware, ABadFileIsRefusedAndChangesNothing) {
+  TempFolder folder;
+  RecordingPrompts prompts;
+  g_pModelPrompts = &prompts;
+  const Bytes good = McuFile(Random(100, 17));
+  Load(good);
+  const auto path = [&](const char* name, const Bytes& bytes) {
+    const std::string p = (folder.Path() / name).string();
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return p;
+  };
+  struct Case {
+    const char* name;
+    std::string strPath;
+    bool bPathKept;
+  } cases[] = {
+      {"missing", (folder.Path() / "none.bin").string(), false},
+      {"no tag", path("a.bin", Bytes(64, 'W')), true},
+      {"short header", path("b.bin", Bytes{'W', 'M', 'C', 'U', 1}), true},
+      {"too large", path("c.bin", Bytes(kFwFileMax + 1, 'W')), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompts.shown.clear();
+    g_strDeviceName = c.strPath;
+    EXPECT_FALSE(image.LoadFirmwareFile());
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{"Update file error!"});
+    EXPECT_EQ(g_strDeviceName, c.bPathKept ? c.strPath : "");
+    EXPECT_EQ(image.BarRange(), 8) << "the loaded image stays";
+  }
+  g_bChineseUi = true;
+  prompts.shown.clear();
+  g_strDeviceName = (folder.Path() / "none.bin").string();
+  image.LoadFirmwareFile();
+  EXPECT_EQ(prompts.shown, std::vector<std::string>{"更新文件错误!"});
+  g_strDeviceName = path("good.bin", good);
+  EXPECT_TRUE(image.LoadFirmwareFile());
+  g_pModelPrompts = nullptr;
+}
+
+TEST_F(Firmware, OnlyFirmwarePacketsAreQueuedDuringAnUpdate) {
+  g_bIapMode = true;
+  auto parameter = std::make_unique<CSendData>();
+  parameter->SetBuffer(Bytes(24, 0));
+  EXPECT_FALSE(cmd.QueueCommand(std::move(parameter)));
+  EXPECT_TRUE(cmd.QueueCommand(BuildFirmwarePacket(HEXApply, Bytes(16, 0), 1)));
+  EXPECT_EQ(cmd.GetQueueCount(), 1);
+  g_bIapMode = false;
+  parameter = std::make_unique<CSendData>();
+  parameter->SetBuffer(Bytes(24, 0));
+  EXPECT_TRUE(cmd.QueueCommand(std::move(parameter)));
+}
+
+// ---- Network
+
+class YesProbe : public lumora::link::NetProbe {
+ public:
+  std::vector<lumora::link::NetAdapter> Adapters() override { return {{"127.0.0.1", "255.0.0.0"}}; }
+  bool Ping(const std::string&, std::chrono::milliseconds) override { return true; }
+};
+
+struct FirmwareNet : Firmware {
+  lumora::sim::SimTcpServer server{device};
+  YesProbe probe;
+  CNet_Socket sock{probe, &view};
+
+  void SetUp() override {
+    Firmware::SetUp();
+    ASSERT_TRUE(server.Start(0));
+    sock.SetTarget("127.0.0.1", server.Port());
+    sock.SetReachable(true);
+    g_nLinkType = 2;
+    ASSERT_TRUE(sock.Connect());
+  }
+  void Step() { transfer.NetFirmwareStep(sock); }
+  void Run() {
+    Firmware::Run([this] { Step(); });
+  }
+};
+
+TEST_F(FirmwareNet, DspAndMicrocontrollerImageReachesTheFlash) {
+  const Bytes dsp = Random(kFwDspImageSize, 21), mcu = Random(4 + 48 * 10 + 1, 22);
+  Load(DspMcuFile(dsp, mcu));
+  Run();
+  // The end packet is not answered by a read over the network: the update ends once it is sent.
+  for (int i = 0; i < 100 && !device.Loader().bFinished; ++i) std::this_thread::sleep_for(10ms);
+  ExpectFlashEqualsFile(dsp, mcu);
+}
+
+TEST_F(FirmwareNet, ARejectedPacketEndsTheUpdateWithAMessage) {
+  Load(McuFile(Random(4 + 48 * 5, 23)));
+  device.AddFault(
+      SimFault::Of(SimFaultKind::Reject).When({.kind = {}, .type = {}, .code = HEXData}));
+  Run();
+  ExpectStoppedWithMessage([this] { Step(); });
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// Update mode through the link controller: the worker runs the firmware step it was given, the
+// done message reaches the view, and leaving the mode closes the link.
+#include "link/FirmwareUpdate.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <random>
+#include <thread>
+
+#include "link/LinkController.h"
+#include "link/LinkMessages.h"
+#include "model/Globals.h"
+#include "model/InitData.h"
+#include "model/KTVData.h"
+#include "tests/link/LinkTestUtil.h"
+#include "tools/sim/SimDevice.h"
+#include "tools/sim/SimHidBackend.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class NoNetwork : public lumora::link::NetProbe {
+ public:
+  std::vector<lumora::link::NetAdapter> Adapters() override { return {}; }
+  bool Ping(const std::string&, std::chrono::milliseconds) override { return false; }
+};
+
+// Keeps the messages the controller hands on to the view.
+class ViewOps : public LinkViewOps {
+ public:
+  void TimedMessage(const char*, const char*, int) override {}
+  void ShowLinkState(bool) override {}
+  void ShowLinkMenu(const std::vector<LinkMenuItem>&) override {}
+  void OnOtherLinkMessage(unsigned nMessage, std::uintptr_t, std::intptr_t lParam) override {
+    if (nMessage == WM_FIRMWARE_DONE) nDoneParam = static_cast<int>(lParam);
+  }
+  int nDoneParam = 0;
+};
+
+TEST(FirmwareUpdateTest, TheWorkerRunsTheUpdateAndTheDoneMessageClosesTheLink) {
+  int argc = 1;
+  char arg0[] = "link";
+  char* argv[] = {arg0, nullptr};
+  std::unique_ptr<QCoreApplication> app;
+  if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+  lumora::model::ResetGlobals();
+  InitData();
+  lumora::link::test::TempFolder folder;
+  lumora::sim::SimDevice device;
+  device.SetReenumerateMs(20);
+  lumora::sim::SimHidBackend backend{device};
+  NoNetwork probe;
+  ViewOps ops;
+  CKTV_Data data;
+  lumora::link::LinkTimes times;
+  times.idlePoll = 5ms;
+  LinkController link{data, ops, backend, probe, times, folder.Path()};
+  lumora::link::FirmwareTimes fw;
+  fw.usbEnterBurst = 60ms;
+  fw.reportGap = 0ms;
+  fw.idleWait = 1ms;
+  fw.applyRestart = 150ms;
+  CFirmwareUpdate update{link, fw};
+
+  std::mt19937 rng(31);
+  std::vector<std::uint8_t> file = {'W', 'M', 'C', 'U'};
+  for (int i = 0; i < 4 + 48 * 20 + 3; ++i) file.push_back(static_cast<std::uint8_t>(rng()));
+  std::optional<lumora::model::FirmwareFile> f = lumora::model::ReadFirmwareImage(file);
+  ASSERT_TRUE(f);
+  update.Image().Load(std::move(*f));
+
+  ASSERT_TRUE(update.EnterUsbUpdate(backend.Path()));
+  EXPECT_TRUE(g_bIapMode);
+  const auto end = std::chrono::steady_clock::now() + 20s;
+  while (ops.nDoneParam == 0 && std::chrono::steady_clock::now() < end) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_EQ(ops.nDoneParam, 0x39);
+  const lumora::sim::SimLoaderState loader = device.Loader();
+  EXPECT_TRUE(loader.bFinished);
+  ASSERT_GE(loader.mcu.size(), file.size() - 4);
+  EXPECT_TRUE(std::equal(file.begin() + 4, file.end(), loader.mcu.begin()));
+  update.OnFirmwareDone();
+  EXPECT_FALSE(g_bIapMode);
+  EXPECT_FALSE(link.IsWorkerRunning());
+  EXPECT_FALSE(link.Usb().IsOpen());
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#include "view/VersionDlg.h"
+
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+#include "platform/DeviceText.h"
+#include "view/DialogUnits.h"
+#include "view/MessageBox.h"
+
+using lumora::view::DluRect;
+using lumora::view::kArial9;
+
+CCVersionDlg::CCVersionDlg(QWidget* pParent)
+    : QDialog(pParent),
+      m_textDevice(this),
+      m_textSoftware(this),
+      m_textNote(this),
+      m_btnQuit(this) {
+  setFixedSize(DluRect(0, 0, 203, 84, kArial9).size());
+  m_textDevice.setGeometry(DluRect(60, 14, 136, 10, kArial9));
+  m_textSoftware.setGeometry(DluRect(60, 30, 136, 10, kArial9));
+  m_textNote.setGeometry(DluRect(60, 46, 136, 10, kArial9));
+  m_btnQuit.setGeometry(DluRect(140, 62, 50, 14, kArial9));
+  connect(&m_btnQuit, &QPushButton::clicked, this, &QDialog::accept);
+  OnInitDialog();
+}
+
+void CCVersionDlg::OnInitDialog() {
+  const bool bCn = g_bChineseUi;
+  setWindowTitle(QString::fromUtf8(bCn ? "关于" : "About"));
+  m_btnQuit.setText(QString::fromUtf8(bCn ? "退出" : "Quit"));
+  ApplyDialogLook(*this);
+  // The twelve bytes as received, up to the first zero.
+  const auto& v = g_DevSys.version;
+  const std::string strRaw(v.begin(), std::find(v.begin(), v.end(), 0));
+  const QString strVersion = QString::fromStdString(lumora::platform::DeviceTextToUtf8(strRaw));
+  m_textDevice.SetText(QString::fromUtf8(bCn ? "设备版本 " : "Device version ") + strVersion);
+  m_textSoftware.SetText(QString::fromUtf8(bCn ? "软件版本 " : "Software version ") +
+                         QString::fromUtf8(g_strPcVersion2));
+}
