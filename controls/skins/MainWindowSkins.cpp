@@ -55,6 +55,11 @@ const SkinEntry kMainWindowSkins[] = {
     {8752, B, 136, 32, kShapeConnect, Hover, E, "Connected", "已连接", kMain},
     {8753, B, 136, 32, kShapeConnectOff, Normal, E, "Connect", "连接设备", kMain},
     {8742, B, 136, 32, kShapeConnectOff, Hover, E, "Connect", "连接设备", kMain},
+    // Drop-list keys: the input type of the main window, the boot source of its dialog.
+    {836, B, 124, 30, kShapeMenuKey, Normal, A, "", "", kMain},
+    {837, B, 124, 30, kShapeMenuKey, Hover, A, "", "", kMain},
+    {883, B, 150, 28, kShapeMenuKey, Normal, A, "", "", kMain},
+    {884, B, 150, 28, kShapeMenuKey, Hover, A, "", "", kMain},
     // Page keys: normal, hover, down (the toggled state shows the down picture).
     {4300, B, 128, 32, kShapeButton, Normal, E, "Output", "输出", kPages},
     {4301, B, 128, 32, kShapeButton, Hover, E, "Output", "输出", kPages},

@@ -1,0 +1,66 @@
+#pragma once
+// What the main view asks of its pages, and what a page may ask of the view. The real pages
+// implement these; until they exist the view uses stand-ins (view/standins) that record calls.
+// A page is a widget owned by its Qt parent (the view's tab control); the view borrows it.
+#include <QRect>
+#include <cstdint>
+
+class QWidget;
+
+// The view as the pages see it.
+class PageHost {
+ public:
+  virtual ~PageHost() = default;
+  // Posts one of the view's private messages (WM_SHOW_LEVEL_PAGE, WM_DATA_ERROR, ...).
+  virtual void PostViewMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+};
+
+// The output page.
+class OutputPage {
+ public:
+  virtual ~OutputPage() = default;
+  virtual QWidget* Widget() = 0;
+  virtual void AttachView(PageHost* pView) = 0;
+  // 5 shows the page, 0 hides it.
+  virtual void ShowPanel(int nCmdShow) = 0;
+  virtual void RefreshAll() = 0;
+  virtual void SelectOutputChannel() = 0;
+  virtual void SetPanelLanguage() = 0;
+  virtual void EnsureEditFocus() = 0;
+  virtual void ShowMasterVolume() = 0;
+  virtual void SetEncryptedView(bool bLocked) = 0;
+  virtual void RefreshLinkedOutputs(int nOutput) = 0;
+  virtual void ApplyMapLock() = 0;
+  virtual void SetEqMode(bool bTenBands) = 0;
+  virtual void RefreshBands() = 0;
+  virtual void ValidateMapLock() = 0;
+  virtual void LoadSpeakerRoles() = 0;
+  // The page's EQ-mode button and its curve bar's EQ-mode toggle (toggled = 10-band mode).
+  virtual void SetEqModeButton(bool bToggled) = 0;
+  virtual void SetCurveBarEqMode(bool bToggled) = 0;
+  // Un-toggles (or toggles) the page's left/right link button.
+  virtual void SetLinkButton(bool bToggled) = 0;
+  // Redraws the response graph (-1: no band selected).
+  virtual void RedrawGraph(int nBand) = 0;
+  // Rectangle of the response graph, for the output curves' layout.
+  virtual QRect GraphRect() const = 0;
+};
+
+// The input EQ page.
+class InputPage {
+ public:
+  virtual ~InputPage() = default;
+  virtual QWidget* Widget() = 0;
+  virtual void AttachView(PageHost* pView) = 0;
+  virtual void RefreshFromData() = 0;
+  virtual void ShowInputTitle() = 0;
+  virtual void RefreshInputSelection() = 0;
+};
+
+// The level and delay page.
+class LevelPage {
+ public:
+  virtual ~LevelPage() = default;
+  virtual QWidget* Widget() = 0;
+  virtual void ClearLevelLamps() = 0;
+};

@@ -1,0 +1,450 @@
+// The main view: first update, pages, language, commands, private messages, keys and the stop.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <cstring>
+
+#include "controls/BitButton.h"
+#include "controls/ComBoxBtn.h"
+#include "controls/XPButton.h"
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+#include "model/InitData.h"
+#include "model/KTVData.h"
+#include "model/PresetLock.h"
+#include "platform/qt/PostedMessage.h"
+#include "tests/view/ViewTestSupport.h"
+#include "view/LumoraView.h"
+#include "view/MessageBox.h"
+#include "view/PresetCommands.h"
+#include "view/SaveData_Dlg.h"
+#include "view/standins/StandInPages.h"
+
+using lumora::test::RecordingLink;
+using lumora::test::ScriptedModal;
+using lumora::test::TempSettings;
+
+namespace {
+
+class FakePresets : public PresetCommands {
+ public:
+  void OnCommand(int nId) override { m_calls << QString("Preset(%1)").arg(nId); }
+  SaveOutcome SavePresetFile() override {
+    m_calls << "SavePresetFile";
+    return m_outcome;
+  }
+  QStringList m_calls;
+  SaveOutcome m_outcome = SaveOutcome::Saved;
+};
+
+class ViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InitData(); }
+
+  // Builds the view as start-up does; the settings file may be prepared first.
+  CLumoraView& Start(bool bChineseLocale = false) {
+    g_bChineseUi = bChineseLocale;
+    m_pData = std::make_unique<CKTV_Data>();
+    m_pIni = m_tmp.Open();
+    auto link = std::make_unique<RecordingLink>();
+    m_pLink = link.get();
+    auto presets = std::make_unique<FakePresets>();
+    m_pPresets = presets.get();
+    m_pView =
+        std::make_unique<CLumoraView>(*m_pIni, m_pData.get(), std::move(link), std::move(presets));
+    m_pView->OnInitialUpdate();
+    m_pView->show();
+    QCoreApplication::processEvents();
+    return *m_pView;
+  }
+  CStandInOutputPage& Output() { return static_cast<CStandInOutputPage&>(m_pView->OutputDlg()); }
+  void Post(unsigned nMessage) {
+    lumora::platform::PostMessageTo(m_pView.get(), nMessage, 0, 0);
+    QCoreApplication::processEvents();
+  }
+
+  TempSettings m_tmp;
+  std::unique_ptr<lumora::platform::IniSettings> m_pIni;
+  std::unique_ptr<CKTV_Data> m_pData;
+  std::unique_ptr<CLumoraView> m_pView;
+  RecordingLink* m_pLink = nullptr;
+  FakePresets* m_pPresets = nullptr;
+};
+
+TEST_F(ViewTest, FirstUpdateBuildsThePagesShowsOutputAndAsksForTheConnection) {
+  CLumoraView& view = Start();
+  const QStringList& calls = Output().m_calls;
+  ASSERT_GE(calls.size(), 4);
+  EXPECT_EQ(calls.first(), "AttachView");
+  EXPECT_GE(Output().CountOf("RefreshAll"), 1);
+  EXPECT_TRUE(calls.contains("ShowPanel(5)"));
+  EXPECT_GT(calls.lastIndexOf("SelectOutputChannel"), calls.lastIndexOf("ShowPanel(5)"));
+  EXPECT_TRUE(view.OutputDlg().Widget()->isVisible());
+  EXPECT_FALSE(view.InputDlg().Widget()->isVisible());
+  EXPECT_FALSE(view.LevelDlg().Widget()->isVisible());
+  // The start-up connection is posted, so it runs after the window exists.
+  EXPECT_EQ(m_pLink->m_calls.count("StartupConnect"), 1);
+  EXPECT_EQ(view.size(), QSize(1284, 724));
+  // Shown: connect, presets, settings, mixer, input type, minimise, exit; hidden: the rest.
+  for (QWidget* p : std::initializer_list<QWidget*>{
+           view.m_btnConnect, view.m_btnPresets, view.m_btnSettings, view.m_btnMixer,
+           view.m_btnInputType, view.m_btnMinimize, view.m_btnExit, (QWidget*)view.m_tab})
+    EXPECT_TRUE(p->isVisible());
+  for (QWidget* p : std::initializer_list<QWidget*>{view.m_btnLock, view.m_btnPageOutput,
+
+                                                    (QWidget*)view.m_sliderVolume})
+    EXPECT_FALSE(p->isVisible());
+}
+
+TEST_F(ViewTest, FirstRunStoresTheLocaleLanguageAndALaterRunFollowsTheStoredOne) {
+  Start(true);
+  EXPECT_TRUE(g_bChineseUi);
+  EXPECT_EQ(m_pIni->Read("DspMcu", "Language").value_or(""), "Chinese");
+  m_pView.reset();
+  m_tmp.Open()->Write("DspMcu", "Language", "English");
+  Start(true);
+  EXPECT_FALSE(g_bChineseUi);
+  EXPECT_EQ(m_pView->BackgroundId(), 284);
+}
+
+TEST_F(ViewTest, LanguageToggleChangesTextsAndTheStoredValue) {
+  CLumoraView& view = Start(false);
+  const auto menuTexts = [&] {
+    QStringList texts;
+    for (QAction* a : view.SettingsMenu()->actions()) texts << a->text();
+    return texts;
+  };
+  EXPECT_EQ(view.m_btnInputType->GetEntryText(2), "Phone");
+  EXPECT_TRUE(menuTexts().contains("Firmware Update"));
+  const int before = Output().CountOf("SetPanelLanguage");
+  view.OnCommand(viewcmd::kLanguage);
+  EXPECT_TRUE(g_bChineseUi);
+  EXPECT_EQ(view.BackgroundId(), 285);
+  EXPECT_EQ(view.m_btnInputType->GetEntryText(2), QString::fromUtf8("蓝牙"));
+  EXPECT_TRUE(menuTexts().contains(QString::fromUtf8("固件更新")));
+  EXPECT_TRUE(menuTexts().contains("English"));
+  EXPECT_EQ(m_pIni->Read("DspMcu", "Language").value_or(""), "Chinese");
+  EXPECT_EQ(Output().CountOf("SetPanelLanguage"), before + 1);
+  // The settings menu offers no way to the advanced settings.
+  EXPECT_EQ(view.SettingsMenu()->actions().size(), 6);
+}
+
+TEST_F(ViewTest, PresetMenuNeedsALinkForDeviceAndAllPresetsEntries) {
+  CLumoraView& view = Start();
+  for (bool linked : {false, true}) {
+    m_pLink->m_bLinked = linked;
+    view.OnCommand(viewcmd::kPresets);
+    for (QAction* a : view.PresetsMenu()->actions()) {
+      if (a->isSeparator()) continue;
+      const int id = a->data().toInt();
+      const bool fileEntry = id == viewcmd::kLoadPresetFile || id == viewcmd::kSavePresetFile;
+      EXPECT_EQ(a->isEnabled(), fileEntry || linked) << id;
+    }
+    view.PresetsMenu()->hide();
+  }
+  view.OnCommand(viewcmd::kLoadDevicePreset);
+  EXPECT_EQ(m_pPresets->m_calls, QStringList{"Preset(720)"});
+}
+
+TEST_F(ViewTest, InputTypeChoice) {
+  CLumoraView& view = Start();
+  g_DevSys.pc_source_set[0] = 1;
+  m_pLink->m_calls.clear();
+  view.m_btnInputType->OnDropListSelect(0);  // entry 0 is type 1: already active
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+  view.m_btnInputType->OnDropListSelect(3);  // Player, type 5
+  QCoreApplication::processEvents();
+  EXPECT_EQ(m_pLink->m_calls, (QStringList{"BeginSourceSwitch", "Send(2)", "Send(8)"}));
+  EXPECT_EQ(g_DevSys.pc_source_set[0], 5);
+}
+
+TEST_F(ViewTest, PageButtonsAndTheLevelPageMessage) {
+  CLumoraView& view = Start();
+  const int shown = Output().CountOf("ShowPanel(5)");
+  view.OnCommand(viewcmd::kPageOutput);  // already shown
+  EXPECT_EQ(Output().CountOf("ShowPanel(5)"), shown);
+  Post(WM_SHOW_LEVEL_PAGE);
+  EXPECT_EQ(g_nCurPage, 2);
+  EXPECT_TRUE(view.LevelDlg().Widget()->isVisible());
+  EXPECT_FALSE(view.OutputDlg().Widget()->isVisible());
+  view.LevelDlg().Widget()->hide();
+  Post(WM_SHOW_LEVEL_PAGE);  // shows again even when it is the current page
+  EXPECT_TRUE(view.LevelDlg().Widget()->isVisible());
+  view.OnCommand(viewcmd::kPageOutput);
+  EXPECT_EQ(Output().CountOf("ShowPanel(5)"), shown + 1);
+}
+
+TEST_F(ViewTest, ExitCancelKeepsEverythingRunning) {
+  CLumoraView& view = Start();
+  ScriptedModal modal;
+  modal.Then([](QDialog& dlg) { static_cast<CSaveData_Dlg&>(dlg).CancelButton()->click(); });
+  QSignalSpy closes(&view, &CLumoraView::closeRequested);
+  m_pLink->m_calls.clear();
+  view.OnCommand(viewcmd::kExit);
+  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+  EXPECT_EQ(closes.count(), 0);
+  EXPECT_FALSE(view.m_bShuttingDown);
+}
+
+TEST_F(ViewTest, ExitWithNoStopsTheLinkInOrderOnce) {
+  CLumoraView& view = Start();
+  ScriptedModal modal;
+  modal.Then([](QDialog& dlg) { static_cast<CSaveData_Dlg&>(dlg).NoButton()->click(); });
+  QSignalSpy closes(&view, &CLumoraView::closeRequested);
+  m_pLink->m_calls.clear();
+  view.OnCommand(viewcmd::kExit);
+  const QStringList stop{"StopTransferThread", "ReleaseUsbDevicePath", "StopPing"};
+  EXPECT_EQ(m_pLink->m_calls, stop);
+  EXPECT_EQ(closes.count(), 1);
+  EXPECT_TRUE(view.m_bShuttingDown);
+  EXPECT_TRUE(m_pPresets->m_calls.isEmpty());
+  view.StopLink();  // the frame's close calls it again: nothing more happens
+  EXPECT_EQ(m_pLink->m_calls, stop);
+}
+
+TEST_F(ViewTest, ClosingAnotherWayStopsOnce) {
+  const QStringList stop{"StopTransferThread", "ReleaseUsbDevicePath", "StopPing"};
+  for (bool frameClosedFirst : {false, true}) {
+    Start();
+    auto log = m_pLink->m_pLog;
+    log->clear();
+    if (frameClosedFirst) m_pView->StopLink();  // the frame's close runs it first
+    m_pView.reset();
+    EXPECT_EQ(*log, stop) << frameClosedFirst;
+  }
+}
+
+TEST_F(ViewTest, FailedSaveAtExitAsksBeforeQuitting) {
+  CLumoraView& view = Start();
+  m_pPresets->m_outcome = SaveOutcome::Failed;
+  ScriptedModal modal;
+  QString question;
+  modal.Then([](QDialog& dlg) { static_cast<CSaveData_Dlg&>(dlg).YesButton()->click(); });
+  modal.Then([&](QDialog& dlg) {
+    auto& box = static_cast<CMessageBox&>(dlg);
+    question = box.m_strText;
+    box.CancelButton()->click();  // No: stay
+  });
+  QSignalSpy closes(&view, &CLumoraView::closeRequested);
+  m_pLink->m_calls.clear();
+  view.OnCommand(viewcmd::kExit);
+  EXPECT_EQ(m_pPresets->m_calls, QStringList{"SavePresetFile"});
+  EXPECT_EQ(question, "The presets file was not saved. Exit anyway?");
+  EXPECT_EQ(closes.count(), 0);
+  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+  // A save that worked (or was cancelled) goes on to the stop.
+  m_pPresets->m_outcome = SaveOutcome::Saved;
+  modal.Then([](QDialog& dlg) { static_cast<CSaveData_Dlg&>(dlg).YesButton()->click(); });
+  view.OnCommand(viewcmd::kExit);
+  EXPECT_EQ(closes.count(), 1);
+}
+
+TEST_F(ViewTest, DataErrorYesLoadsDefaultsNoStopsTheProgram) {
+  CLumoraView& view = Start();
+  ScriptedModal modal;
+  QString text;
+  modal.Then([&](QDialog& dlg) {
+    text = static_cast<CMessageBox&>(dlg).m_strText;
+    static_cast<CMessageBox&>(dlg).OkButton()->click();  // Yes
+  });
+  g_bDataLocked = true;
+  const int refreshes = Output().CountOf("RefreshAll");
+  Post(WM_DATA_ERROR);
+  EXPECT_TRUE(text.startsWith("File Data Error!"));
+  EXPECT_FALSE(g_bDataLocked);
+  EXPECT_EQ(Output().CountOf("RefreshAll"), refreshes + 1);
+  EXPECT_EQ(Output().m_calls.last(), "SetEncryptedView(0)");
+  QSignalSpy closes(&view, &CLumoraView::closeRequested);
+  modal.Then([](QDialog& dlg) { static_cast<CMessageBox&>(dlg).CancelButton()->click(); });
+  m_pLink->m_calls.clear();
+  Post(WM_DATA_ERROR);
+  EXPECT_EQ(m_pLink->m_calls,
+            (QStringList{"StopTransferThread", "ReleaseUsbDevicePath", "StopPing"}));
+  EXPECT_EQ(closes.count(), 1);
+}
+
+TEST_F(ViewTest, LockStateRefreshAfterAFileLoad) {
+  const struct {
+    bool locked;
+    std::uint8_t modeByte;
+    std::uint8_t mode;  // after the refresh
+  } cases[] = {{true, 1, 1}, {true, 7, 0}, {false, 0, 0}};
+  for (const auto& c : cases) {
+    CLumoraView& view = Start();
+    std::uint8_t* pField = g_CurPreset.data() + lumora::model::kLockMarkerOffset;
+    const char password[] = "ab12cd";
+    std::copy(password, password + 6, pField + 2);
+    pField[1] = c.modeByte;
+    g_bDataLocked = c.locked;
+    g_strLockPassword.clear();
+    Output().m_calls.clear();
+    Post(WM_LOCK_STATE_CHANGED);
+    EXPECT_EQ(g_strLockPassword, c.locked ? "ab12cd" : "");
+    EXPECT_EQ(pField[1], c.mode);
+    EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], c.mode);
+    const QStringList expected{QString("SetEncryptedView(%1)").arg(int(c.locked)),
+                               QString("SetEqModeButton(%1)").arg(int(c.mode)), "RefreshAll",
+                               "ShowMasterVolume"};
+    EXPECT_EQ(Output().m_calls, expected);
+    EXPECT_EQ(view.m_btnLock->IsToggled(), c.locked);
+    m_pView.reset();
+  }
+}
+
+TEST_F(ViewTest, PresetNameLabel) {
+  CLumoraView& view = Start(true);
+  const struct {
+    const char* bytes;
+    int number;
+    const char* shown;
+    bool toggled;
+  } cases[] = {{"Road trip", 3, "Road trip", true},
+               {"Custom", 0, "自定义", true},
+               {"Custom", 2, "Custom", true},
+               {"", 0, "", false},
+               {"\xB3\xB5\xD4\xD8  ", 1, "车载", true}};  // GB2312, trailing blanks
+  for (const auto& c : cases) {
+    std::fill_n(g_CurPreset.data(), 16, 0);
+    std::copy(c.bytes, c.bytes + std::strlen(c.bytes), g_CurPreset.data());
+    g_DevSys.cur_password_data[0] = static_cast<std::uint8_t>(c.number);
+    view.ShowPresetName();
+    EXPECT_EQ(view.m_btnPresetName->text(), QString::fromUtf8(c.shown)) << c.bytes;
+    EXPECT_EQ(view.m_btnPresetName->IsToggled(), c.toggled) << c.bytes;
+  }
+  // The walk's notice: shown as custom, and the walk may post again.
+  g_bPresetNamePending = true;
+  Post(WM_PRESET_NAME);
+  EXPECT_EQ(view.m_btnPresetName->text(), QString::fromUtf8("自定义"));
+  EXPECT_FALSE(g_bPresetNamePending);
+  EXPECT_TRUE(g_bPresetNameDirty);
+}
+
+TEST_F(ViewTest, MissingHelpFileShowsTheOneButtonBox) {
+  CLumoraView& view = Start();
+  ScriptedModal modal;
+  QString text, caption, button;
+  modal.Then([&](QDialog& dlg) {
+    auto& box = static_cast<CMessageBox&>(dlg);
+    text = box.m_strText;
+    caption = box.windowTitle();
+    button = box.CancelButton()->text();
+    EXPECT_FALSE(box.OkButton()->isVisible());
+  });
+  view.OnCommand(viewcmd::kHelp);
+  EXPECT_TRUE(view.HelpFile().endsWith("/EN_Help.chm"));
+  EXPECT_EQ(text, "Not find help file!");
+  EXPECT_EQ(caption, "Help");
+  EXPECT_EQ(button, "Quit");
+}
+
+TEST_F(ViewTest, FactoryResetQueuesItem96AndTellsWhenOffline) {
+  CLumoraView& view = Start();
+  ScriptedModal modal;
+  QString notice;
+  int interval = 0;
+  modal.Then([](QDialog& dlg) { dlg.reject(); });  // Cancel
+  m_pLink->m_calls.clear();
+  view.OnCommand(viewcmd::kFactoryReset);
+  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+  modal.Then([](QDialog& dlg) { dlg.accept(); });
+  modal.Then([&](QDialog& dlg) {
+    notice = static_cast<CMessageBox&>(dlg).m_strText;
+    interval = static_cast<CMessageBox&>(dlg).AutoCloseInterval();
+  });
+  view.OnCommand(viewcmd::kFactoryReset);
+  EXPECT_EQ(m_pLink->m_calls, QStringList{"Send(96)"});
+  EXPECT_EQ(notice, "No connection can be opened");
+  EXPECT_EQ(interval, 2000);
+}
+
+TEST_F(ViewTest, MixerRefusedDuringASourceSwitch) {
+  CLumoraView& view = Start();
+  ScriptedModal modal;
+  m_pLink->m_bSwitching = true;
+  view.OnCommand(viewcmd::kMixer);
+  EXPECT_EQ(modal.m_seen, QStringList{"CMessageBox"});
+  m_pLink->m_bSwitching = false;
+  view.OnCommand(viewcmd::kMixer);
+  EXPECT_EQ(modal.m_seen.size(), 1);
+}
+
+TEST_F(ViewTest, KeysNeitherCloseNorNavigate) {
+  CLumoraView& view = Start();
+  QWidget* pField = view.m_editSpare;
+  pField->show();
+  pField->setFocus();
+  QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+  EXPECT_TRUE(view.eventFilter(pField, &up));
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  const int focusCalls = Output().CountOf("EnsureEditFocus");
+  EXPECT_TRUE(view.eventFilter(pField, &tab));
+  EXPECT_EQ(Output().CountOf("EnsureEditFocus"), focusCalls + 1);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  EXPECT_FALSE(view.eventFilter(pField, &enter));
+  EXPECT_TRUE(view.isVisible());
+  QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+  EXPECT_FALSE(view.eventFilter(pField, &letter));
+}
+
+TEST_F(ViewTest, DraggingTheBackgroundMovesTheWindow) {
+  QWidget frame;
+  frame.setFixedSize(1284, 724);
+  g_bChineseUi = false;
+  m_pData = std::make_unique<CKTV_Data>();
+  m_pIni = m_tmp.Open();
+  CLumoraView view(*m_pIni, m_pData.get(), nullptr, nullptr, &frame);
+  view.OnInitialUpdate();
+  frame.move(100, 100);
+  frame.show();
+  QCoreApplication::processEvents();
+  const QPoint start = frame.pos();
+  QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(700, 40));
+  QMouseEvent move(QEvent::MouseMove, QPointF(730, 60), view.mapToGlobal(QPointF(730, 60)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&view, &move);
+  QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(730, 60));
+  EXPECT_EQ(frame.pos(), start + QPoint(30, 20));
+  EXPECT_FALSE(view.m_bDragging);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewTest, ScreenshotsOfTheMainWindowOfflineInBothLanguages) {
+  for (bool chinese : {false, true}) {
+    m_pView.reset();
+    m_tmp.Open()->Write("DspMcu", "Language", chinese ? "Chinese" : "English");
+    CLumoraView& view = Start(chinese);
+    const QImage img = view.grab().toImage();
+    EXPECT_EQ(img.size(), QSize(1284, 724));
+    lumora::test::SaveShot(img, chinese ? "main_window_offline_cn" : "main_window_offline_en");
+  }
+}
+
+TEST_F(ViewTest, OnlineLookAndTheCustomNameFollowTheLanguage) {
+  CLumoraView& view = Start(false);
+  g_bOnline = true;
+  g_DevSys.cur_password_data[0] = 0;
+  view.m_btnPresetName->setText("Custom");
+  view.ApplyLanguage(true);
+  EXPECT_EQ(view.m_btnPresetName->text(), QString::fromUtf8("自定义"));
+  lumora::test::SaveShot(view.grab().toImage(), "main_window_online_cn");
+  view.ApplyLanguage(true);
+  EXPECT_EQ(view.m_btnPresetName->text(), "Custom");
+  lumora::test::SaveShot(view.grab().toImage(), "main_window_online_en");
+  // A stored preset's name is its own in both languages.
+  g_DevSys.cur_password_data[0] = 2;
+  view.ApplyLanguage(true);
+  EXPECT_EQ(view.m_btnPresetName->text(), "Custom");
+}
+
+}  // namespace

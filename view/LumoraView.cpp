@@ -1,0 +1,859 @@
+#include "view/LumoraView.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPainter>
+#include <QSlider>
+#include <QSpinBox>
+#include <QUrl>
+#include <QWindow>
+
+#include "controls/BitButton.h"
+#include "controls/ComBoxBtn.h"
+#include "controls/EnTabCtrl.h"
+#include "controls/GradientProgressCtrl.h"
+#include "controls/SharedResources.h"
+#include "controls/Show_Link.h"
+#include "controls/Skin.h"
+#include "controls/SkinFont.h"
+#include "controls/XPButton.h"
+#include "model/Conversions.h"
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+#include "model/KTVData.h"
+#include "model/PresetLock.h"
+#include "model/SpeakerGroups.h"
+#include "platform/DeviceText.h"
+#include "platform/qt/IniSettings.h"
+#include "platform/qt/PostedMessage.h"
+#include "view/DefSourceDlg.h"
+#include "view/INIT.h"
+#include "view/MessageBox.h"
+#include "view/ModalSeam.h"
+#include "view/PresetCommands.h"
+#include "view/SaveData_Dlg.h"
+#include "view/ShellLink.h"
+#include "view/ViewSettings.h"
+#include "view/standins/StandInPages.h"
+
+Q_LOGGING_CATEGORY(lcView, "lumora.view", QtWarningMsg)
+
+using lumora::platform::PostedMessage;
+using namespace viewcmd;
+using lumora::model::kLockEqModeOffset;
+using lumora::model::kLockPasswordOffset;
+using lumora::model::kLockPasswordSize;
+
+namespace {
+
+constexpr int kWidth = 1284, kHeight = 724;
+constexpr int kBackCn = 285, kBackEn = 284;
+constexpr int kOutputPage = 0 + 1, kInputPage = 0, kLevelPage = 2;
+constexpr std::size_t kInputTypeByte = 0;
+constexpr std::size_t kVolumeByte = 0;
+constexpr int kPresetNameSize = 16;
+
+// Input types shown by the entries of the input-type list.
+constexpr int kEntryType[4] = {1, 3, 2, 5};
+int EntryOfType(int nType) {
+  for (int i = 0; i < 4; ++i)
+    if (kEntryType[i] == nType) return i;
+  return -1;
+}
+
+int CurrentInputType() {
+  std::lock_guard lock(g_csSend);
+  return g_DevSys.pc_source_set[kInputTypeByte];
+}
+
+QAction* AddCommand(QMenu& menu, int nId) {
+  QAction* pAction = menu.addAction(QString());
+  pAction->setData(nId);
+  return pAction;
+}
+
+QAction* FindCommand(QMenu& menu, int nId) {
+  for (QAction* pAction : menu.actions()) {
+    if (pAction->data().toInt() == nId && !pAction->isSeparator()) return pAction;
+    if (pAction->menu())
+      if (QAction* pSub = FindCommand(*pAction->menu(), nId)) return pSub;
+  }
+  return nullptr;
+}
+
+void SetCommandText(QMenu& menu, int nId, const char* pszCn, const char* pszEn) {
+  if (QAction* pAction = FindCommand(menu, nId)) pAction->setText(UiText(pszCn, pszEn));
+}
+
+}  // namespace
+
+CLumoraView::CLumoraView(lumora::platform::IniSettings& settings, CKTV_Data* pData,
+                         std::unique_ptr<ShellLink> pLink, std::unique_ptr<PresetCommands> pPresets,
+                         QWidget* parent)
+    : QWidget(parent),
+      m_pSettings(std::make_unique<CViewSettings>(settings)),
+      m_pData(pData),
+      m_pLink(pLink ? std::move(pLink) : std::make_unique<CNoLink>()),
+      m_pPresets(pPresets ? std::move(pPresets) : std::make_unique<CPendingPresetCommands>()) {
+  setFixedSize(kWidth, kHeight);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+CLumoraView::~CLumoraView() {
+  // Closed some other way than by the exit button: the link still stops, once.
+  if (!m_bShuttingDown) StopLink();
+  if (g_pModelView.load() == this) g_pModelView = nullptr;
+  qApp->removeEventFilter(this);
+}
+
+void CLumoraView::OnInitialUpdate() {
+  if (m_bInitDone) return;
+  m_bInitDone = true;
+  SetMessageBoxOwner(this);
+  BindDocument(m_pData);
+  m_szStartDir = QDir::currentPath();
+  m_pSettings->m_szFolder[4] = CViewSettings::DocumentsFolder();
+  m_pSettings->ReadDspMcuSettings();
+  if (g_strLanguage.empty()) {
+    g_strLanguage = g_bChineseUi ? "Chinese" : "English";
+    m_pSettings->SaveDspMcuSettings();
+  } else {
+    g_bChineseUi = g_strLanguage == "Chinese";
+  }
+  CreateControls();
+  ApplyLanguage(false);
+  OnSoundField(-1);
+  ClearOutputLinks();
+  ShowPage(g_nCurPage, false);
+  SelectInputType(CurrentInputType(), false);
+  UpdateTitle();
+  g_pModelView = this;
+  m_pSettings->ReadDspMcuSettings();
+  m_pSettings->CreateUsbGroup();
+  m_pSettings->WriteFolderSetting(0);
+  m_pSettings->ReadLineSetting();
+  m_pSettings->ReadNetworkSettings();
+  m_rcDrag = rect();
+  m_bDragging = false;
+  qApp->installEventFilter(this);
+  PostLinkMessage(WM_STARTUP_CONNECT, 0, 0);
+}
+
+void CLumoraView::CreateControls() {
+  // Hidden controls are created all the same: their handlers belong to the view.
+  m_progress = new CGradientProgressCtrl(this);
+  m_progress->setGeometry(24, 690, 400, 14);
+  m_progress->SetBkColor(QColor(128, 128, 128));
+  m_progress->hide();
+
+  m_pFontText = new QFont(SkinFont("Arial", 16, 400));
+  m_btnPresetName = new CBitButton(this, 2770);
+  m_btnPresetName->setGeometry(680, 8, 300, 28);
+  m_btnPresetName->SetDisabledBitmaps(718, 716);
+  m_btnPresetName->SetDisabledTextColor(Qt::white);
+  m_btnPresetName->SetDisabledTextFormat(0);
+  m_btnPresetName->SetDisabledTextOffsetX(75);
+  m_btnPresetName->SetDisabledTextOffsetY(2);
+  m_btnPresetName->SetDisabledFont(m_pFontText);
+  m_btnPresetName->setText(QString());
+  // Shown: the name of the preset the device plays is worth seeing at a glance.
+  m_btnPresetName->setEnabled(false);
+
+  m_ShowLink = new CShow_Link(this, 2776);
+  m_ShowLink->setGeometry(600, 48, 200, 20);
+  m_ShowLink->SetTextFont(m_pFontText);
+  m_ShowLink->StartBlink();
+  m_ShowLink->hide();
+
+  // The volume of input type 2: plain widgets until the numeric controls land.
+  m_spinVolume = new QSpinBox(this);
+  m_spinVolume->setRange(0, 40);
+  m_spinVolume->hide();
+  m_editVolume = new QLineEdit(this);
+  m_editVolume->hide();
+  m_sliderVolume = new QSlider(Qt::Horizontal, this);
+  m_sliderVolume->setRange(0, 40);
+  m_sliderVolume->hide();
+  connect(m_sliderVolume, &QSlider::sliderMoved, this, [this] { OnVolumeSlider(kVolumeSlider); });
+  connect(m_sliderVolume, &QSlider::sliderReleased, this,
+          [this] { OnVolumeSlider(kVolumeSlider); });
+
+  m_btnInputType = new CComBoxBtn(this, 2830);
+  m_btnInputType->move(420, 7);
+  m_btnInputType->SetBitmaps(836, 837);
+  m_btnInputType->CreateDropList(this, kInputTypeNotify);
+  m_btnInputType->ResetContent();
+  m_btnInputType->EnableMouseMoveNotify(true);
+  m_btnInputType->SetFonts(m_pFontText, m_pFontText);
+  connect(m_btnInputType, &CComBoxBtn::dropListSelect, this, &CLumoraView::OnDropListSelect);
+
+  m_btnMinimize = new CBitButton(this, kMinimize);
+  m_btnMinimize->move(kWidth - 76, 8);
+  m_btnMinimize->SetBitmaps(4946, 4947, 4947, 0, 0, 0);
+  m_btnExit = new CBitButton(this, kExit);
+  m_btnExit->move(kWidth - 42, 8);
+  m_btnExit->SetBitmaps(4948, 4949, 4949, 0, 0, 0);
+  m_btnLock = new CBitButton(this, kLock);
+  m_btnLock->move(920, 16);
+  m_btnLock->hide();
+  m_btnMixer = new CBitButton(this, kMixer);
+  m_btnMixer->move(560, 7);
+
+  m_stcTitle = new QLabel(this);
+  m_stcTitle->setGeometry(24, 8, 260, 40);
+  m_stcTitle->hide();
+  m_btnHiLevel = new CBitButton(this, kHiLevel);
+  m_btnAux = new CBitButton(this, kAux);
+  m_btnPhone = new CBitButton(this, kPhone);
+  m_btnPageOutput = new CBitButton(this, kPageOutput);
+  m_btnPageInput = new CBitButton(this, kPageInput);
+  m_btnPageLevel = new CBitButton(this, kPageLevel);
+  int x = 700;
+  for (CBitButton* p :
+       {m_btnHiLevel, m_btnAux, m_btnPhone, m_btnPageOutput, m_btnPageInput, m_btnPageLevel}) {
+    p->move(x, 60);
+    x += 20;
+    p->hide();
+  }
+  for (int i = 0; i < 4; ++i) {
+    m_btnField[i] = new CXPButton(this, kField0 + i);
+    m_btnField[i]->hide();
+  }
+  m_editSpare = new QLineEdit(this);
+  m_editSpare->setFont(*m_pFontText);
+  m_editSpare->hide();
+
+  m_btnConnect = new CXPButton(this, kConnect);
+  m_btnConnect->move(24, 6);
+  m_btnPresets = new CXPButton(this, kPresets);
+  m_btnPresets->move(172, 6);
+  m_btnSettings = new CXPButton(this, kSettings);
+  m_btnSettings->move(296, 6);
+  // These keys stay "on": their first picture is the resting one, the second the hover.
+  for (CXPButton* p : {m_btnConnect, m_btnPresets, m_btnSettings}) p->SetChecked(true);
+  m_btnSystem = new CXPButton(this, kSystem);
+  m_btnSystem->hide();
+  m_btnReport = new CXPButton(this, kReport);
+  m_btnReport->hide();
+
+  m_tab = new CEnTabCtrl(this);
+  m_tab->setGeometry(12, 52, kWidth - 24, kHeight - 60);
+  m_tab->SetBkColor(QColor(0xE3, 0xE4, 0xEE));
+  m_tab->SetDrawMode(CBaseTabCtrl::kSelfPainted);
+  CEnTabCtrl::EnableCustomLook(true, 0x1F);
+  m_tab->SetItemSize(QSize(-1, -20));
+
+  auto* pOutput = new CStandInOutputPage(m_tab);
+  m_OutputDlg = pOutput;
+  m_OutputDlg->AttachView(this);
+  auto* pInput = new CStandInInputPage(m_tab);
+  m_InputDlg = pInput;
+  m_InputDlg->AttachView(this);
+  m_EncryptedDlg = new QWidget(m_tab);
+  auto* pLevel = new CStandInLevelPage(m_tab);
+  m_LevelDlg = pLevel;
+  m_OutputDlg->ShowPanel(0);
+  m_InputDlg->Widget()->hide();
+  m_EncryptedDlg->hide();
+  m_LevelDlg->Widget()->hide();
+  const QRect rcPages = m_tab->GetDisplayRect();
+  for (QWidget* p : {m_OutputDlg->Widget(), m_InputDlg->Widget(), m_LevelDlg->Widget()})
+    p->setGeometry(rcPages);
+  m_EncryptedDlg->setGeometry(0, 0, 1196, 411);
+  m_OutputDlg->ShowPanel(0);
+  m_OutputDlg->RefreshAll();
+
+  BuildMenus();
+  ConnectButtons();
+}
+
+void CLumoraView::BuildMenus() {
+  m_menuPresets = std::make_unique<QMenu>();
+  for (int nId : {kLoadDevicePreset, kSaveDevicePreset, kDeleteDevicePreset, 0, kLoadPresetFile,
+                  kSavePresetFile, 0, kLoadAllPresets, kSaveAllPresets}) {
+    if (nId)
+      AddCommand(*m_menuPresets, nId);
+    else
+      m_menuPresets->addSeparator();
+  }
+  m_menuSettings = std::make_unique<QMenu>();
+  for (int nId : {kFirmware, kAdvanced, kLanguage, kHelp, kAbout, kBootSource, kFactoryReset})
+    AddCommand(*m_menuSettings, nId);
+  // No way in to the advanced settings from the main window.
+  m_menuSettings->removeAction(m_menuSettings->actions().at(1));
+  m_menuLink = std::make_unique<QMenu>();
+  QMenu* pLinkSub = m_menuLink->addMenu(QString());
+  AddCommand(*pLinkSub, kLinkUsb)->setText("USB");
+  AddCommand(*pLinkSub, kLinkNetwork)->setText("Network");
+  m_menuSource = std::make_unique<QMenu>();
+  m_menuMixer = std::make_unique<QMenu>();
+  AddCommand(*m_menuMixer, kMixerMenu);
+  AddCommand(*m_menuMixer, kEqMode);
+  for (QMenu* pMenu :
+       {m_menuPresets.get(), m_menuSettings.get(), m_menuLink.get(), m_menuMixer.get()}) {
+    pMenu->setFont(SkinFont("Arial", 14));
+    connect(pMenu, &QMenu::triggered, this,
+            [this](QAction* pAction) { OnCommand(pAction->data().toInt()); });
+  }
+}
+
+void CLumoraView::ConnectButtons() {
+  const auto route = [this](int nId) { OnCommand(nId); };
+  for (CSkinButtonBase* p : std::initializer_list<CSkinButtonBase*>{
+           m_btnMixer, m_btnHiLevel, m_btnAux, m_btnPhone, m_btnMinimize, m_btnExit,
+           m_btnPageOutput, m_btnPageInput, m_btnPageLevel, m_btnPresets, m_btnSystem,
+           m_btnSettings, m_btnConnect, m_btnLock, m_btnField[0], m_btnField[1], m_btnField[2],
+           m_btnField[3]})
+    connect(p, &CSkinButtonBase::command, this, route);
+}
+
+void CLumoraView::ShowPage(int nPage, bool bSwitch) {
+  const auto pageWidgets = [this](int n) -> std::pair<CBitButton*, QWidget*> {
+    switch (n) {
+      case kInputPage:
+        return {m_btnPageInput, m_InputDlg->Widget()};
+      case kOutputPage:
+        return {m_btnPageOutput, m_OutputDlg->Widget()};
+      case kLevelPage:
+        return {m_btnPageLevel, m_LevelDlg->Widget()};
+      default:
+        return {nullptr, nullptr};
+    }
+  };
+  if (bSwitch) {
+    auto [pButton, pPage] = pageWidgets(g_nCurPage);
+    if (pButton) pButton->SetToggled(false);
+    if (g_nCurPage == kOutputPage)
+      m_OutputDlg->ShowPanel(0);
+    else if (pPage)
+      pPage->hide();
+    g_nCurPage = nPage;
+  }
+  auto [pButton, pPage] = pageWidgets(g_nCurPage);
+  if (!pButton) return;
+  pButton->SetToggled(true);
+  if (g_nCurPage == kOutputPage) {
+    m_OutputDlg->ShowPanel(5);
+    m_OutputDlg->SelectOutputChannel();
+  } else {
+    pPage->show();
+  }
+}
+
+void CLumoraView::RefreshPanels() {
+  g_SpeakerGroups.Resolve(nullptr);
+  m_OutputDlg->RefreshAll();
+  SelectInputType(CurrentInputType(), false);
+}
+
+void CLumoraView::ApplyLanguage(bool bToggle) {
+  if (bToggle) g_bChineseUi = !g_bChineseUi;
+  SetLanguageTexts();
+  LoadRoleMenu(g_bChineseUi);
+  update();
+}
+
+void CLumoraView::SetLanguageTexts() {
+  const bool bCn = g_bChineseUi;
+  g_strLanguage = bCn ? "Chinese" : "English";
+  m_stcTitle->setPixmap(CSkin::Pixmap(bCn ? 757 : 756));
+  if (bCn) {
+    m_btnPageOutput->SetBitmaps(4310, 4311, 4312, 4312, 4312, 4312);
+    m_btnPageInput->SetBitmaps(4313, 4314, 4315, 4315, 4315, 4315);
+    m_btnPageLevel->SetBitmaps(4316, 4317, 4318, 4318, 4318, 4318);
+    m_btnHiLevel->SetBitmaps(8131, 8141, 8151, 8151, 8151, 8151);
+    m_btnAux->SetBitmaps(8133, 8143, 8153, 8153, 8153, 8153);
+    m_btnPhone->SetBitmaps(8132, 8142, 8152, 8152, 8152, 8152);
+    m_btnLock->SetBitmaps(773, 774, 774, 780, 779, 779);
+    m_btnMixer->SetBitmaps(870, 869, 869, 0, 0, 0);
+  } else {
+    m_btnPageOutput->SetBitmaps(4300, 4301, 4302, 4302, 4302, 4302);
+    m_btnPageInput->SetBitmaps(4303, 4304, 4305, 4305, 4305, 4305);
+    m_btnPageLevel->SetBitmaps(4306, 4307, 4308, 4308, 4308, 4308);
+    m_btnHiLevel->SetBitmaps(8101, 8111, 8121, 8121, 8121, 8121);
+    m_btnAux->SetBitmaps(8103, 8113, 8123, 8123, 8123, 8123);
+    m_btnPhone->SetBitmaps(8102, 8112, 8122, 8122, 8122, 8122);
+    m_btnLock->SetBitmaps(775, 776, 776, 782, 781, 781);
+    m_btnMixer->SetBitmaps(873, 872, 872, 0, 0, 0);
+  }
+  m_btnInputType->ResetContent();
+  const char* const kEntriesCn[4] = {"高电平", "AUX", "蓝牙", "播放器"};
+  const char* const kEntriesEn[4] = {"Hi_Level", "AUX", "Phone", "Player"};
+  for (int i = 0; i < 4; ++i) m_btnInputType->AddString(UiText(kEntriesCn[i], kEntriesEn[i]));
+  const int nEntry = EntryOfType(CurrentInputType());
+  if (nEntry >= 0) m_btnInputType->SetCurSel(nEntry);
+
+  if (bCn) {
+    m_btnPresets->SetBitmaps(8701, 8710, 8710, 8710, 8710, 8710);
+    m_btnSettings->SetBitmaps(8702, 8711, 8711, 8711, 8711, 8711);
+  } else {
+    m_btnPresets->SetBitmaps(8720, 8730, 8730, 8730, 8730, 8730);
+    m_btnSettings->SetBitmaps(8721, 8731, 8731, 8731, 8731, 8731);
+  }
+  const bool bOnline = g_bOnline;
+  const int nFirst = bOnline ? (bCn ? 8741 : 8743) : (bCn ? 8751 : 8753);
+  const int nSecond = bOnline ? (bCn ? 8750 : 8752) : (bCn ? 8740 : 8742);
+  m_btnConnect->SetBitmaps(nFirst, nSecond, nSecond, 0, 0, 0);
+  m_ShowLink->SetText(bOnline ? UiText(g_strConnectedCn, g_strConnectedEn)
+                              : UiText(g_strNotConnectedCn, g_strNotConnectedEn));
+  SetMenuTexts();
+
+  if (bOnline && g_DevSys.cur_password_data[0] == 0) {
+    const QString name = m_btnPresetName->text();
+    if (bCn && name == QString::fromUtf8(g_strCustom))
+      m_btnPresetName->setText(QString::fromUtf8("自定义"));
+    else if (!bCn && name == QString::fromUtf8("自定义"))
+      m_btnPresetName->setText(QString::fromUtf8(g_strCustom));
+  }
+  m_pSettings->SaveDspMcuSettings();
+  m_OutputDlg->SetPanelLanguage();
+}
+
+void CLumoraView::SetMenuTexts() {
+  QMenu& presets = *m_menuPresets;
+  SetCommandText(presets, kLoadDevicePreset, "加载 机器预置场景(&E)", "Load Machine Preset(&E)");
+  SetCommandText(presets, kSaveDevicePreset, "另存为 机器预置场景(&I)",
+                 "Save As Machine Preset(&I)");
+  SetCommandText(presets, kDeleteDevicePreset, "删除 机器预置场景(&D)",
+                 "Delete Machine Preset(&D)");
+  SetCommandText(presets, kLoadPresetFile, "加载 电脑上场景文件(&O)", "Load PC Presets File(&O)");
+  SetCommandText(presets, kLoadAllPresets, "加载 整机场景", "Load All Presets");
+  SetCommandText(presets, kSavePresetFile, "另存为 电脑上场景文件(&S)",
+                 "Save As PC Presets File(&S)");
+  SetCommandText(presets, kSaveAllPresets, "保存 整机场景", "Save All Presets");
+  QMenu& settings = *m_menuSettings;
+  SetCommandText(settings, kFirmware, "固件更新", "Firmware Update");
+  SetCommandText(settings, kLanguage, "English", g_lcidSystem == 0x804 ? "中文" : "Chinese");
+  SetCommandText(settings, kHelp, "帮助(&F)", "Help(&F)");
+  SetCommandText(settings, kAbout, "关于(&A)...", "About(&A)");
+  SetCommandText(settings, kFactoryReset, "恢复出厂设置", "Restore factory settings");
+  SetCommandText(settings, kBootSource, "开机默认音源", "Boot default source");
+  const bool bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
+  SetCommandText(*m_menuMixer, kMixerMenu, "混音设置", "Mixer");
+  SetCommandText(*m_menuMixer, kEqMode, bTenBands ? "31EQ模式" : "10EQ模式",
+                 bTenBands ? "31EQ Mode" : "10EQ Mode");
+}
+
+void CLumoraView::UpdateTitle() { window()->setWindowTitle(QString::fromUtf8(g_strProductTag)); }
+
+QString CLumoraView::HelpFile() const {
+  return m_szStartDir + "/" + (g_bChineseUi ? "CH_Help.chm" : "EN_Help.chm");
+}
+
+int CLumoraView::BackgroundId() const { return g_bChineseUi ? kBackCn : kBackEn; }
+
+void CLumoraView::TrackMenu(QMenu& menu, QWidget& button) {
+  menu.popup(button.mapToGlobal(QPoint(0, button.height() + 2)));
+}
+
+void CLumoraView::OnCommand(int nId) {
+  switch (nId) {
+    case kPresets: {
+      const bool bLinked = m_pLink->IsLinked();
+      for (int nCmd : {kLoadDevicePreset, kSaveDevicePreset, kDeleteDevicePreset, kLoadAllPresets,
+                       kSaveAllPresets})
+        FindCommand(*m_menuPresets, nCmd)->setEnabled(bLinked);
+      TrackMenu(*m_menuPresets, *m_btnPresets);
+      return;
+    }
+    case kSettings:
+      TrackMenu(*m_menuSettings, *m_btnSettings);
+      return;
+    case kLoadDevicePreset:
+    case kSaveDevicePreset:
+    case kDeleteDevicePreset:
+    case kLoadPresetFile:
+    case kLoadAllPresets:
+    case kSaveAllPresets:
+      m_pPresets->OnCommand(nId);
+      return;
+    case kSavePresetFile:
+      m_pPresets->SavePresetFile();
+      return;
+    case kLanguage:
+      ApplyLanguage(true);
+      return;
+    case kHelp:
+      OnHelp();
+      return;
+    case kBootSource: {
+      CDefSourceDlg dlg([this](int nItem) { m_pLink->SendCommand(nItem, 0); }, this);
+      lumora::view::DoModal(dlg);
+      return;
+    }
+    case kFactoryReset:
+      OnFactoryReset();
+      return;
+    case kMixer:
+      OnMixer(true);
+      return;
+    case kMixerMenu:
+      OnMixer(false);
+      return;
+    case kHiLevel:
+    case kAux:
+    case kPhone: {
+      const int nType = nId == kHiLevel ? 1 : nId == kAux ? 3 : 2;
+      if (nType != CurrentInputType()) SelectInputType(nType, true);
+      return;
+    }
+    case kPageOutput:
+    case kPageInput:
+    case kPageLevel: {
+      const int nPage = nId == kPageOutput  ? kOutputPage
+                        : nId == kPageInput ? kInputPage
+                                            : kLevelPage;
+      if (g_nCurPage != nPage) ShowPage(nPage, true);
+      return;
+    }
+    case kMinimize:
+      QMetaObject::invokeMethod(window(), &QWidget::showMinimized, Qt::QueuedConnection);
+      emit minimizeRequested();
+      return;
+    case kExit:
+      OnExitButton();
+      return;
+    case kConnect:
+    case kLinkUsb:
+    case kLinkNetwork:
+      m_pLink->OnLinkCommand(nId);
+      return;
+    default:
+      break;
+  }
+  if (nId >= kField0 && nId < kField0 + 4) {
+    OnSoundField(nId - kField0);
+  } else if (nId >= kDeviceMenuFirst && nId <= kDeviceMenuLast) {
+    m_pLink->OnLinkCommand(nId);
+  } else {
+    OnCommandNotYetBuilt(nId);
+  }
+}
+
+void CLumoraView::OnCommandNotYetBuilt(int nId) {
+  // Firmware update, version, system and lock dialogs, the mixer and the EQ-mode switch are
+  // built by their own pages and windows; until then their commands do nothing.
+  qCInfo(lcView) << "command not available yet" << nId;
+}
+
+void CLumoraView::SelectInputType(int nType, bool bSend) {
+  const int nEntry = EntryOfType(nType);
+  if (nEntry >= 0) m_btnInputType->SetCurSel(nEntry);
+  if (bSend) {
+    {
+      std::lock_guard lock(g_csSend);
+      g_DevSys.pc_source_set[kInputTypeByte] = static_cast<std::uint8_t>(nType);
+    }
+    m_pLink->SendCommand(2, 0);
+    m_pLink->SendCommand(8, 0);
+  }
+  m_OutputDlg->ShowMasterVolume();
+}
+
+void CLumoraView::OnDropListSelect(unsigned nNotifyId, int nIndex) {
+  if (nNotifyId != kInputTypeNotify) return;
+  const int nType = (nIndex >= 0 && nIndex < 4) ? kEntryType[nIndex] : nIndex;
+  if (nType == CurrentInputType()) return;
+  m_pLink->BeginSourceSwitch();
+  SelectInputType(nType, true);
+}
+
+void CLumoraView::OnSoundField(int n) {
+  // -1 only releases the look of the current button.
+  const int nCurrent = g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton];
+  if (n >= 0 && n == nCurrent) return;
+  if (nCurrent >= 0 && nCurrent < 4) m_btnField[nCurrent]->SetChecked(false);
+  if (n < 0) return;
+  m_btnField[n]->SetChecked(true);
+  {
+    std::lock_guard lock(g_csSend);
+    g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton] = static_cast<std::uint8_t>(n);
+  }
+  m_pLink->SendCommand(64, 0);
+}
+
+void CLumoraView::OnVolumeSlider(int nCtrlId) {
+  if (nCtrlId != kVolumeSlider) return;
+  const int nPos = m_sliderVolume->value();
+  if (CurrentInputType() != 2 || !m_pLink->IsLinked()) return;
+  {
+    std::lock_guard lock(g_csSend);
+    if (nPos == g_DevSys.system_extra[kVolumeByte]) return;
+    g_DevSys.system_extra[kVolumeByte] = static_cast<std::uint8_t>(nPos);
+  }
+  m_editVolume->setText(QString::number(nPos));
+  m_spinVolume->setValue(nPos);
+  m_pLink->SendCommand(8, 0);
+}
+
+void CLumoraView::OnHelp() {
+  const QString path = HelpFile();
+  const bool bOpened =
+      QFileInfo(path).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  if (bOpened) return;
+  CMessageBox box(UiText("没有发现帮助文件!", "Not find help file!"), CMessageBox::kQuit,
+                  UiText("帮助", "Help"), 0, this);
+  lumora::view::DoModal(box);
+}
+
+void CLumoraView::OnFactoryReset() {
+  CINIT dlg(this);
+  if (lumora::view::DoModal(dlg) != QDialog::Accepted) return;
+  m_pLink->SendCommand(96, 0);
+  if (!m_pLink->IsLinked())
+    TimedMessageBox(this, UiText("没有连接可以打开", "No connection can be opened"), QString(), 0,
+                    0, CMessageBox::kTimedPrompt);
+}
+
+void CLumoraView::OnMixer(bool bCheckSwitch) {
+  if (bCheckSwitch && m_pLink->IsSourceSwitching()) {
+    TimedMessageBox(
+        this, UiText("音源切换中，请稍等！", "In the audio source switch, please wait a moment!"),
+        QString(), 0, 0, CMessageBox::kTimedPrompt);
+    return;
+  }
+  OnCommandNotYetBuilt(kMixer);
+}
+
+void CLumoraView::ClearOutputLinks() {
+  m_OutputDlg->RefreshLinkedOutputs(g_nCurOut);
+  if (m_pData) m_pData->ResetOutputLinks();
+  g_bLinkOn = false;
+  m_OutputDlg->SetLinkButton(false);
+  m_OutputDlg->RedrawGraph(-1);
+}
+
+void CLumoraView::LoadDefaultData() {
+  BindDocument(m_pData);
+  g_bDataLocked = false;
+  g_bUnlocked = false;
+  {
+    std::lock_guard lock(g_csSend);
+    LoadDefaultOutputBlocks();
+  }
+  if (m_pData) m_pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
+  ClearOutputLinks();
+  RefreshPanels();
+  if (m_pLink->IsLinked()) m_pLink->SendAllToDevice(0, true);
+  m_OutputDlg->SetEncryptedView(false);
+  m_btnLock->SetToggled(false);
+  update();
+}
+
+void CLumoraView::OnLockStateChanged() {
+  if (g_bDataLocked) {
+    {
+      std::lock_guard lock(g_csSend);
+      g_strLockPassword =
+          BytesToStringN(g_CurPreset.data() + kLockPasswordOffset, int(kLockPasswordSize));
+    }
+    m_OutputDlg->SetEncryptedView(true);
+  } else {
+    m_OutputDlg->SetEncryptedView(false);
+  }
+  bool bTenBands = false;
+  {
+    std::lock_guard lock(g_csSend);
+    std::uint8_t& mode = g_CurPreset.data()[kLockEqModeOffset];
+    if (mode > 1) mode = 0;
+    g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = mode;
+    bTenBands = mode != 0;
+  }
+  if (m_pData) {
+    const QRect r = m_OutputDlg->GraphRect();
+    m_pData->LayoutOutputCurves({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+  }
+  m_OutputDlg->SetEqModeButton(bTenBands);
+  RefreshPanels();
+  update();
+  m_btnLock->SetToggled(g_bDataLocked);
+}
+
+void CLumoraView::OnDataError() {
+  const int nAnswer = AfxMessageBox(
+      UiText("文件数据错误!\n点击 '是' ,清空当前数据。点击 '否' ,退出程序!",
+             "File Data Error!\n Click 'Yes', clear the current data. Click on 'No' to exit the "
+             "program!"),
+      CMessageBox::kYesNo, 0);
+  if (nAnswer == CMessageBox::kIdYes)
+    LoadDefaultData();
+  else
+    StopAndClose();
+}
+
+void CLumoraView::OnExitButton() {
+  CSaveData_Dlg dlg(this);
+  lumora::view::DoModal(dlg);
+  if (dlg.m_nResult == 2) return;
+  if (dlg.m_nResult == 6 && m_pPresets->SavePresetFile() == SaveOutcome::Failed) {
+    // The settings would be lost with the window: ask before quitting without them.
+    const int nAnswer = AfxMessageBox(UiText("场景文件没有保存，是否仍然退出程序?",
+                                             "The presets file was not saved. Exit anyway?"),
+                                      CMessageBox::kYesNo, 0);
+    if (nAnswer != CMessageBox::kIdYes) return;
+  }
+  StopAndClose();
+}
+
+void CLumoraView::StopLink() {
+  if (m_bStopped) return;
+  m_bStopped = true;
+  m_pLink->StopTransferThread(false);
+  m_pLink->ReleaseUsbDevicePath();
+  m_pLink->StopPing(false);
+}
+
+void CLumoraView::StopAndClose() {
+  StopLink();
+  m_bShuttingDown = true;
+  emit closeRequested();
+}
+
+namespace {
+// The current preset's name (bytes 0..15 of the image), trimmed, for display.
+QString CurrentPresetName() {
+  std::lock_guard lock(g_csSend);
+  return QString::fromStdString(
+      lumora::platform::DeviceTextToUtf8(BytesToString(g_CurPreset.data(), kPresetNameSize)));
+}
+}  // namespace
+
+void CLumoraView::ShowPresetName() {
+  const QString name = CurrentPresetName();
+  m_btnPresetName->SetToggled(!name.isEmpty());
+  const bool bCustom = g_DevSys.cur_password_data[0] == 0 && name == g_strCustom;
+  m_btnPresetName->setText(bCustom && g_bChineseUi ? QString::fromUtf8("自定义") : name);
+}
+
+void CLumoraView::OnPresetNameCustom() {
+  PresetNameNoticeHandled();
+  m_btnPresetName->SetToggled(true);
+  m_btnPresetName->setText(UiText("自定义", g_strCustom));
+  g_bPresetNameDirty = true;
+}
+
+void CLumoraView::SaveLineSetting() {
+  m_pSettings->SaveLineSetting();
+  m_OutputDlg->RedrawGraph(-1);
+}
+
+void CLumoraView::PostLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
+  lumora::platform::PostMessageTo(this, nMessage, wParam, lParam);
+}
+
+void CLumoraView::PostModelMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
+  lumora::platform::PostMessageTo(this, nMessage, wParam, lParam);
+}
+
+void CLumoraView::PostViewMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
+  lumora::platform::PostMessageTo(this, nMessage, wParam, lParam);
+}
+
+bool CLumoraView::event(QEvent* e) {
+  if (e->type() >= QEvent::User && e->type() <= QEvent::MaxUser) {
+    if (auto* pMsg = dynamic_cast<PostedMessage*>(e)) {
+      OnViewMessage(pMsg->Message(), pMsg->WParam(), pMsg->LParam());
+      return true;
+    }
+  }
+  return QWidget::event(e);
+}
+
+void CLumoraView::OnViewMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
+  switch (nMessage) {
+    case WM_SHOW_LEVEL_PAGE:
+      ShowPage(kLevelPage, true);
+      return;
+    case WM_LOCK_STATE_CHANGED:
+      OnLockStateChanged();
+      return;
+    case WM_DATA_ERROR:
+      OnDataError();
+      return;
+    case WM_STARTUP_CONNECT:
+      m_pLink->StartupConnect();
+      return;
+    case WM_PRESET_NAME:
+      OnPresetNameCustom();
+      return;
+    default:
+      // Everything else is the link's (and the model's preset-name notice).
+      m_pLink->OnLinkMessage(nMessage, wParam, lParam);
+  }
+}
+
+void CLumoraView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawPixmap(0, 0, CSkin::Pixmap(BackgroundId()));
+}
+
+void CLumoraView::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && m_rcDrag.contains(e->position().toPoint())) {
+    QWindow* pWindow = window()->windowHandle();
+    // A Wayland client cannot place its window: the compositor moves it for us.
+    if (pWindow && QGuiApplication::platformName().startsWith("wayland") &&
+        pWindow->startSystemMove()) {
+      QWidget::mousePressEvent(e);
+      return;
+    }
+    m_ptDragStart = mapTo(window(), e->position().toPoint());
+    m_bDragging = true;
+    grabMouse();
+  }
+  QWidget::mousePressEvent(e);
+}
+
+void CLumoraView::mouseMoveEvent(QMouseEvent* e) {
+  if (m_bDragging) {
+    // move() places the frame; keep the grabbed client point under the cursor.
+    QWidget* pWindow = window();
+    const QPoint frameOffset = pWindow->geometry().topLeft() - pWindow->pos();
+    pWindow->move(e->globalPosition().toPoint() - m_ptDragStart - frameOffset);
+  }
+  QWidget::mouseMoveEvent(e);
+}
+
+void CLumoraView::mouseReleaseEvent(QMouseEvent* e) {
+  if (m_bDragging) {
+    m_bDragging = false;
+    releaseMouse();
+  }
+  QWidget::mouseReleaseEvent(e);
+}
+
+bool CLumoraView::eventFilter(QObject* pWatched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    auto* pWidget = qobject_cast<QWidget*>(pWatched);
+    if (pWidget && (pWidget == this || isAncestorOf(pWidget)))
+      return HandleKey(static_cast<QKeyEvent*>(e));
+  }
+  return QWidget::eventFilter(pWatched, e);
+}
+
+bool CLumoraView::HandleKey(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+      // Neither key closes or presses anything in the main window.
+      setFocus();
+      return false;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      if (g_nCurPage == kOutputPage) m_OutputDlg->EnsureEditFocus();
+      return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      return true;
+    default:
+      return false;
+  }
+}

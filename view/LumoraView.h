@@ -1,0 +1,190 @@
+#pragma once
+// The main view: every control of the main window, the pages, the settings and the link. It
+// routes the commands of its buttons and menus and the private messages of its pages and of the
+// link. The link reports only by posted messages (LinkView), handled here on the GUI thread.
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "link/LinkMessages.h"
+#include "link/LinkView.h"
+#include "model/ModelView.h"
+#include "panels/PageInterfaces.h"
+
+class CBitButton;
+class CComBoxBtn;
+class CEnTabCtrl;
+class CGradientProgressCtrl;
+class CKTV_Data;
+class CShow_Link;
+class CViewSettings;
+class CXPButton;
+class QLineEdit;
+class QMenu;
+class QSlider;
+class QSpinBox;
+class QLabel;
+class ShellLink;
+class PresetCommands;
+namespace lumora::platform {
+class IniSettings;
+}
+
+// The view's own private messages.
+inline constexpr unsigned WM_SHOW_LEVEL_PAGE = 0x0400 + 301;
+inline constexpr unsigned WM_LOCK_STATE_CHANGED = 0x0400 + 501;
+inline constexpr unsigned WM_DATA_ERROR = 0x0400 + 1102;
+
+// Command ids of the buttons and menus.
+namespace viewcmd {
+inline constexpr int kPresets = 8801, kSettings = 8802, kSystem = 8803, kReport = 8804;
+inline constexpr int kLoadDevicePreset = 720, kSaveDevicePreset = 721, kDeleteDevicePreset = 722,
+                     kLoadPresetFile = 723, kLoadAllPresets = 724, kSavePresetFile = 725,
+                     kSaveAllPresets = 726;
+inline constexpr int kFirmware = 727, kAdvanced = 728, kLanguage = 729, kHelp = 730, kAbout = 731;
+inline constexpr int kBootSource = 32776, kFactoryReset = 32771;
+inline constexpr int kConnect = 1413, kLinkUsb = 732, kLinkNetwork = 733;
+inline constexpr int kDeviceMenuFirst = 6600, kDeviceMenuLast = 6700;
+inline constexpr int kEqMode = 32775, kMixerMenu = 32774, kMixer = 2854;
+inline constexpr int kHiLevel = 2826, kAux = 2818, kPhone = 2827, kLock = 2829;
+inline constexpr int kField0 = 2066;
+inline constexpr int kPageOutput = 2561, kPageInput = 2562, kPageLevel = 2563;
+inline constexpr int kMinimize = 2772, kExit = 2773;
+inline constexpr int kInputTypeNotify = 3501;
+inline constexpr int kVolumeSlider = 2841;
+}  // namespace viewcmd
+
+class CLumoraView : public QWidget, public LinkView, public ModelView, public PageHost {
+  Q_OBJECT
+ public:
+  // Borrows the settings file and the parameter set; owns the link and the preset commands.
+  CLumoraView(lumora::platform::IniSettings& settings, CKTV_Data* pData,
+              std::unique_ptr<ShellLink> pLink, std::unique_ptr<PresetCommands> pPresets,
+              QWidget* parent = nullptr);
+  ~CLumoraView() override;
+
+  // First update: settings, language, controls, pages; posts the start-up connection.
+  void OnInitialUpdate();
+  void CreateControls();
+  void ShowPage(int nPage, bool bSwitch);
+  void RefreshPanels();
+  void ApplyLanguage(bool bToggle);
+  void SetLanguageTexts();
+  void UpdateTitle();
+  void BindDocument(CKTV_Data* pData) { m_pData = pData; }
+
+  // Commands of buttons and menus.
+  void OnCommand(int nId);
+  void SelectInputType(int nType, bool bSend);
+  void ClearOutputLinks();
+  void LoadDefaultData();
+  void SaveLineSetting();
+  // The preset-name label: after a full device read, and when an edit made the preset custom.
+  void ShowPresetName();
+  void OnPresetNameCustom();
+  // Exit button: prompt, save, and the orderly stop.
+  void OnExitButton();
+  // Stop steps 3..5 (worker, device path, ping), once.
+  void StopLink();
+
+  // LinkView, ModelView, PageHost: post to the GUI thread.
+  void PostLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
+  void PostModelMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
+  void PostViewMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
+  // The keyboard filter over the view and its children (installed on the application).
+  bool eventFilter(QObject* pWatched, QEvent* e) override;
+
+  ShellLink& Link() { return *m_pLink; }
+  CViewSettings& Settings() { return *m_pSettings; }
+  OutputPage& OutputDlg() { return *m_OutputDlg; }
+  InputPage& InputDlg() { return *m_InputDlg; }
+  LevelPage& LevelDlg() { return *m_LevelDlg; }
+  QMenu* PresetsMenu() const { return m_menuPresets.get(); }
+  QMenu* SettingsMenu() const { return m_menuSettings.get(); }
+  QString HelpFile() const;
+  // The language-dependent backdrop in use (for tests).
+  int BackgroundId() const;
+
+  // Controls, by the names of the form.
+  CBitButton* m_btnMixer = nullptr;
+  QSpinBox* m_spinVolume = nullptr;
+  QSlider* m_sliderVolume = nullptr;
+  QLineEdit* m_editVolume = nullptr;
+  CComBoxBtn* m_btnInputType = nullptr;
+  QLabel* m_stcTitle = nullptr;
+  CBitButton* m_btnHiLevel = nullptr;
+  CBitButton* m_btnAux = nullptr;
+  CBitButton* m_btnPhone = nullptr;
+  CShow_Link* m_ShowLink = nullptr;
+  CBitButton* m_btnMinimize = nullptr;
+  CBitButton* m_btnExit = nullptr;
+  CBitButton* m_btnPresetName = nullptr;
+  CBitButton* m_btnPageOutput = nullptr;
+  CBitButton* m_btnPageInput = nullptr;
+  CBitButton* m_btnPageLevel = nullptr;
+  std::array<CXPButton*, 4> m_btnField{};
+  QLineEdit* m_editSpare = nullptr;
+  CXPButton* m_btnPresets = nullptr;
+  CXPButton* m_btnSystem = nullptr;
+  CXPButton* m_btnReport = nullptr;
+  CXPButton* m_btnSettings = nullptr;
+  CXPButton* m_btnConnect = nullptr;
+  CGradientProgressCtrl* m_progress = nullptr;
+  CEnTabCtrl* m_tab = nullptr;
+  CBitButton* m_btnLock = nullptr;
+
+  bool m_bShuttingDown = false;
+  bool m_bStopped = false;
+  QRect m_rcDrag;
+  bool m_bDragging = false;
+  QPoint m_ptDragStart;
+
+ signals:
+  // The stop sequence ran and the main window should close.
+  void closeRequested();
+  void minimizeRequested();
+
+ protected:
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  void OnViewMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam);
+  void OnDropListSelect(unsigned nNotifyId, int nIndex);
+  void OnDataError();
+  void OnLockStateChanged();
+  void OnVolumeSlider(int nCtrlId);
+  void OnHelp();
+  void OnFactoryReset();
+  void OnMixer(bool bCheckSwitch);
+  void OnSoundField(int n);
+  void TrackMenu(QMenu& menu, QWidget& button);
+  void BuildMenus();
+  void SetMenuTexts();
+  void ConnectButtons();
+  // Runs the stop and asks the main window to close.
+  void StopAndClose();
+  // Commands whose dialogs are built by later work: logged and otherwise ignored.
+  void OnCommandNotYetBuilt(int nId);
+  bool HandleKey(QKeyEvent* e);
+
+  std::unique_ptr<CViewSettings> m_pSettings;
+  CKTV_Data* m_pData;
+  std::unique_ptr<ShellLink> m_pLink;
+  std::unique_ptr<PresetCommands> m_pPresets;
+  // Pages: widgets owned by m_tab, borrowed here through their interfaces.
+  OutputPage* m_OutputDlg = nullptr;
+  InputPage* m_InputDlg = nullptr;
+  QWidget* m_EncryptedDlg = nullptr;
+  LevelPage* m_LevelDlg = nullptr;
+  std::unique_ptr<QMenu> m_menuPresets, m_menuSettings, m_menuLink, m_menuSource, m_menuMixer;
+  QFont* m_pFontText = nullptr;
+  QString m_szStartDir;
+  bool m_bInitDone = false;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// What the shell asks of the device link: the start-up connection, the link commands, the stop
+// sequence and the sender. The link controller implements it; until it lands the view runs with
+// CNoLink, which never connects. Tests implement it to see what the shell asked and in which
+// order.
+#include <cstdint>
+
+class ShellLink {
+ public:
+  virtual ~ShellLink() = default;
+  // WM_STARTUP_CONNECT: find and open a device, handshake and read everything.
+  virtual void StartupConnect() = 0;
+  // Connect button and link menus (1413, 732, 733, 6600..6700).
+  virtual void OnLinkCommand(int nId) = 0;
+  // A message of the link (LinkMessages.h) that arrived at the view.
+  virtual void OnLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+  // Stop steps, in the order the exit runs them.
+  virtual void StopTransferThread(bool bRestart) = 0;
+  virtual void ReleaseUsbDevicePath() = 0;
+  virtual void StopPing(bool bRestart) = 0;
+  // Queues a system item (or an item of the given channel) while a link is up.
+  virtual void SendCommand(int nItem, int nArg) = 0;
+  virtual bool IsLinked() const = 0;
+  // The one-second guard after an input-source switch.
+  virtual void BeginSourceSwitch() = 0;
+  virtual bool IsSourceSwitching() const = 0;
+  // Sends the whole current preset as the given preset, selecting it when asked.
+  virtual void SendAllToDevice(int nPreset, bool bSelect) = 0;
+};
+
+// No device link: never linked, sends nothing.
+class CNoLink : public ShellLink {
+ public:
+  void StartupConnect() override {}
+  void OnLinkCommand(int) override {}
+  void OnLinkMessage(unsigned, std::uintptr_t, std::intptr_t) override {}
+  void StopTransferThread(bool) override {}
+  void ReleaseUsbDevicePath() override {}
+  void StopPing(bool) override {}
+  void SendCommand(int, int) override {}
+  bool IsLinked() const override { return false; }
+  void BeginSourceSwitch() override {}
+  bool IsSourceSwitching() const override { return false; }
+  void SendAllToDevice(int, bool) override {}
+};

@@ -1,0 +1,84 @@
+#include "view/standins/StandInPages.h"
+
+#include <QPainter>
+
+#include "controls/SkinFont.h"
+#include "controls/core/SkinCatalog.h"
+#include "model/Globals.h"
+
+namespace {
+QString Flag(bool b) { return b ? "1" : "0"; }
+}  // namespace
+
+CStandInPage::CStandInPage(QWidget* parent, const char* pszEn, const char* pszCn)
+    : QWidget(parent), m_pszEn(pszEn), m_pszCn(pszCn) {}
+
+int CStandInPage::CountOf(const QString& strName) const {
+  int n = 0;
+  for (const QString& call : m_calls)
+    if (call == strName || call.startsWith(strName + "(")) ++n;
+  return n;
+}
+
+void CStandInPage::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  p.fillRect(rect(), QColor::fromRgb(skincolor::kPanelDeep));
+  p.setPen(QColor::fromRgb(skincolor::kEdge));
+  p.drawRect(r);
+  p.setPen(QColor::fromRgb(skincolor::kTextDim));
+  p.setFont(SkinCaptionFont(g_bChineseUi, 20));
+  p.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(g_bChineseUi ? m_pszCn : m_pszEn));
+}
+
+CStandInOutputPage::CStandInOutputPage(QWidget* parent) : CStandInPage(parent, "Outputs", "输出") {}
+
+void CStandInOutputPage::AttachView(PageHost* pView) {
+  m_pHost = pView;
+  Record("AttachView");
+}
+
+void CStandInOutputPage::ShowPanel(int nCmdShow) {
+  Record(QString("ShowPanel(%1)").arg(nCmdShow));
+  setVisible(nCmdShow != 0);
+}
+
+void CStandInOutputPage::SetPanelLanguage() {
+  Record("SetPanelLanguage");
+  update();
+}
+
+void CStandInOutputPage::SetEncryptedView(bool bLocked) {
+  Record("SetEncryptedView(" + Flag(bLocked) + ")");
+}
+
+void CStandInOutputPage::RefreshLinkedOutputs(int nOutput) {
+  Record(QString("RefreshLinkedOutputs(%1)").arg(nOutput));
+}
+
+void CStandInOutputPage::SetEqMode(bool bTenBands) { Record("SetEqMode(" + Flag(bTenBands) + ")"); }
+
+void CStandInOutputPage::SetEqModeButton(bool bToggled) {
+  Record("SetEqModeButton(" + Flag(bToggled) + ")");
+}
+
+void CStandInOutputPage::SetCurveBarEqMode(bool bToggled) {
+  Record("SetCurveBarEqMode(" + Flag(bToggled) + ")");
+}
+
+void CStandInOutputPage::SetLinkButton(bool bToggled) {
+  Record("SetLinkButton(" + Flag(bToggled) + ")");
+}
+
+void CStandInOutputPage::RedrawGraph(int nBand) { Record(QString("RedrawGraph(%1)").arg(nBand)); }
+
+CStandInInputPage::CStandInInputPage(QWidget* parent)
+    : CStandInPage(parent, "Input EQ", "输入均衡") {}
+
+void CStandInInputPage::AttachView(PageHost* pView) {
+  m_pHost = pView;
+  Record("AttachView");
+}
+
+CStandInLevelPage::CStandInLevelPage(QWidget* parent)
+    : CStandInPage(parent, "Level & Delay", "电平延时") {}
