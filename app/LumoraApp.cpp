@@ -43,8 +43,8 @@ bool CLumoraApp::InitInstance() {
   m_pMainFrame = std::make_unique<CMainFrame>();
   auto* pChild = new CChildFrame(m_pMainFrame.get());
   m_pView = new CLumoraView(*m_pSettings, m_pData.get(),
-                            m_linkFactory ? m_linkFactory() : std::make_unique<CNoLink>(),
-                            std::make_unique<CPendingPresetCommands>(), pChild);
+                            m_linkFactory ? m_linkFactory() : std::make_unique<CNoLink>(), nullptr,
+                            pChild);
   m_pMainFrame->SetView(m_pView);
   QObject::connect(m_pView, &CLumoraView::closeRequested, m_pMainFrame.get(), &QWidget::close);
   m_pMainFrame->CenterOnScreen();

@@ -60,7 +60,8 @@ inline constexpr int kVolumeSlider = 2841;
 class CLumoraView : public QWidget, public LinkView, public ModelView, public PageHost {
   Q_OBJECT
  public:
-  // Borrows the settings file and the parameter set; owns the link and the preset commands.
+  // Borrows the settings file and the parameter set; owns the link and the preset commands
+  // (the view's own, CViewPresetCommands, when none is given).
   CLumoraView(lumora::platform::IniSettings& settings, CKTV_Data* pData,
               std::unique_ptr<ShellLink> pLink, std::unique_ptr<PresetCommands> pPresets,
               QWidget* parent = nullptr);
@@ -75,6 +76,7 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
   void SetLanguageTexts();
   void UpdateTitle();
   void BindDocument(CKTV_Data* pData) { m_pData = pData; }
+  CKTV_Data* Data() const { return m_pData; }
 
   // Commands of buttons and menus.
   void OnCommand(int nId);
@@ -98,6 +100,7 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
   bool eventFilter(QObject* pWatched, QEvent* e) override;
 
   ShellLink& Link() { return *m_pLink; }
+  PresetCommands& Presets() { return *m_pPresets; }
   CViewSettings& Settings() { return *m_pSettings; }
   OutputPage& OutputDlg() { return *m_OutputDlg; }
   InputPage& InputDlg() { return *m_InputDlg; }
