@@ -54,8 +54,7 @@ bool CLumoraApp::InitInstance() {
     m_pProbe = std::make_unique<lumora::link::SystemNetProbe>();
     pLink = std::make_unique<CViewLink>(*m_pData, *m_pHidBackend, *m_pProbe);
   }
-  m_pView = new CLumoraView(*m_pSettings, m_pData.get(), std::move(pLink),
-                            std::make_unique<CPendingPresetCommands>(), pChild);
+  m_pView = new CLumoraView(*m_pSettings, m_pData.get(), std::move(pLink), nullptr, pChild);
   m_pMainFrame->SetView(m_pView);
   QObject::connect(m_pView, &CLumoraView::closeRequested, m_pMainFrame.get(), &QWidget::close);
   m_pMainFrame->CenterOnScreen();

@@ -16,6 +16,7 @@ std::atomic<bool> g_bIapMode{false};
 std::atomic<bool> g_bUpgrading{false};
 std::atomic<bool> g_bShowTransfer{false};
 bool g_bLinkOn = false;
+bool g_bLockCmd = false;
 bool g_bOutMapLocked = false;
 int g_nCurPage = 1;
 int g_nCurOut = 0;
@@ -73,6 +74,7 @@ void ResetFlagsAndTexts() {
   g_bUpgrading = false;
   g_bShowTransfer = false;
   g_bLinkOn = false;
+  g_bLockCmd = false;
   g_bOutMapLocked = false;
   g_nCurPage = 1;
   g_nCurOut = 0;

@@ -58,6 +58,9 @@ extern std::atomic<bool> g_bUpgrading;
 extern std::atomic<bool> g_bShowTransfer;
 // Outputs linked left/right (GUI thread).
 extern bool g_bLinkOn;
+// Set by the lock button before each password prompt, never cleared; lets the prompt's second
+// button ask for the reset (GUI thread).
+extern bool g_bLockCmd;
 // Speaker map locked (GUI thread).
 extern bool g_bOutMapLocked;
 // View state: page shown 0..2, selected output, input source type of the input page, device

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "model/DeviceImage.h"
@@ -43,6 +44,18 @@ void XorOutputBlocks(PresetImage& preset);
 // Puts the first six bytes of the password into name bytes 2..7 of output 1, zero-padded, as the
 // ten-byte text field the password is copied through leaves them.
 void WriteLockPassword(PresetImage& preset, std::string_view password);
+
+// What a full device read of the current preset says about its lock.
+struct ReadLockState {
+  bool bLocked = false;
+  std::string password;  // trimmed, at most six characters; empty when not locked
+};
+
+// After a full device read of the current preset: a locked preset comes back as its frames sent
+// it, so every byte they masked (all of the eight output blocks but the marker, the other outputs'
+// names included) is unmasked again, and a read after a write gives back what was written. After
+// an older-generation all-presets file nothing is unmasked and the preset counts as open.
+ReadLockState UnmaskReadPreset(PresetImage& preset, bool bOlderFileLoaded);
 
 // Any marker other than a space counts as locked.
 inline bool HasLockMarker(const PresetImage& preset) {

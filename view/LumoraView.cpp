@@ -46,6 +46,7 @@
 #include "view/ShellLink.h"
 #include "view/VersionDlg.h"
 #include "view/ViewGlobals.h"
+#include "view/ViewPresetCommands.h"
 #include "view/ViewSettings.h"
 #include "view/standins/StandInPages.h"
 
@@ -107,7 +108,7 @@ CLumoraView::CLumoraView(lumora::platform::IniSettings& settings, CKTV_Data* pDa
       m_pSettings(std::make_unique<CViewSettings>(settings)),
       m_pData(pData),
       m_pLink(pLink ? std::move(pLink) : std::make_unique<CNoLink>()),
-      m_pPresets(pPresets ? std::move(pPresets) : std::make_unique<CPendingPresetCommands>()) {
+      m_pPresets(pPresets ? std::move(pPresets) : std::make_unique<CViewPresetCommands>(*this)) {
   setFixedSize(kWidth, kHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
   m_pLink->AttachView(this);
@@ -551,6 +552,10 @@ void CLumoraView::OnCommand(int nId) {
     case kExit:
       OnExitButton();
       return;
+    case kLock:
+      g_bLockCmd = true;
+      m_pPresets->LockOrUnlockPreset(!m_btnLock->IsToggled());
+      return;
     case kConnect:
     case kLinkUsb:
     case kLinkNetwork:
@@ -569,7 +574,7 @@ void CLumoraView::OnCommand(int nId) {
 }
 
 void CLumoraView::OnCommandNotYetBuilt(int nId) {
-  // Firmware update, version, system and lock dialogs, the mixer and the EQ-mode switch are
+  // Firmware update, version and system dialogs, the mixer and the EQ-mode switch are
   // built by their own pages and windows; until then their commands do nothing.
   qCInfo(lcView) << "command not available yet" << nId;
 }

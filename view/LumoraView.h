@@ -64,7 +64,8 @@ class CDisplayDlg;
 class CLumoraView : public QWidget, public LinkView, public ModelView, public PageHost {
   Q_OBJECT
  public:
-  // Borrows the settings file and the parameter set; owns the link and the preset commands.
+  // Borrows the settings file and the parameter set; owns the link and the preset commands
+  // (the view's own, CViewPresetCommands, when none is given).
   CLumoraView(lumora::platform::IniSettings& settings, CKTV_Data* pData,
               std::unique_ptr<ShellLink> pLink, std::unique_ptr<PresetCommands> pPresets,
               QWidget* parent = nullptr);
@@ -81,6 +82,7 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
   // The connect key's pictures and the indicator text for a link that is up or not.
   void ShowLinkState(bool bOnline);
   void BindDocument(CKTV_Data* pData) { m_pData = pData; }
+  CKTV_Data* Data() const { return m_pData; }
 
   // Commands of buttons and menus.
   void OnCommand(int nId);
@@ -109,6 +111,7 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
   bool eventFilter(QObject* pWatched, QEvent* e) override;
 
   ShellLink& Link() { return *m_pLink; }
+  PresetCommands& Presets() { return *m_pPresets; }
   CViewSettings& Settings() { return *m_pSettings; }
   OutputPage& OutputDlg() { return *m_OutputDlg; }
   InputPage& InputDlg() { return *m_InputDlg; }

@@ -36,6 +36,21 @@ class ShellLink {
   virtual void CopyOutputEq(int nFrom, int nTo) = 0;
   // Sends the whole current preset as the given preset, selecting it when asked.
   virtual void SendAllToDevice(int nPreset, bool bSelect) = 0;
+
+  // Bulk preset transfers of the preset commands. They queue under the send lock; without a link
+  // they queue nothing. Until the link controller provides them they do nothing.
+  // The current preset and the six stored presets; the caller holds the send lock.
+  virtual void SendAllPresets() {}
+  // Recalls stored preset 1..6 (0: reads the current preset) into the current image.
+  virtual void ReadPresetFromDevice(int /*nPreset*/) {}
+  // Queues the reads of all six stored presets; their end posts WM_PRESETS_READ_DONE.
+  virtual void QueueStoredPresetReads() {}
+  // Empties the name of the slot the device plays and selects no preset.
+  virtual void DeleteCurrentPreset(int /*nPreset*/) {}
+  // Roles and groups from system_spk_type after a file load (the map lock kept when asked).
+  virtual void RecalcSpeakerRoles(bool /*bKeepLock*/) {}
+  // The connection-failure message of the link type in use.
+  virtual void ShowConnectFailed() {}
 };
 
 // No device link: never linked, sends nothing.

@@ -1,0 +1,49 @@
+#pragma once
+// Scaffolding of the preset-command tests: a file dialog answered from a list, and a link that
+// records the bulk transfers the commands ask of it.
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+#include "controls/FileDialogSeam.h"
+#include "tests/view/ViewTestSupport.h"
+
+namespace lumora::test {
+
+// Answers each file dialog with the next path (nothing = cancelled) and keeps the requests.
+class ScriptedFiles : public lumora::controls::FileDialogSeam {
+ public:
+  ScriptedFiles() { lumora::controls::InstallFileDialogSeam(this); }
+  ~ScriptedFiles() override { lumora::controls::InstallFileDialogSeam(nullptr); }
+  void Then(std::optional<QString> path) { m_answers.push_back(std::move(path)); }
+  std::optional<QStringList> AskFiles(const lumora::controls::FileDialogRequest& r) override {
+    m_requests.push_back(r);
+    if (m_answers.empty()) return std::nullopt;
+    auto path = std::move(m_answers.front());
+    m_answers.pop_front();
+    if (!path) return std::nullopt;
+    return QStringList{*path};
+  }
+  std::optional<QString> AskFolder(const QString&, const QString&, QWidget*) override {
+    return std::nullopt;
+  }
+  std::vector<lumora::controls::FileDialogRequest> m_requests;
+
+ private:
+  std::deque<std::optional<QString>> m_answers;
+};
+
+class PresetLink : public RecordingLink {
+ public:
+  void SendAllPresets() override { m_calls << "SendAllPresets"; }
+  void ReadPresetFromDevice(int n) override { m_calls << QString("ReadPreset(%1)").arg(n); }
+  void QueueStoredPresetReads() override { m_calls << "ReadStored"; }
+  void DeleteCurrentPreset(int n) override { m_calls << QString("DeleteCurrent(%1)").arg(n); }
+  void RecalcSpeakerRoles(bool) override { m_calls << "RecalcRoles"; }
+  void ShowConnectFailed() override { m_calls << "ConnectFailed"; }
+  void SendCommand(int nItem, int nArg) override {
+    m_calls << QString("Send(%1,%2)").arg(nItem).arg(nArg);
+  }
+};
+
+}  // namespace lumora::test

@@ -1,0 +1,440 @@
+#include "view/ViewPresetCommands.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <algorithm>
+#include <mutex>
+
+#include "controls/BitButton.h"
+#include "controls/FileDialogSeam.h"
+#include "model/ChannelClipboard.h"
+#include "model/Conversions.h"
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+#include "model/KTVData.h"
+#include "model/PresetLock.h"
+#include "platform/DeviceText.h"
+#include "view/LumoraView.h"
+#include "view/MessageBox.h"
+#include "view/ModalSeam.h"
+#include "view/ShellLink.h"
+#include "view/UnlockDlg.h"
+#include "view/ViewSettings.h"
+#include "view/core/PresetFileKind.h"
+
+using lumora::view::FileMessage;
+using lumora::view::PresetFileKind;
+
+namespace {
+constexpr int kPresetNameSize = 16;
+// The name label shows at most this many bytes of a file title.
+constexpr int kTitleBytes = 13;
+
+struct FileKindText {
+  const char* pszFilter;
+  const char* pszExt;
+};
+// By folder index: 1 single preset, 2 all presets, 3 speaker map.
+constexpr FileKindText kKinds[4] = {{"", ""},
+                                    {"Data File (*.qwhs)", "qwhs"},
+                                    {"Data File (*.qwha)", "qwha"},
+                                    {"Data File (*.znac)", "znac"}};
+
+int PromptId() { return g_bChineseUi ? -2 : -3; }
+
+// A typed name keeps its own extension only when it is one of ours.
+QString WithExtension(const QString& strPath, const char* pszExt, const char* pszOther = nullptr) {
+  const QString ext = QFileInfo(strPath).suffix();
+  if (ext == QLatin1String(pszExt) || (pszOther && ext == QLatin1String(pszOther))) return strPath;
+  return strPath + '.' + QLatin1String(pszExt);
+}
+
+QString FileTitle(const QString& strPath) { return QFileInfo(strPath).completeBaseName(); }
+
+QString CurrentPresetName() {
+  std::lock_guard lock(g_csSend);
+  return QString::fromStdString(
+      lumora::platform::DeviceTextToUtf8(BytesToString(g_CurPreset.data(), kPresetNameSize)));
+}
+}  // namespace
+
+CViewPresetCommands::CViewPresetCommands(CLumoraView& view) : m_view(view) {}
+
+void CViewPresetCommands::OnCommand(int nId) {
+  switch (nId) {
+    case viewcmd::kLoadDevicePreset:
+      OpenProgramDlg(CProgramDlg::kModeLoad);
+      return;
+    case viewcmd::kSaveDevicePreset:
+      OpenProgramDlg(CProgramDlg::kModeSave);
+      return;
+    case viewcmd::kDeleteDevicePreset:
+      OpenProgramDlg(CProgramDlg::kModeDelete);
+      return;
+    case viewcmd::kLoadPresetFile:
+      LoadPresetFile();
+      return;
+    case viewcmd::kLoadAllPresets:
+      LoadAllPresetsFile();
+      return;
+    case viewcmd::kSavePresetFile:
+      SavePresetFile();
+      return;
+    case viewcmd::kSaveAllPresets:
+      ReadStoredPresets();
+      return;
+    default:
+      return;
+  }
+}
+
+std::optional<QString> CViewPresetCommands::AskPath(int nFolder, bool bOpen) {
+  CViewSettings& settings = m_view.Settings();
+  settings.ReadFolderSetting(nFolder);
+  lumora::controls::FileDialogRequest request;
+  request.bOpen = bOpen;
+  request.bOverwritePrompt = !bOpen;
+  request.strFilter = QLatin1String(kKinds[nFolder].pszFilter);
+  request.strFileName = settings.m_szFolder[nFolder];
+  request.pParent = &m_view;
+  const auto paths = lumora::controls::CurrentFileDialogSeam().AskFiles(request);
+  if (!paths || paths->isEmpty() || paths->front().isEmpty()) return std::nullopt;
+  return paths->front();
+}
+
+void CViewPresetCommands::StoreFolder(int nFolder, const QString& strPath) {
+  CViewSettings& settings = m_view.Settings();
+  settings.m_szFolder[nFolder] = QFileInfo(strPath).absolutePath();
+  settings.WriteFolderSetting(nFolder);
+}
+
+void CViewPresetCommands::ShowFileMessage(const FileMessage& msg, int nHelpId) {
+  if (msg.pCn && msg.pEn) AfxMessageBox(UiText(msg.pCn, msg.pEn), 0, nHelpId);
+}
+
+SaveOutcome CViewPresetCommands::SavePresetFile() {
+  const auto chosen = AskPath(kPresetFolder, false);
+  if (!chosen) return SaveOutcome::Cancelled;
+  const QString path = WithExtension(*chosen, "qwhs", "vxsh");
+  lumora::view::FileResult result;
+  {
+    std::lock_guard lock(g_csSend);
+    if (CKTV_Data* pData = m_view.Data()) pData->FillDeviceImage();
+    result = m_JsonFile.SavePreset(g_DevSys, g_CurPreset, path.toStdString());
+  }
+  if (!result) {
+    ShowFileMessage(result.msg, PromptId());
+    return SaveOutcome::Failed;
+  }
+  SetPresetNameLabels(FileTitle(path));
+  m_view.m_btnLock->SetToggled(g_bDataLocked);
+  g_bBulkQueued = false;
+  return SaveOutcome::Saved;
+}
+
+bool CViewPresetCommands::LoadPresetFile() {
+  const auto chosen = AskPath(kPresetFolder, true);
+  if (!chosen) return false;
+  const QString path = *chosen;
+  StoreFolder(kPresetFolder, path);
+  if (lumora::view::LoadKindOfPath(path.toStdString()) != PresetFileKind::kSingle) return false;
+  std::uint8_t nKeptSource = 0;
+  {
+    std::lock_guard lock(g_csSend);
+    nKeptSource = g_DevSys.pc_source_set[0];
+  }
+  m_view.Link().BeginSourceSwitch();
+  const auto result = m_JsonFile.LoadPreset(g_DevSys, g_CurPreset, path.toStdString());
+  if (!result) {
+    ShowFileMessage(result.msg, PromptId());
+    return false;
+  }
+  {
+    std::lock_guard lock(g_csSend);
+    if (CKTV_Data* pData = m_view.Data()) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
+  }
+  m_view.ClearOutputLinks();
+  {
+    // A single preset does not choose the input source: the one in use stays.
+    std::lock_guard lock(g_csSend);
+    g_DevSys.pc_source_set[0] = nKeptSource;
+  }
+  m_view.Link().RecalcSpeakerRoles(false);
+  SetPresetNameLabels(FileTitle(path));
+  m_view.Link().SendAllToDevice(0, false);
+  m_view.OutputDlg().ValidateMapLock();
+  g_ChannelCopy.Reset();
+  m_view.PostViewMessage(WM_LOCK_STATE_CHANGED, 0, 0);
+  return true;
+}
+
+bool CViewPresetCommands::LoadAllPresetsFile() {
+  const auto chosen = AskPath(kAllPresetsFolder, true);
+  if (!chosen) return false;
+  const QString path = *chosen;
+  StoreFolder(kAllPresetsFolder, path);
+  const std::string strPath = path.toStdString();
+  const PresetFileKind kind = lumora::view::LoadKindOfPath(strPath);
+  bool bJson = true;
+  switch (kind) {
+    case PresetFileKind::kAllVx: {
+      bool bTenBands = false;
+      {
+        std::lock_guard lock(g_csSend);
+        bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
+      }
+      if (bTenBands) {
+        ShowFileMessage(lumora::view::kTenBandAllFile, 0);
+        return false;
+      }
+      break;
+    }
+    case PresetFileKind::kAll:
+      m_view.Link().BeginSourceSwitch();
+      break;
+    case PresetFileKind::kAllBinary:
+      bJson = false;
+      break;
+    default:
+      return false;
+  }
+  // The worker must never send a half-loaded or half-queued set: hold the send lock from the
+  // read to the last queued frame. It is released before any message box.
+  std::unique_lock lock(g_csSend);
+  lumora::view::FileResult result;
+  if (bJson) {
+    result = m_JsonFile.LoadAllPresets(strPath);
+  } else {
+    g_bBulkQueued = false;
+    result = m_Doc.SerializeAllPresets(strPath);
+  }
+  if (!result) {
+    lock.unlock();
+    ShowFileMessage(result.msg, PromptId());
+    return false;
+  }
+  if (!bJson) m_view.InputDlg().RefreshInputSelection();
+  FinishAllPresetsLoad(bJson);
+  return true;
+}
+
+void CViewPresetCommands::FinishAllPresetsLoad(bool bReload) {
+  const int nType = g_DevSys.pc_source_set[0];
+  g_nCurInput = nType;
+  m_view.SelectInputType(nType, false);
+  CKTV_Data* pData = m_view.Data();
+  if (bReload && pData) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
+  m_view.ClearOutputLinks();
+  m_view.Link().RecalcSpeakerRoles(false);
+  m_view.Link().SendAllPresets();
+  m_view.OutputDlg().ValidateMapLock();
+  g_ChannelCopy.Reset();
+  // A locked current preset arrives with its password in plain in the image; without taking it
+  // the right password would be refused at the next unlock.
+  if (g_bDataLocked)
+    g_strLockPassword = BytesToStringN(g_CurPreset.data() + lumora::model::kLockPasswordOffset,
+                                       int(lumora::model::kLockPasswordSize));
+  m_view.OutputDlg().SetEncryptedView(g_bDataLocked);
+  m_view.m_btnLock->SetToggled(g_bDataLocked);
+  if (pData) {
+    const QRect r = m_view.OutputDlg().GraphRect();
+    pData->LayoutOutputCurves({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+  }
+  m_view.OutputDlg().SetEqModeButton(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0);
+  m_view.RefreshPanels();
+  m_view.update();
+  RefreshPresetName();
+}
+
+bool CViewPresetCommands::AskAllPresetsFileName() {
+  const auto chosen = AskPath(kAllPresetsFolder, false);
+  if (!chosen) return false;
+  StoreFolder(kAllPresetsFolder, *chosen);
+  g_strAllPresetsPath = WithExtension(*chosen, "qwha").toStdString();
+  return true;
+}
+
+bool CViewPresetCommands::WriteAllPresetsFile() {
+  const auto result = m_JsonFile.SaveAllPresets(g_strAllPresetsPath);
+  if (!result) ShowFileMessage(result.msg, PromptId());
+  return bool(result);
+}
+
+bool CViewPresetCommands::SaveOutputMapFile() {
+  // The map file carries crossovers in plain: a locked preset's would leave the lock that way.
+  if (g_bDataLocked) {
+    ShowFileMessage(lumora::view::kSaveOutputMapError, PromptId());
+    return false;
+  }
+  const auto chosen = AskPath(kMapFolder, false);
+  if (!chosen) return false;
+  const QString path = WithExtension(*chosen, "znac");
+  StoreFolder(kMapFolder, path);
+  lumora::view::FileResult result;
+  {
+    std::lock_guard lock(g_csSend);
+    if (CKTV_Data* pData = m_view.Data()) pData->StoreCrossovers();
+    result = m_Doc.SerializeTableFile(path.toStdString(), true);
+  }
+  if (!result) {
+    ShowFileMessage(result.msg, PromptId());
+    return false;
+  }
+  return true;
+}
+
+bool CViewPresetCommands::LoadOutputMapFile() {
+  const auto chosen = AskPath(kMapFolder, true);
+  if (!chosen) return false;
+  StoreFolder(kMapFolder, *chosen);
+  const auto result = m_Doc.SerializeTableFile(chosen->toStdString(), false);
+  if (!result) {
+    ShowFileMessage(result.msg, PromptId());
+    return false;
+  }
+  return true;
+}
+
+bool CViewPresetCommands::ReadStoredPresets() {
+  if (!m_view.Link().IsLinked()) {
+    m_view.Link().ShowConnectFailed();
+    return false;
+  }
+  if (!AskAllPresetsFileName()) return false;
+  m_view.Link().QueueStoredPresetReads();
+  return true;
+}
+
+void CViewPresetCommands::OpenProgramDlg(int nMode) {
+  CProgramDlg dlg;
+  dlg.m_pView = this;
+  dlg.m_nMode = nMode;
+  lumora::view::DoModal(dlg);
+  g_pProgramDlg = nullptr;
+}
+
+void CViewPresetCommands::SetPresetNameLabels(const QString& strTitle) {
+  const std::string title =
+      lumora::platform::Utf8ToDeviceText(strTitle.toStdString()).value_or(std::string());
+  const int n = std::min<int>(static_cast<int>(title.size()), kTitleBytes);
+  std::string display, name;
+  bool bDropLast = false;
+  for (int i = 0; i < n; ++i) {
+    const char c = title[i];
+    if (static_cast<unsigned char>(c) < 0x80) {
+      name += c;
+      if (n == kTitleBytes && i == kTitleBytes - 2) bDropLast = true;
+    }
+    if (!(i == n - 1 && bDropLast)) display += c;
+  }
+  const QString shown = QString::fromStdString(lumora::platform::DeviceTextToUtf8(display));
+  m_view.m_editSpare->setText(shown);
+  m_view.m_btnPresetName->SetToggled(!shown.isEmpty());
+  m_view.m_btnPresetName->setText(shown);
+  std::lock_guard lock(g_csSend);
+  StringToField(g_CurPreset.data(), kPresetNameSize, name.empty() ? g_strCustom : name);
+  g_strEmpty = display;
+  g_bPresetNameDirty = true;
+}
+
+void CViewPresetCommands::ShowPresetNameDirty(bool bDirty) {
+  const QString name = CurrentPresetName();
+  m_view.m_btnPresetName->SetToggled(!name.isEmpty());
+  m_view.m_editSpare->setText(name);
+  m_view.m_btnPresetName->setText(name);
+  g_bPresetNameDirty = bDirty;
+}
+
+void CViewPresetCommands::RefreshPresetName() {
+  const QString name = CurrentPresetName();
+  m_view.m_btnPresetName->SetToggled(!name.isEmpty());
+  m_view.m_btnPresetName->setText(
+      g_bChineseUi && name == QLatin1String(g_strCustom) ? QString::fromUtf8("自定义") : name);
+  g_bPresetNameDirty = true;
+}
+
+void CViewPresetCommands::LockOrUnlockPreset(bool bLock) {
+  CUnlockDlg dlg;
+  dlg.m_nMode = bLock ? CUnlockDlg::kModeLock : CUnlockDlg::kModeUnlock;
+  const int nResult = lumora::view::DoModal(dlg);
+  if (bLock) {
+    if (nResult != QDialog::Accepted) return;
+    {
+      std::lock_guard lock(g_csSend);
+      g_strLockPassword = dlg.m_strPassword.toStdString();
+      g_bDataLocked = true;
+      g_bUnlocked = false;
+    }
+    if (IsLinked()) SendAllToDevice(0, true);
+    m_view.OutputDlg().SetEncryptedView(true);
+    m_view.RefreshPanels();
+    m_view.update();
+    m_view.m_btnLock->SetToggled(true);
+    return;
+  }
+  if (nResult != QDialog::Accepted) {
+    if (dlg.m_bReset) ResetLockedPreset();
+    return;
+  }
+  g_strFilePassword = dlg.m_strPassword.toStdString();
+  if (g_strFilePassword != g_strLockPassword) {
+    TimedMessageBox(&m_view,
+                    UiText("输入密码与加密文件密码不匹配!",
+                           "Password and enter the password to encrypt the file does not match!"),
+                    QString(), 0, 0, CMessageBox::kTimedPrompt);
+    return;
+  }
+  {
+    std::lock_guard lock(g_csSend);
+    g_bDataLocked = false;
+    g_bUnlocked = true;
+  }
+  if (IsLinked()) SendAllToDevice(0, true);
+  m_view.OutputDlg().SetEncryptedView(false);
+  m_view.RefreshPanels();
+  m_view.m_btnLock->SetToggled(false);
+  m_view.update();
+}
+
+void CViewPresetCommands::ResetLockedPreset() {
+  CKTV_Data* pData = m_view.Data();
+  m_view.BindDocument(pData);
+  {
+    std::lock_guard lock(g_csSend);
+    g_bDataLocked = false;
+    g_bUnlocked = false;
+    const bool bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
+    for (int i = 0; i < kOutputs; ++i)
+      g_CurPreset.out[i] = (bTenBands && i < 6) ? g_DefOutBlock10[i] : g_DefOutBlock31[i];
+    if (pData) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
+  }
+  m_view.ClearOutputLinks();
+  if (IsLinked()) SendAllToDevice(0, true);
+  m_view.OutputDlg().SetEncryptedView(false);
+  m_view.OutputDlg().LoadSpeakerRoles();
+  m_view.RefreshPanels();
+  m_view.m_btnLock->SetToggled(false);
+  m_view.update();
+}
+
+void CViewPresetCommands::UnscrambleLockedOutputs() {
+  std::lock_guard lock(g_csSend);
+  const auto state = lumora::model::UnmaskReadPreset(g_CurPreset, g_bOldAllPresets);
+  g_bDataLocked = state.bLocked;
+  if (state.bLocked) g_strLockPassword = state.password;
+}
+
+bool CViewPresetCommands::IsLinked() const { return m_view.Link().IsLinked(); }
+void CViewPresetCommands::ReadPresetFromDevice(int nPreset) {
+  m_view.Link().ReadPresetFromDevice(nPreset);
+}
+void CViewPresetCommands::SendAllToDevice(int nPreset, bool bFromModel) {
+  m_view.Link().SendAllToDevice(nPreset, bFromModel);
+}
+void CViewPresetCommands::DeleteCurrentPreset(int nPreset) {
+  m_view.Link().DeleteCurrentPreset(nPreset);
+}
+void CViewPresetCommands::SendCommand(int nItem, int nArg) {
+  m_view.Link().SendCommand(nItem, nArg);
+}
+void CViewPresetCommands::ShowConnectFailed() { m_view.Link().ShowConnectFailed(); }
