@@ -27,8 +27,6 @@ using lumora::platform::PostedMessage;
 using lumora::view::DluRect;
 using lumora::view::kArial9;
 
-CProgramDlg* g_pProgramDlg = nullptr;
-
 namespace {
 constexpr int kNameField = 16;
 // Names are compared on the bytes the save dialog's edit can hold.

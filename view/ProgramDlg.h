@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "controls/core/grid/GridTypes.h"
+#include "view/ViewGlobals.h"
 
 class CComboGridCtrl;
 class QPushButton;
@@ -81,5 +82,3 @@ class CProgramDlg : public QDialog {
 };
 
 // The open device-preset dialog, null when none is open: the transmission window disables it
-// while a transfer is shown (GUI thread).
-extern CProgramDlg* g_pProgramDlg;

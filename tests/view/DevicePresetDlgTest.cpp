@@ -110,14 +110,14 @@ TEST_F(ProgramDlgTest, OpensWithTheSlotNamesAndTheModeTexts) {
     EXPECT_EQ(dlg->windowTitle(), c.title);
     EXPECT_EQ(dlg->m_btnAction->text(), c.action);
     EXPECT_EQ(dlg->m_btnQuit->text(), "Quit");
-    EXPECT_EQ(g_pProgramDlg, dlg.get());
+    EXPECT_EQ(g_pProgramDlg.data(), static_cast<QWidget*>(dlg.get()));
     EXPECT_EQ(dlg->m_Grid->GetItemText(0, 1), "Preset");
     EXPECT_EQ(dlg->m_Grid->GetItemText(2, 1), "Club night");
     EXPECT_EQ(dlg->m_Grid->GetItemText(6, 0), "6");
     EXPECT_EQ(dlg->m_Grid->GetFocusCell(), CGridCellId(1, 1));
     if (c.mode == 0) SaveShot(dlg->grab().toImage(), "device_preset_dialog");
   }
-  EXPECT_EQ(g_pProgramDlg, nullptr);
+  EXPECT_TRUE(g_pProgramDlg.isNull());
 }
 
 TEST_F(ProgramDlgTest, SaveAsStoresTheNameInTheSlotAndSendsTheSettingsThere) {
