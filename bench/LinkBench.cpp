@@ -6,6 +6,8 @@
 #include <time.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -121,8 +123,8 @@ double ProcessCpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// Ten seconds online over TCP, an edit every 100 ms. CPU is the whole process's, the simulator's
-// share included, so it is an upper bound for the link.
+// An online TCP link left alone for ten seconds: the worker polls the status every step. CPU is the
+// whole process's, the simulator's share included, so it is an upper bound for the link.
 void BM_IdleOnline_Tcp(benchmark::State& state) {
   Rig rig;
   if (!rig.Connect(false) || !rig.WaitOnline(1)) {
@@ -132,26 +134,43 @@ void BM_IdleOnline_Tcp(benchmark::State& state) {
   for (auto _ : state) {
     const double cpu0 = ProcessCpuSeconds();
     const auto t0 = Clock::now();
+    QEventLoop loop;
+    QTimer::singleShot(10s, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(wall);
+    state.counters["cpu_pct"] = 100.0 * (ProcessCpuSeconds() - cpu0) / wall;
+  }
+}
+BENCHMARK(BM_IdleOnline_Tcp)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// A normal online minute over TCP, an edit every 100 ms: the longest the GUI thread waited for the
+// send lock, which bounds how long the worker held it.
+void BM_OnlineMinute_LockHold(benchmark::State& state) {
+  Rig rig;
+  if (!rig.Connect(false) || !rig.WaitOnline(1)) {
+    state.SkipWithError("no online link");
+    return;
+  }
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
     std::chrono::nanoseconds maxWait{0};
     int n = 0;
-    while (Clock::now() - t0 < 10s) {
+    while (Clock::now() - t0 < 60s) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
       const auto w0 = Clock::now();
       {
         lumora::model::SendLock lock(g_csSend);
-        maxWait = std::max(maxWait,
-                           std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - w0));
+        maxWait = std::max(maxWait, Clock::now() - w0);
       }
       if (++n % 10 == 0)
         rig.data->GetOutput(n / 10 % 8)->SetOn(static_cast<std::uint8_t>(n / 80 % 2));
       std::this_thread::sleep_for(10ms);
     }
-    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    state.SetIterationTime(wall);
-    state.counters["cpu_pct"] = 100.0 * (ProcessCpuSeconds() - cpu0) / wall;
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
     state.counters["max_lock_wait_us"] = static_cast<double>(maxWait.count()) / 1000.0;
   }
 }
-BENCHMARK(BM_IdleOnline_Tcp)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_OnlineMinute_LockHold)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
