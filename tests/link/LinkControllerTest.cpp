@@ -273,6 +273,10 @@ TEST_P(LinkFixture, FaultsDuringTheReadEndAsTheTransportSaysAndAReconnectSucceed
     }
     ASSERT_TRUE(Online());
     EXPECT_EQ(ReadPart(g_CurPreset.data()), ReadPart(device.Current().data()));
+    if (!c.bLost) {
+      const auto reqs = Requests(device);
+      EXPECT_EQ(std::count(reqs.begin(), reqs.end(), Req{4, 3, 0}), 2) << "sent again once";
+    }
     link->OnConnectButton();  // linked: disconnects
     EXPECT_FALSE(link->IsLinked());
     EXPECT_FALSE(link->IsWorkerRunning());
