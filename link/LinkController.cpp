@@ -45,28 +45,14 @@ constexpr const char* kNoConnectionEn = "No connection can be opened";
 constexpr int kTimed = 2000;
 constexpr int kTimedWarning = 2001;
 
-class LinkEvent : public QEvent {
- public:
-  LinkEvent(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam)
-      : QEvent(static_cast<QEvent::Type>(QEvent::User + static_cast<int>(nMessage))),
-        m_nMessage(nMessage),
-        m_wParam(wParam),
-        m_lParam(lParam) {}
-  unsigned m_nMessage;
-  std::uintptr_t m_wParam;
-  std::intptr_t m_lParam;
-};
-
+// Wakes the GUI thread for one queued message. The message itself crosses threads in the
+// controller's own queue, so nothing of the event is read on the other side.
 class LinkReceiver : public QObject {
  public:
   explicit LinkReceiver(LinkController& controller) : m_controller(controller) {}
-  bool event(QEvent* pEvent) override {
-    if (auto* p = dynamic_cast<LinkEvent*>(pEvent)) {
-      m_controller.OnLinkMessage(p->m_nMessage, p->m_wParam, p->m_lParam);
-      return true;
-    }
-    return QObject::event(pEvent);
-  }
+
+ protected:
+  void customEvent(QEvent*) override { m_controller.DeliverOne(); }
 
  private:
   LinkController& m_controller;
@@ -115,8 +101,24 @@ LinkController::~LinkController() {
 void LinkController::Post(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
   // Link lost is reported once per worker; the worker then idles until it is stopped.
   if (nMessage == WM_LINK_LOST && m_bLostPosted.exchange(true)) return;
-  QCoreApplication::postEvent(m_pReceiver.get(), new LinkEvent(nMessage, wParam, lParam));
+  {
+    std::lock_guard lock(m_mxPosted);
+    m_Posted.push_back({nMessage, wParam, lParam});
+  }
+  QCoreApplication::postEvent(m_pReceiver.get(),
+                              new QEvent(static_cast<QEvent::Type>(QEvent::User + nMessage)));
   if (nMessage == WM_LINK_LOST) m_cvWorker.notify_all();
+}
+
+void LinkController::DeliverOne() {
+  PostedMessage m;
+  {
+    std::lock_guard lock(m_mxPosted);
+    if (m_Posted.empty()) return;
+    m = m_Posted.front();
+    m_Posted.pop_front();
+  }
+  OnLinkMessage(m.nMessage, m.wParam, m.lParam);
 }
 
 // ---------------------------------------------------------------- the I/O worker

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -116,6 +117,8 @@ class LinkController {
   void SetOutputMixDefaults(int nOutput, int nType);
 
   // ---- Handlers of the link's messages (GUI thread).
+  // Handles the oldest posted message (the receiver calls it once per posted event).
+  void DeliverOne();
   void OnLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam);
   void OnDeviceVersion();
   void OnDeviceReadDone(int nPreset);
@@ -149,6 +152,13 @@ class LinkController {
   const lumora::link::LinkTimes m_times;
   std::unique_ptr<Poster> m_pPoster;
   std::unique_ptr<QObject> m_pReceiver;
+  struct PostedMessage {
+    unsigned nMessage = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+  };
+  std::mutex m_mxPosted;
+  std::deque<PostedMessage> m_Posted;
 
   CKTVCommand m_KTVCommand;
   CUsbPathLocks m_UsbLocks;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -28,6 +29,7 @@ namespace {
 using namespace std::chrono_literals;
 using lumora::link::LinkTimes;
 using lumora::link::NetAdapter;
+using lumora::link::test::ImageSnapshot;
 using lumora::link::test::TempFolder;
 using lumora::sim::SimDevice;
 using lumora::sim::SimFault;
@@ -87,6 +89,8 @@ class RecordingOps : public LinkViewOps {
   void ShowLinkMenu(const std::vector<LinkMenuItem>& items) override { menu = items; }
   void RefreshPanels() override { ++refreshes; }
   void SelectInputType(int, bool bSend) override { sends += bSend ? 1 : 0; }
+  void ShowMasterVolume() override { ++volumes; }
+  int volumes = 0;
   std::vector<std::string> messages;
   std::vector<bool> linkStates;
   std::vector<LinkMenuItem> menu;
@@ -269,6 +273,10 @@ TEST_P(LinkFixture, FaultsDuringTheReadEndAsTheTransportSaysAndAReconnectSucceed
     }
     ASSERT_TRUE(Online());
     EXPECT_EQ(ReadPart(g_CurPreset.data()), ReadPart(device.Current().data()));
+    if (!c.bLost) {
+      const auto reqs = Requests(device);
+      EXPECT_EQ(std::count(reqs.begin(), reqs.end(), Req{4, 3, 0}), 2) << "sent again once";
+    }
     link->OnConnectButton();  // linked: disconnects
     EXPECT_FALSE(link->IsLinked());
     EXPECT_FALSE(link->IsWorkerRunning());
@@ -321,6 +329,138 @@ TEST_P(LinkFixture, StoppingWhileTheSystemUpdateIsPendingDoesNotHang) {
 
 INSTANTIATE_TEST_SUITE_P(Both, LinkFixture, ::testing::Values(Via::Usb, Via::Tcp),
                          [](const auto& info) { return info.param == Via::Usb ? "Usb" : "Tcp"; });
+
+// The senders and handlers over USB: what reaches the simulator, and what changes without a link.
+class LinkSenders : public LinkFixture {};
+
+TEST_P(LinkSenders, WithoutALinkNothingIsQueuedButTheModelStillChanges) {
+  link->SendCommand(5, 0);
+  link->DeleteCurrentPreset(2);
+  link->SendInputChannel(0);
+  link->SendOutputChannel(0);
+  link->SetMasterDirty(true);
+  EXPECT_EQ(link->Command().GetQueueCount(), 0);
+  EXPECT_FALSE(g_bMasterDirty);
+  g_byRoleState[kRoleOfOutput + 4] = 22;  // left subwoofer
+  link->SendSpeakerRoles(4, 0);
+  EXPECT_EQ(data->GetOutput(4)->GetSpeakerType(), 22);
+  EXPECT_EQ(link->Command().GetQueueCount(), 0);
+}
+
+TEST_P(LinkSenders, ASwitchedOffInputIsSentWholeBetweenMuteAndUnmuteAndStaysOff) {
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(Online());
+  g_DevSys.system_data[6] = 1;  // sound on
+  data->GetMusicInput(1)->SetOn(0);
+  // The walk's own send of the switch goes out first.
+  ASSERT_TRUE(Pump([&] {
+    for (const auto& e : device.Log())
+      if (e.frame.byKind == lumora::sim::kKindWrite && e.frame.byType == 3 && e.frame.byCode == 1)
+        return true;
+    return false;
+  }));
+  const std::size_t nFrom = device.Log().size();
+  link->SendInputChannel(1);
+  ASSERT_TRUE(Pump([&] { return device.Log().size() >= nFrom + 5; }));
+  std::vector<std::pair<int, int>> writes;  // (type, code) of the writes that followed
+  const auto log = device.Log();
+  for (std::size_t i = nFrom; i < log.size(); ++i)
+    if (log[i].frame.byKind == lumora::sim::kKindWrite && writes.size() < 5)
+      writes.emplace_back(log[i].frame.byType, log[i].frame.byCode);
+  EXPECT_EQ(writes, (std::vector<std::pair<int, int>>{{9, 5}, {3, 1}, {3, 1}, {3, 1}, {9, 5}}));
+  EXPECT_EQ(device.System()[lumora::sim::kSystemDataOffset + 6], 1) << "sound back on";
+  EXPECT_EQ(data->GetMusicInput(1)->GetOn(), 0);
+}
+
+TEST_P(LinkSenders, APastedHighPassThatIsOffStaysOnForATweeterOnly) {
+  std::uint8_t rec[8];
+  data->GetOutput(0)->GetCrossoverRecord(rec);
+  rec[3] = 8;  // high-pass slope OFF
+  data->GetOutput(0)->LoadCrossover(rec);
+  const struct {
+    int nRole;
+    std::uint8_t bySlope;
+  } cases[] = {{1, 1}, {7, 1}, {19, 1}, {22, 8}, {0, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nRole);
+    g_byRoleState[kRoleOfOutput + 5] = static_cast<std::uint8_t>(c.nRole);
+    link->PasteOutputEq(0, 5);
+    data->GetOutput(5)->GetCrossoverRecord(rec);
+    EXPECT_EQ(rec[3], c.bySlope);
+  }
+}
+
+TEST_P(LinkSenders, MixDefaultsByType) {
+  const struct {
+    int nType;
+    std::array<std::uint8_t, 14> mix;
+  } cases[] = {
+      {19, {50, 50, 0, 0, 0, 0, 50, 50, 50, 50, 0, 0, 0, 0}},
+      {16, {0, 0, 0, 100, 0, 0, 0, 100, 0, 0, 0, 100, 0, 0}},
+      {24, {100, 100, 0, 0, 0, 0, 100, 100, 100, 100, 0, 0, 0, 0}},
+      {0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nType);
+    link->SetOutputMixDefaults(3, c.nType);
+    const std::uint8_t* p = g_CurPreset.out[3].data() + 33 * 8;
+    EXPECT_TRUE(std::equal(c.mix.begin(), c.mix.end(), p));
+  }
+  const auto before = ImageSnapshot();
+  link->SetOutputMixDefaults(3, 27);  // no such type: the image is left alone
+  EXPECT_EQ(ImageSnapshot(), before);
+}
+
+TEST_P(LinkSenders, AReadWithAnUnknownEqModeEndsInThe31BandMode) {
+  g_CurPreset.out[0].data()[289] = 7;
+  g_DevSys.system_data[7] = 1;
+  link->OnDeviceReadDone(0);
+  EXPECT_EQ(g_CurPreset.out[0].data()[289], 0);
+  EXPECT_EQ(g_DevSys.system_data[7], 0);
+  EXPECT_TRUE(g_bOnline);
+  EXPECT_EQ(ops.refreshes, 1);
+}
+
+TEST_P(LinkSenders, StatusRepliesFollowTheDeviceButNotDuringASourceSwitch) {
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(Online());
+  const auto Status = [&](int nSource, int nVolume) {
+    g_nRxSystem[0] = nSource;
+    for (int i = 2; i <= 7; ++i) g_nRxSystem[i] = nVolume;
+    g_nRxSystem[14] = g_DevSys.system_data[6];
+    link->OnDeviceStatus(20);
+  };
+  const int nVolumes = ops.volumes;
+  g_bSourceSwitching = true;
+  const auto before = ImageSnapshot();
+  Status(g_DevSys.pc_source_set[0] + 1, g_DevSys.pc_source_set[2] + 1);
+  g_nRxSystem[0] = 0;  // the snapshot holds the status values too: compare the image alone
+  const auto after = ImageSnapshot();
+  EXPECT_EQ(std::vector<std::uint8_t>(before.begin(), before.end() - 30),
+            std::vector<std::uint8_t>(after.begin(), after.end() - 30));
+  EXPECT_EQ(ops.volumes, nVolumes);
+  g_bSourceSwitching = false;
+  Status(g_DevSys.pc_source_set[0], g_DevSys.pc_source_set[2]);
+  const int nSame = ops.volumes;
+  Status(g_DevSys.pc_source_set[0], g_DevSys.pc_source_set[2]);
+  EXPECT_EQ(ops.volumes, nSame) << "the same values do not touch the output page";
+  Status(2, 33);
+  EXPECT_EQ(g_DevSys.pc_source_set[0], 2);
+  EXPECT_EQ(g_DevSys.pc_source_set[5], 33);
+  EXPECT_EQ(ops.volumes, nSame + 1);
+}
+
+TEST_P(LinkSenders, AFailedWifiResetOverUsbSaysSoAndKeepsTheAddress) {
+  ASSERT_TRUE(Connect());
+  g_strDeviceIp = "127.0.0.1";
+  link->OnNetworkSettingsDone(false);
+  EXPECT_EQ(ops.messages, std::vector<std::string>{"Load WIFI factory default failure"});
+  EXPECT_EQ(g_strDeviceIp, "127.0.0.1");
+  EXPECT_FALSE(g_bShowTransfer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Usb, LinkSenders, ::testing::Values(Via::Usb),
+                         [](const auto&) { return "Usb"; });
 
 TEST(LinkVersion, TheFirstTenBytesOfTheTagDecide) {
   const std::uint8_t good[12] = {'D', 'A', 'D', 'O', '-', 'D', 'A', '1', '.', '0', '7', 0};
