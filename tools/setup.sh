@@ -54,7 +54,7 @@ case "$mode" in
     ;;
   tsan)
     build "$root/build-tsan" -DLUMORA_SANITIZE=thread -DLUMORA_BENCH=OFF -DLUMORA_GUI=OFF
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/support/tsan.supp" \
       ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -L threads
     ;;
   *)

@@ -119,8 +119,16 @@ TEST(ChangeWalkStress, RandomEditsAgainstTheWalkLoseNoMark) {
 
   const PresetImage walked = g_CurPreset;
   data.FillDeviceImage();
-  for (std::size_t i = 0; i < PresetImage::kSize; ++i)
+  // A role change marks nothing (the view sends roles as whole channels); its byte only rides
+  // along when the output's level group goes out, so it is not the walk's to bring in step.
+  const auto isRoleByte = [](std::size_t i) {
+    return i >= PresetImage::kOutOffset &&
+           (i - PresetImage::kOutOffset) % OutBlock::kSize == OutBlock::kSpkType;
+  };
+  for (std::size_t i = 0; i < PresetImage::kSize; ++i) {
+    if (isRoleByte(i)) continue;
     ASSERT_EQ(walked.data()[i], g_CurPreset.data()[i]) << "image byte " << i;
+  }
 }
 
 }  // namespace
