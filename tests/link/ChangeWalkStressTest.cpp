@@ -92,6 +92,8 @@ TEST(ChangeWalkStress, RandomEditsAgainstTheWalkLoseNoMark) {
   std::thread worker([&] {
     while (!stop) {
       if (data.SendNextChanged()) ++frames;
+      // The real worker paces its steps; a bare spin would starve the editing thread of the lock.
+      std::this_thread::yield();
     }
   });
   std::mt19937 rng(20261212);
