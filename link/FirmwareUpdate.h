@@ -28,10 +28,12 @@ class CFirmwareUpdate {
   // WM_FIRMWARE_DONE (lParam 0x39): stops the worker, leaves update mode, closes the link. The
   // view shows "Update successfully" itself.
   void OnFirmwareDone();
-
- private:
+  // Clears the queue, sets update mode and starts the worker on the firmware step: the enter
+  // operations once the link is open, and the window's poll after it reopened the link (GUI
+  // thread, worker stopped).
   void StartWorker();
 
+ private:
   LinkController& m_link;
   CFirmwareImage m_image;
   CFirmwareTransfer m_transfer;

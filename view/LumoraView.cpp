@@ -44,6 +44,7 @@
 #include "view/PresetCommands.h"
 #include "view/SaveData_Dlg.h"
 #include "view/ShellLink.h"
+#include "view/UpgradeDlg.h"
 #include "view/VersionDlg.h"
 #include "view/ViewGlobals.h"
 #include "view/ViewPresetCommands.h"
@@ -509,6 +510,12 @@ void CLumoraView::OnCommand(int nId) {
       return;
     case kHelp:
       OnHelp();
+      return;
+    case kFirmware:
+      if (UpgradeHost* pHost = m_pLink->FirmwareHost())
+        RunUpgradeDialog(*pHost, this);
+      else
+        OnCommandNotYetBuilt(nId);
       return;
     case kAbout: {
       CCVersionDlg dlg(this);

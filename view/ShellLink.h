@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CLumoraView;
+class UpgradeHost;
 
 class ShellLink {
  public:
@@ -51,6 +52,9 @@ class ShellLink {
   virtual void RecalcSpeakerRoles(bool /*bKeepLock*/) {}
   // The connection-failure message of the link type in use.
   virtual void ShowConnectFailed() {}
+
+  // What the firmware update window drives; null when this link cannot update firmware.
+  virtual UpgradeHost* FirmwareHost() { return nullptr; }
 };
 
 // No device link: never linked, sends nothing.

@@ -12,6 +12,7 @@
 #include "model/ModelView.h"
 #include "view/LumoraView.h"
 #include "view/MessageBox.h"
+#include "view/ViewUpgradeHost.h"
 
 #include <QLineEdit>
 
@@ -21,10 +22,11 @@ constexpr int kSourceSwitchGuardMs = 1000;
 
 CViewLink::CViewLink(CKTV_Data& data, lumora::link::HidBackend& backend,
                      lumora::link::NetProbe& probe, lumora::link::LinkTimes times,
-                     std::filesystem::path usbLockFolder)
+                     std::filesystem::path usbLockFolder, lumora::link::FirmwareTimes firmwareTimes)
     : m_data(data),
       m_pController(std::make_unique<LinkController>(data, *this, backend, probe, times,
-                                                     std::move(usbLockFolder))) {}
+                                                     std::move(usbLockFolder))),
+      m_pUpgradeHost(std::make_unique<CViewUpgradeHost>(*m_pController, firmwareTimes)) {}
 
 CViewLink::~CViewLink() = default;
 
@@ -144,6 +146,21 @@ void CViewLink::ShowInputTitle() {
   if (m_pView) m_pView->InputDlg().ShowInputTitle();
 }
 
-void CViewLink::OnOtherLinkMessage(unsigned nMessage, std::uintptr_t, std::intptr_t) {
+void CViewLink::OnOtherLinkMessage(unsigned nMessage, std::uintptr_t, std::intptr_t lParam) {
   if (m_pView && nMessage == WM_PRESET_NAME) m_pView->OnPresetNameCustom();
+  if (nMessage == WM_FIRMWARE_DONE) m_pUpgradeHost->OnFirmwareDone(lParam);
+  if (nMessage == WM_FIRMWARE_RECONNECT_FAILED) m_pUpgradeHost->OnFirmwareReconnectFailed();
+}
+
+// ---------------------------------------------------------------- firmware update
+
+void CViewLink::AttachView(CLumoraView* pView) {
+  m_pView = pView;
+  m_pUpgradeHost->AttachView(pView);
+}
+
+UpgradeHost* CViewLink::FirmwareHost() { return m_pUpgradeHost.get(); }
+
+void CViewLink::ShowFirmwareStatus(const char* pszCn, const char* pszEn) {
+  CViewUpgradeHost::ShowFirmwareStatus(pszCn, pszEn);
 }

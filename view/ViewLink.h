@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "link/FirmwareTransfer.h"
 #include "link/LinkController.h"
 #include "link/LinkViewOps.h"
 #include "view/ShellLink.h"
 
 class CKTV_Data;
+class CViewUpgradeHost;
 class QMenu;
 
 class CViewLink : public ShellLink, public LinkViewOps {
@@ -16,13 +18,14 @@ class CViewLink : public ShellLink, public LinkViewOps {
   // Borrows the parameter set, the HID backend and the network probe.
   CViewLink(CKTV_Data& data, lumora::link::HidBackend& backend, lumora::link::NetProbe& probe,
             lumora::link::LinkTimes times = {},
-            std::filesystem::path usbLockFolder = CUsbPathLocks::DefaultFolder());
+            std::filesystem::path usbLockFolder = CUsbPathLocks::DefaultFolder(),
+            lumora::link::FirmwareTimes firmwareTimes = {});
   ~CViewLink() override;
 
   LinkController& Controller() { return *m_pController; }
 
   // ShellLink.
-  void AttachView(CLumoraView* pView) override { m_pView = pView; }
+  void AttachView(CLumoraView* pView) override;
   void StartupConnect() override;
   void OnLinkCommand(int nId) override;
   void OnLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
@@ -57,9 +60,15 @@ class CViewLink : public ShellLink, public LinkViewOps {
   void ShowInputTitle() override;
   void OnOtherLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
 
+  // The firmware update: the window's host and the link's firmware messages.
+  UpgradeHost* FirmwareHost() override;
+  void ShowFirmwareStatus(const char* pszCn, const char* pszEn) override;
+
  private:
   CKTV_Data& m_data;
   CLumoraView* m_pView = nullptr;
   std::unique_ptr<LinkController> m_pController;
   std::unique_ptr<QMenu> m_pMenu;
+  // After the controller: it is taken out of the controller's worker first.
+  std::unique_ptr<CViewUpgradeHost> m_pUpgradeHost;
 };

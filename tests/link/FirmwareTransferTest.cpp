@@ -17,6 +17,7 @@
 #include "link/UsbTransport.h"
 #include "model/Globals.h"
 #include "model/Prompts.h"
+#include "tests/link/FirmwareTestFiles.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
@@ -28,6 +29,9 @@ using namespace std::chrono_literals;
 using namespace lumora::model;
 using Bytes = std::vector<std::uint8_t>;
 using lumora::link::FirmwareTimes;
+using lumora::link::test::DspMcuFile;
+using lumora::link::test::McuFile;
+using lumora::link::test::Random;
 using lumora::link::test::RecordingView;
 using lumora::link::test::TempFolder;
 using lumora::sim::SimDevice;
@@ -35,44 +39,7 @@ using lumora::sim::SimFault;
 using lumora::sim::SimFaultKind;
 using lumora::sim::SimParseResult;
 
-Bytes Random(std::size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  Bytes b(n);
-  for (auto& x : b) x = static_cast<std::uint8_t>(rng());
-  return b;
-}
-
-// "WDSP" | DSP image | one unread byte | "WMCU" | microcontroller image.
-Bytes DspMcuFile(const Bytes& dsp, const Bytes& mcu) {
-  Bytes f = {'W', 'D', 'S', 'P'};
-  f.insert(f.end(), dsp.begin(), dsp.end());
-  f.push_back(0);
-  if (mcu.empty()) return f;
-  f.insert(f.end(), {'W', 'M', 'C', 'U'});
-  f.insert(f.end(), mcu.begin(), mcu.end());
-  return f;
-}
-
-Bytes McuFile(const Bytes& mcu) {
-  Bytes f = {'W', 'M', 'C', 'U'};
-  f.insert(f.end(), mcu.begin(), mcu.end());
-  return f;
-}
-
-FirmwareTimes ShortTimes() {
-  FirmwareTimes t;
-  t.usbEnterBurst = 60ms;
-  t.netEnterBurst = 60ms;
-  t.reportGap = 0ms;
-  t.idleWait = 1ms;
-  t.unreachableWait = 1ms;
-  t.usbWaitUnit = 300ms;
-  t.applyRestart = 150ms;
-  t.netResetWait = 10ms;
-  t.netResendWait = 10ms;
-  t.nNetTimeoutPermille = 50;
-  return t;
-}
+FirmwareTimes ShortTimes() { return lumora::link::test::ShortFirmwareTimes(); }
 
 // The update window's bar and status line as the parser and the step see them.
 class FakeBar : public UpgradeProgress {

@@ -1,0 +1,336 @@
+// The firmware update end to end: the whole program online against the simulated processor, the
+// settings menu's firmware command opens the update window, a file is chosen through the file
+// dialog seam, Update sends it over the fake USB backend or TCP on 127.0.0.1, and the processor's
+// flash, the window and the messages show how it ended.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <random>
+
+#include "app/LumoraApp.h"
+#include "app/MainFrame.h"
+#include "controls/FileDialogSeam.h"
+#include "link/LinkGlobals.h"
+#include "link/NetProbe.h"
+#include "link/UsbPathLocks.h"
+#include "model/Globals.h"
+#include "model/frames/FirmwareImage.h"
+#include "platform/qt/IniSettings.h"
+#include "tests/link/FirmwareTestFiles.h"
+#include "tests/support/TestSupport.h"
+#include "tools/sim/SimDevice.h"
+#include "tools/sim/SimHidBackend.h"
+#include "tools/sim/SimTcpServer.h"
+#include "view/LumoraView.h"
+#include "view/MessageBox.h"
+#include "view/ModalSeam.h"
+#include "view/ShellLink.h"
+#include "view/UpDataThread.h"
+#include "view/UpgradeDlg.h"
+#include "view/ViewLink.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+using lumora::link::test::DspMcuFile;
+using lumora::link::test::McuFile;
+using lumora::link::test::Random;
+using lumora::sim::SimFault;
+using lumora::sim::SimFaultKind;
+
+// Only loopback answers, and only when the test lets it.
+class Probe : public lumora::link::NetProbe {
+ public:
+  explicit Probe(bool bNetwork) : m_bNetwork(bNetwork) {}
+  std::vector<lumora::link::NetAdapter> Adapters() override {
+    if (!m_bNetwork) return {};
+    return {{"127.0.0.1", "255.0.0.0"}};
+  }
+  bool Ping(const std::string& strIp, std::chrono::milliseconds) override {
+    return m_bNetwork && strIp == "127.0.0.1";
+  }
+
+ private:
+  const bool m_bNetwork;
+};
+
+class ChosenFile : public lumora::controls::FileDialogSeam {
+ public:
+  ChosenFile() { lumora::controls::InstallFileDialogSeam(this); }
+  ~ChosenFile() override { lumora::controls::InstallFileDialogSeam(nullptr); }
+  std::optional<QStringList> AskFiles(const lumora::controls::FileDialogRequest&) override {
+    return QStringList{strPath};
+  }
+  std::optional<QString> AskFolder(const QString&, const QString&, QWidget*) override {
+    return std::nullopt;
+  }
+  QString strPath;
+};
+
+// Runs the update window through the test's script and answers every message box, keeping its
+// text, its caption selector and whether the link was up when it appeared.
+class Answerer : public lumora::view::ModalSeam {
+ public:
+  Answerer() { lumora::view::InstallModalSeam(this); }
+  ~Answerer() override { lumora::view::InstallModalSeam(nullptr); }
+  struct Shown {
+    QString strText;
+    int nMs = 0;
+    bool bLinked = false;
+  };
+  int RunModal(QDialog& dlg) override {
+    dlg.show();
+    if (auto* pBox = qobject_cast<CMessageBox*>(&dlg)) {
+      shown.push_back({pBox->m_strText, pBox->m_nMs, pLink && pLink->IsLinked()});
+      (bYes ? pBox->OkButton() : pBox->CancelButton())->click();
+    } else if (auto* pUpgrade = qobject_cast<CUpgradeDlg*>(&dlg)) {
+      if (script) script(*pUpgrade);
+      ++nUpgradeWindows;
+    }
+    if (dlg.isVisible()) dlg.reject();
+    return dlg.result();
+  }
+  bool Saw(const QString& strText) const {
+    return std::any_of(shown.begin(), shown.end(),
+                       [&](const Shown& s) { return s.strText == strText; });
+  }
+  const Shown* Find(const QString& strText) const {
+    for (const Shown& s : shown)
+      if (s.strText == strText) return &s;
+    return nullptr;
+  }
+
+  std::function<void(CUpgradeDlg&)> script;
+  std::vector<Shown> shown;
+  ShellLink* pLink = nullptr;
+  bool bYes = true;
+  int nUpgradeWindows = 0;
+};
+
+void Shot(QWidget& w, const char* name) {
+  w.grab().save(QString::fromStdString(lumora::test::ArtefactDir() + "/" + name + ".png"));
+}
+
+// The program started against the simulator, with the device's network address in its settings.
+struct FirmwareFromTheView : ::testing::Test {
+  QTemporaryDir dir;
+  QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+  lumora::sim::SimDevice device;
+  lumora::sim::SimTcpServer server{device};
+  lumora::sim::SimHidBackend backend{device};
+  std::unique_ptr<Probe> probe;
+  std::unique_ptr<CLumoraApp> app;
+  ChosenFile chosen;
+  Answerer answers;
+  int nOldPollMs = CUpgradeDlg::s_nPollMs;
+
+  void SetUp() override {
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    device.SetReenumerateMs(20);
+    ASSERT_TRUE(server.Start(0));
+    lumora::platform::IniSettings ini(dir.filePath("Vantrel/VantrelV2.ini"));
+    ini.Write("Network", "Address", "127.0.0.1");
+    ini.Write("Network", "Port", QString::number(server.Port()));
+    CUpgradeDlg::s_nPollMs = 20;
+  }
+  void TearDown() override {
+    if (app) {
+      app->MainFrame()->close();
+      app->ExitInstance();
+      app.reset();
+    }
+    server.Stop();
+    CUpgradeDlg::s_nPollMs = nOldPollMs;
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+  }
+
+  // Starts the program; bNetwork makes the device reachable on 127.0.0.1.
+  void Start(bool bNetwork) {
+    probe = std::make_unique<Probe>(bNetwork);
+    app = std::make_unique<CLumoraApp>();
+    app->SetLinkFactory([this](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
+      return std::make_unique<CViewLink>(data, backend, *probe, lumora::link::LinkTimes{},
+                                         dir.filePath("usb-locks").toStdString(),
+                                         lumora::link::test::ShortFirmwareTimes());
+    });
+    ASSERT_TRUE(app->InitInstance());
+    answers.pLink = &View().Link();
+  }
+  CLumoraView& View() { return *app->View(); }
+  bool WaitOnline() {
+    return QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 5000);
+  }
+
+  QString WriteFile(const Bytes& bytes) {
+    const QString path = dir.filePath("image.bin");
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    return path;
+  }
+
+  // Opens the window from the settings menu, chooses the file and presses Update; then runs
+  // whileOpen and quits the window.
+  void RunWindow(const QString& strFile, const std::function<void(CUpgradeDlg&)>& whileOpen) {
+    chosen.strPath = strFile;
+    answers.script = [&](CUpgradeDlg& dlg) {
+      dlg.m_btnBrowse.click();
+      EXPECT_EQ(dlg.m_editPath.text(), strFile);
+      dlg.m_btnUpdate.click();
+      whileOpen(dlg);
+      if (dlg.isVisible()) dlg.m_btnQuit.click();
+    };
+    View().OnCommand(viewcmd::kFirmware);
+    EXPECT_EQ(answers.nUpgradeWindows, 1);
+    EXPECT_EQ(g_pUpgradeProgress.load(), nullptr);
+    EXPECT_FALSE(g_bIapMode);
+  }
+  bool WaitFor(const QString& strText, int nMs = 20000) {
+    return QTest::qWaitFor([&] { return answers.Saw(strText); }, nMs);
+  }
+};
+
+TEST_F(FirmwareFromTheView, AUsbUpdateWritesTheFileIntoTheFlashAndClosesTheLink) {
+  Start(false);
+  ASSERT_TRUE(WaitOnline());
+  ASSERT_EQ(g_nLinkType.load(), 1);
+  const Bytes dsp = Random(lumora::model::kFwDspImageSize, 71);
+  const Bytes mcu = Random(4 + 48 * 30 + 7, 72);
+  bool bSawMiddle = false;
+  RunWindow(WriteFile(DspMcuFile(dsp, mcu)), [&](CUpgradeDlg& dlg) {
+    EXPECT_TRUE(g_bIapMode);
+    EXPECT_GT(dlg.m_progress.GetRangeUpper(), 5957 + 30);
+    bSawMiddle = QTest::qWaitFor([&] { return dlg.m_progress.GetPos() > dlg.Upper() / 3; }, 20000);
+    Shot(dlg, "firmware_update_running");
+    ASSERT_TRUE(WaitFor("Update successfully"));
+    QTest::qWait(50);  // the status line's text is posted
+    Shot(dlg, "firmware_update_done");
+    EXPECT_EQ(dlg.m_progress.GetPos(), dlg.m_progress.GetRangeUpper());
+    EXPECT_EQ(dlg.m_status.GetWindowText(), "Update successfully");
+    // Done: Quit closes the window without asking.
+    const std::size_t nShown = answers.shown.size();
+    dlg.m_btnQuit.click();
+    EXPECT_EQ(answers.shown.size(), nShown);
+    EXPECT_FALSE(dlg.isVisible());
+  });
+  EXPECT_TRUE(bSawMiddle);
+  const Answerer::Shown* pDone = answers.Find("Update successfully");
+  ASSERT_NE(pDone, nullptr);
+  EXPECT_EQ(pDone->nMs, CMessageBox::kTimedPrompt);
+  EXPECT_FALSE(pDone->bLinked) << "the link is closed before the message";
+  EXPECT_FALSE(View().Link().IsLinked());
+  const lumora::sim::SimLoaderState loader = device.Loader();
+  EXPECT_TRUE(loader.bFinished);
+  EXPECT_EQ(loader.dsp, dsp);
+  ASSERT_GE(loader.mcu.size(), mcu.size());
+  EXPECT_TRUE(std::equal(mcu.begin(), mcu.end(), loader.mcu.begin()));
+}
+
+}  // namespace
+
+TEST_F(FirmwareFromTheView, ANetworkUpdateWritesTheFileIntoTheFlashAndClosesTheLink) {
+  backend.Unplug(0);  // the processor is reached over its WiFi module only
+  Start(true);
+  ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && g_nLinkType == 2; }, 15000));
+  const Bytes mcu = Random(4 + 48 * 40 + 1, 73);
+  RunWindow(WriteFile(McuFile(mcu)), [&](CUpgradeDlg& dlg) {
+    EXPECT_EQ(g_nLinkType.load(), 2);
+    ASSERT_TRUE(WaitFor("Update successfully"));
+    EXPECT_EQ(dlg.m_progress.GetPos(), dlg.m_progress.GetRangeUpper());
+  });
+  const Answerer::Shown* pDone = answers.Find("Update successfully");
+  ASSERT_NE(pDone, nullptr);
+  EXPECT_FALSE(pDone->bLinked) << "the link is closed before the message";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return device.Loader().bFinished; }, 2000));
+  const Bytes flash = device.Loader().mcu;
+  ASSERT_GE(flash.size(), mcu.size());
+  EXPECT_TRUE(std::equal(mcu.begin(), mcu.end(), flash.begin()));
+}
+
+// An update that cannot finish ends with the failure in a message and in the status line, leaves
+// update mode and the link closed; a file that is no image never reaches the device.
+TEST_F(FirmwareFromTheView, AFailedUpdateSaysSoAndLeavesNothingRunning) {
+  struct Case {
+    const char* name;
+    Bytes file;
+    std::optional<SimFault> fault;
+    QString strMessage;
+    int nMs;
+    QString strStatus;
+  };
+  const auto dspData = lumora::sim::SimMatch{.kind = {}, .type = {}, .code = ';'};
+  const Case cases[] = {
+      {"rejected DSP packet", DspMcuFile(Random(lumora::model::kFwDspImageSize, 74), {}),
+       SimFault::Of(SimFaultKind::Reject).When(dspData), "The firmware update failed",
+       CMessageBox::kTimedWarning, "The firmware update failed"},
+      {"device gone", McuFile(Random(4 + 48 * 20, 75)),
+       SimFault::Unplug().When({.kind = {}, .type = {}, .code = '8'}), "The firmware update failed",
+       CMessageBox::kTimedWarning, "The firmware update failed"},
+      {"not an image", Random(100, 76), std::nullopt, "Update file error!",
+       CMessageBox::kCaptionPromptEn, ""},
+  };
+  Start(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A failed update leaves the processor in its loader, where only an update talks to it.
+    if (!backend.IsPlugged(0)) backend.Plug(0);
+    device.ClearFaults();
+    if (c.fault) device.AddFault(*c.fault);
+    const int nEntered = device.Loader().nEnterCount;
+    answers.shown.clear();
+    answers.nUpgradeWindows = 0;
+    RunWindow(WriteFile(c.file), [&](CUpgradeDlg& dlg) {
+      ASSERT_TRUE(WaitFor(c.strMessage));
+      QTest::qWait(50);  // the status line's text is posted
+      EXPECT_EQ(dlg.m_status.GetWindowText(), c.strStatus);
+      EXPECT_FALSE(g_bIapMode);
+      if (c.fault) Shot(dlg, "firmware_update_failed");
+    });
+    EXPECT_EQ(answers.Find(c.strMessage)->nMs, c.nMs);
+    EXPECT_FALSE(answers.Saw("Update successfully"));
+    EXPECT_FALSE(View().Link().IsLinked());
+    EXPECT_FALSE(device.Loader().bFinished);
+    if (!c.fault) {
+      EXPECT_EQ(device.Loader().nEnterCount, nEntered) << "nothing reached the device";
+    }
+  }
+}
+
+// The device is held by another instance when Update is pressed: the poll tries again every tick
+// and starts the update once the device is free; held for good, the last attempt says so.
+TEST_F(FirmwareFromTheView, ThePollEntersUpdateModeOnceTheDeviceIsFree) {
+  for (const bool bFreed : {false, true}) {
+    SCOPED_TRACE(bFreed ? "freed" : "held");
+    auto other = std::make_unique<CUsbPathLocks>(dir.filePath("usb-locks").toStdString());
+    ASSERT_TRUE(other->Lock(backend.Path()));
+    const int nEnded = device.Loader().nEndCount;
+    if (!app) Start(false);
+    answers.shown.clear();
+    answers.nUpgradeWindows = 0;
+    const Bytes mcu = Random(4 + 48 * 10, 77);
+    RunWindow(WriteFile(McuFile(mcu)), [&](CUpgradeDlg& dlg) {
+      EXPECT_FALSE(dlg.m_bStarted);
+      EXPECT_TRUE(g_bUpgrading);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.PollThread().Ticks() >= 3; }, 5000));
+      EXPECT_EQ(dlg.m_status.GetWindowText(), "Connected Usb");
+      if (bFreed) {
+        other.reset();
+        ASSERT_TRUE(WaitFor("Update successfully"));
+      } else {
+        ASSERT_TRUE(WaitFor("The firmware update failed!"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return dlg.m_status.GetWindowText() == "The firmware update failed"; }, 2000));
+        EXPECT_FALSE(g_bUpgrading);
+        EXPECT_FALSE(g_bIapMode);
+        EXPECT_EQ(dlg.PollThread().Ticks(), CUpData_Thread::kRetries + 1);
+      }
+    });
+    EXPECT_EQ(device.Loader().nEndCount, nEnded + (bFreed ? 1 : 0));
+    EXPECT_FALSE(View().Link().IsLinked());
+  }
+}
