@@ -581,8 +581,8 @@ void CLumoraView::OnCommand(int nId) {
 }
 
 void CLumoraView::OnCommandNotYetBuilt(int nId) {
-  // Firmware update, version and system dialogs, the mixer and the EQ-mode switch are
-  // built by their own pages and windows; until then their commands do nothing.
+  // The system dialog, the mixer and the EQ-mode switch are built by their own pages and
+  // windows, and a link without firmware update has no update window; their commands do nothing.
   qCInfo(lcView) << "command not available yet" << nId;
 }
 

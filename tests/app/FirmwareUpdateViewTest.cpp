@@ -334,3 +334,45 @@ TEST_F(FirmwareFromTheView, ThePollEntersUpdateModeOnceTheDeviceIsFree) {
     EXPECT_FALSE(View().Link().IsLinked());
   }
 }
+
+// Quit during an update asks first; No lets the update go on, Yes stops it at once with the
+// failure message and nothing more reaches the device.
+TEST_F(FirmwareFromTheView, QuitDuringAnUpdateAsksAndYesStopsEverything) {
+  Start(false);
+  ASSERT_TRUE(WaitOnline());
+  const QString strAsk =
+      "Update is not completed, will be forced to exit the damaged equipment, whether to exit?";
+  RunWindow(WriteFile(DspMcuFile(Random(lumora::model::kFwDspImageSize, 78), {})),
+            [&](CUpgradeDlg& dlg) {
+              ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_progress.GetPos() > 200; }, 20000));
+              answers.bYes = false;
+              dlg.m_btnQuit.click();
+              EXPECT_TRUE(answers.Saw(strAsk));
+              EXPECT_TRUE(dlg.isVisible());
+              EXPECT_TRUE(g_bIapMode);
+              const int nPos = dlg.m_progress.GetPos();
+              EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.m_progress.GetPos() > nPos; }, 5000))
+                  << "the update goes on";
+              answers.bYes = true;
+              dlg.m_btnQuit.click();
+              EXPECT_FALSE(dlg.isVisible());
+            });
+  EXPECT_TRUE(answers.Saw("The firmware update failed!"));
+  EXPECT_FALSE(answers.Saw("Update successfully"));
+  EXPECT_FALSE(View().Link().IsLinked());
+  const std::size_t nLogged = device.LogCount();
+  QTest::qWait(300);
+  EXPECT_EQ(device.LogCount(), nLogged) << "nothing is sent after the cancel";
+  EXPECT_FALSE(device.Loader().bFinished);
+}
+
+// A done message that arrives when no update runs (it was cancelled or lost meanwhile) leaves
+// the link that is up alone and claims no success.
+TEST_F(FirmwareFromTheView, ALateDoneMessageLeavesANormalLinkAlone) {
+  Start(false);
+  ASSERT_TRUE(WaitOnline());
+  View().PostLinkMessage(WM_FIRMWARE_DONE, 0, 0x39);
+  QTest::qWait(100);
+  EXPECT_TRUE(View().Link().IsLinked());
+  EXPECT_FALSE(answers.Saw("Update successfully"));
+}
