@@ -123,7 +123,11 @@ bool CViewUpgradeHost::ReconnectForUpdate(bool bRetry) {
       });
     } else {
       ShowFirmwareStatus("固件更新失败", "The firmware update failed");
-      OnGuiThread([this] { OnFirmwareReconnectFailed(); });
+      // Through the view's message queue, as the link's other messages travel.
+      if (m_pView)
+        m_pView->PostLinkMessage(WM_FIRMWARE_RECONNECT_FAILED, 0, 0);
+      else
+        OnGuiThread([this] { OnFirmwareReconnectFailed(); });
     }
     return false;
   }

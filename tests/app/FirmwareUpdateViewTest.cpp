@@ -31,6 +31,7 @@
 #include "view/ShellLink.h"
 #include "view/UpDataThread.h"
 #include "view/UpgradeDlg.h"
+#include "view/UpgradeHost.h"
 #include "view/ViewLink.h"
 
 namespace {
@@ -375,4 +376,27 @@ TEST_F(FirmwareFromTheView, ALateDoneMessageLeavesANormalLinkAlone) {
   QTest::qWait(100);
   EXPECT_TRUE(View().Link().IsLinked());
   EXPECT_FALSE(answers.Saw("Update successfully"));
+}
+
+// The device answers pings but takes no connection: the poll gives up over the network with the
+// failure in the status line and in a message, and nothing reaches the device.
+TEST_F(FirmwareFromTheView, ThePollOverTheNetworkGivesUpWithAMessage) {
+  backend.Unplug(0);
+  server.Stop();
+  Start(true);
+  UpgradeHost& host = *View().Link().FirmwareHost();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host.IsNetworkReachable(); }, 15000));
+  answers.shown.clear();
+  RunWindow(WriteFile(McuFile(Random(4 + 48 * 4, 79))), [&](CUpgradeDlg& dlg) {
+    EXPECT_EQ(g_nLinkType.load(), 2);
+    EXPECT_TRUE(g_bUpgrading);
+    ASSERT_TRUE(WaitFor("The firmware update failed"));
+    EXPECT_EQ(answers.Find("The firmware update failed")->nMs, CMessageBox::kTimedWarning);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return dlg.m_status.GetWindowText() == "The firmware update failed"; }, 2000));
+    EXPECT_FALSE(g_bUpgrading);
+    EXPECT_EQ(dlg.PollThread().Ticks(), CUpData_Thread::kRetries + 1);
+  });
+  EXPECT_EQ(device.Loader().nEnterCount, 0);
+  EXPECT_FALSE(View().Link().IsLinked());
 }
