@@ -68,10 +68,23 @@ class LinkController::Poster : public LinkView, public ChangeSource {
     m_c.Post(m, w, l);
   }
   void SetTransferProgress(int nPos) override { m_c.m_ops.SetTransferProgress(nPos); }
-  std::unique_ptr<CSendData> SendNextChanged() override { return m_c.m_data.SendNextChanged(); }
+  // Runs on the worker. A status request that comes sooner than the status period after the last
+  // one is dropped: the queue stays empty and the walk is asked again on the next step.
+  std::unique_ptr<CSendData> SendNextChanged() override {
+    std::unique_ptr<CSendData> pFrame = m_c.m_data.SendNextChanged();
+    if (pFrame && IsStatusRequest(*pFrame)) {
+      const auto now = std::chrono::steady_clock::now();
+      if (m_bStatusSent && now - m_lastStatus < m_c.m_times.statusPeriod) return nullptr;
+      m_bStatusSent = true;
+      m_lastStatus = now;
+    }
+    return pFrame;
+  }
 
  private:
   LinkController& m_c;
+  bool m_bStatusSent = false;
+  std::chrono::steady_clock::time_point m_lastStatus;
 };
 
 LinkController::LinkController(CKTV_Data& data, LinkViewOps& ops, lumora::link::HidBackend& backend,

@@ -178,6 +178,9 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
   void OnVolumeSlider(int nCtrlId);
   void OnHelp();
   void OnFactoryReset();
+  // Command 32775: asks, then flips the 10-band mode and starts over from the factory defaults.
+  void OnEqModeSwitch();
+  void ShowEqModeCommand();
   void OnMixer(bool bCheckSwitch);
   void OnSoundField(int n);
   void TrackMenu(QMenu& menu, QWidget& button);
