@@ -139,7 +139,7 @@ void CLumoraView::OnInitialUpdate() {
   }
   CreateControls();
   ApplyLanguage(false);
-  OnSoundField(-1);
+  SetCurrentSource(0, false);
   ClearOutputLinks();
   ShowPage(g_nCurPage, false);
   SelectInputType(CurrentInputType(), false);
@@ -609,17 +609,20 @@ void CLumoraView::OnDropListSelect(unsigned nNotifyId, int nIndex) {
   SelectInputType(nType, true);
 }
 
+void CLumoraView::SetCurrentSource(int n, bool bSelect) {
+  // Without bSelect only the look of the current button is released; the byte stays.
+  std::uint8_t& field = g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton];
+  if (bSelect && n == field) return;
+  if (field < 4) m_btnField[field]->SetChecked(false);
+  if (!bSelect) return;
+  std::lock_guard lock(g_csSend);
+  field = static_cast<std::uint8_t>(n);
+}
+
 void CLumoraView::OnSoundField(int n) {
-  // -1 only releases the look of the current button.
-  const int nCurrent = g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton];
-  if (n >= 0 && n == nCurrent) return;
-  if (nCurrent >= 0 && nCurrent < 4) m_btnField[nCurrent]->SetChecked(false);
-  if (n < 0) return;
+  if (n == g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton]) return;
+  SetCurrentSource(n, true);
   m_btnField[n]->SetChecked(true);
-  {
-    std::lock_guard lock(g_csSend);
-    g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton] = static_cast<std::uint8_t>(n);
-  }
   m_pLink->SendCommand(64, 0);
 }
 

@@ -182,6 +182,8 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
   void OnEqModeSwitch();
   void ShowEqModeCommand();
   void OnMixer(bool bCheckSwitch);
+  // The sound-field buttons' look and byte; OnSoundField is a button's click.
+  void SetCurrentSource(int n, bool bSelect);
   void OnSoundField(int n);
   void TrackMenu(QMenu& menu, QWidget& button);
   void BuildMenus();
