@@ -12,6 +12,7 @@
 class CKTV_Data;
 class CViewUpgradeHost;
 class QMenu;
+class QTimer;
 
 class CViewLink : public ShellLink, public LinkViewOps {
  public:
@@ -69,6 +70,7 @@ class CViewLink : public ShellLink, public LinkViewOps {
   CLumoraView* m_pView = nullptr;
   std::unique_ptr<LinkController> m_pController;
   std::unique_ptr<QMenu> m_pMenu;
+  std::unique_ptr<QTimer> m_pSourceGuard;
   // After the controller: it is taken out of the controller's worker first.
   std::unique_ptr<CViewUpgradeHost> m_pUpgradeHost;
 };
