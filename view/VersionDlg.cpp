@@ -1,5 +1,6 @@
 #include "view/VersionDlg.h"
 
+#include "controls/Skin.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "platform/DeviceText.h"
@@ -11,11 +12,15 @@ using lumora::view::kArial9;
 
 CCVersionDlg::CCVersionDlg(QWidget* pParent)
     : QDialog(pParent),
+      m_picture(this),
       m_textDevice(this),
       m_textSoftware(this),
       m_textNote(this),
       m_btnQuit(this) {
   setFixedSize(DluRect(0, 0, 203, 84, kArial9).size());
+  m_picture.setPixmap(CSkin::Pixmap(kPictureBitmap));
+  m_picture.move(DluRect(12, 14, 0, 0, kArial9).topLeft());
+  m_picture.adjustSize();
   m_textDevice.setGeometry(DluRect(60, 14, 136, 10, kArial9));
   m_textSoftware.setGeometry(DluRect(60, 30, 136, 10, kArial9));
   m_textNote.setGeometry(DluRect(60, 46, 136, 10, kArial9));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 
 #include "controls/TransparentStatic.h"
@@ -11,6 +12,9 @@ class CCVersionDlg : public QDialog {
  public:
   explicit CCVersionDlg(QWidget* pParent = nullptr);
 
+  // The program's picture.
+  static constexpr int kPictureBitmap = 275;
+  QLabel m_picture;                   // 2065
   CTransparentStatic m_textDevice;    // 1877
   CTransparentStatic m_textSoftware;  // 1875
   CTransparentStatic m_textNote;      // 1876

@@ -10,12 +10,15 @@ constexpr SkinLang E = SkinLang::English;
 constexpr SkinLang Z = SkinLang::Chinese;
 constexpr const char* kMain = "Main window";
 constexpr const char* kPages = "Main window: page and input keys";
+constexpr const char* kAbout = "About box";
 
 const SkinEntry kMainWindowSkins[] = {
     {284, B, 1284, 724, kShapeBackground, Normal, E, "", "", kMain},
     {285, B, 1284, 724, kShapeBackground, Normal, Z, "", "", kMain},
     {756, B, 260, 40, kShapeTitle, Normal, E, "Lumora DSP Tuner", "Lumora 调音", kMain},
     {757, B, 260, 40, kShapeTitle, Normal, Z, "Lumora DSP Tuner", "Lumora 调音", kMain},
+    // The about box's picture: the title's level-meter mark without a name.
+    {275, B, 48, 48, kShapeTitle, Normal, A, "", "", kAbout},
     {4946, B, 30, 24, kShapeWindowMinimize, Normal, A, "", "", kMain},
     {4947, B, 30, 24, kShapeWindowMinimize, Hover, A, "", "", kMain},
     {4948, B, 30, 24, kShapeWindowClose, Normal, A, "", "", kMain},

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "controls/FileDialogSeam.h"
+#include "controls/Skin.h"
 #include "link/LinkGlobals.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
@@ -275,6 +276,10 @@ TEST_F(Windows, TheAboutBoxShowsTheVersionsAsReceived) {
   EXPECT_EQ(dlg.windowTitle(), "About");
   EXPECT_EQ(dlg.m_textDevice.GetWindowText(), "Device version DADO-DA1.00");
   EXPECT_EQ(dlg.m_textSoftware.GetWindowText(), QString("Software version ") + g_strPcVersion2);
+  bool bPlaceholder = true;
+  CSkin::Pixmap(CCVersionDlg::kPictureBitmap, &bPlaceholder);
+  EXPECT_FALSE(bPlaceholder) << "the picture is the program's own";
+  EXPECT_FALSE(dlg.m_picture.pixmap().isNull());
   Save(dlg, "about_box");
   g_bChineseUi = true;
   CCVersionDlg cn;
