@@ -24,6 +24,8 @@ CViewLink::CViewLink(CKTV_Data& data, lumora::link::HidBackend& backend,
                      lumora::link::NetProbe& probe, lumora::link::LinkTimes times,
                      std::filesystem::path usbLockFolder, lumora::link::FirmwareTimes firmwareTimes)
     : m_data(data),
+      m_backend(backend),
+      m_times(times),
       m_pController(std::make_unique<LinkController>(data, *this, backend, probe, times,
                                                      std::move(usbLockFolder))),
       m_pUpgradeHost(std::make_unique<CViewUpgradeHost>(*m_pController, firmwareTimes)) {}
@@ -32,7 +34,26 @@ CViewLink::~CViewLink() = default;
 
 void CViewLink::StartupConnect() {
   m_pController->NetSocket().SetTarget(g_strDeviceIp, g_nDevicePort);
+  // The devices present now are known before the connection picks one of them.
+  m_pWatcher = std::make_unique<CUsbDeviceWatcher>(m_backend, *this);
+  m_pWatchTimer = std::make_unique<QTimer>();
+  QObject::connect(m_pWatchTimer.get(), &QTimer::timeout, [this] { m_pWatcher->Poll(); });
+  m_pWatchTimer->start(static_cast<int>(m_times.deviceWatch.count()));
   m_pController->OnStartupConnect();
+}
+
+void CViewLink::OnUsbArrived(const std::string& strPath) {
+  m_pController->OnDeviceArrival(strPath);
+}
+
+void CViewLink::OnUsbRemoved(const std::string& strPath) {
+  // The code of the firmware packet last written tells a loader restart from a lost device.
+  unsigned nCode = 0;
+  if (g_bIapMode) {
+    std::lock_guard lock(g_csSend);
+    nCode = m_pUpgradeHost->Update().Image().m_nFwCode;
+  }
+  m_pController->OnDeviceRemoval(strPath, static_cast<int>(nCode));
 }
 
 void CViewLink::OnLinkCommand(int nId) {
@@ -46,7 +67,11 @@ void CViewLink::OnLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::int
   m_pController->OnLinkMessage(nMessage, wParam, lParam);
 }
 
-void CViewLink::StopTransferThread(bool bRestart) { m_pController->StopTransferThread(bRestart); }
+void CViewLink::StopTransferThread(bool bRestart) {
+  // The exit's stop: a device plugged in now must not start a link.
+  if (!bRestart) m_pWatchTimer.reset();
+  m_pController->StopTransferThread(bRestart);
+}
 void CViewLink::ReleaseUsbDevicePath() { m_pController->Usb().ReleaseUsbDevicePath(); }
 void CViewLink::StopPing(bool bRestart) { m_pController->NetSocket().StopPing(bRestart); }
 void CViewLink::SendCommand(int nItem, int nArg) { m_pController->SendCommand(nItem, nArg); }

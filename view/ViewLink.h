@@ -7,6 +7,7 @@
 #include "link/FirmwareTransfer.h"
 #include "link/LinkController.h"
 #include "link/LinkViewOps.h"
+#include "link/UsbDeviceWatcher.h"
 #include "view/ShellLink.h"
 
 class CKTV_Data;
@@ -14,7 +15,7 @@ class CViewUpgradeHost;
 class QMenu;
 class QTimer;
 
-class CViewLink : public ShellLink, public LinkViewOps {
+class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
  public:
   // Borrows the parameter set, the HID backend and the network probe.
   CViewLink(CKTV_Data& data, lumora::link::HidBackend& backend, lumora::link::NetProbe& probe,
@@ -65,12 +66,21 @@ class CViewLink : public ShellLink, public LinkViewOps {
   UpgradeHost* FirmwareHost() override;
   void ShowFirmwareStatus(const char* pszCn, const char* pszEn) override;
 
+  // The processor plugged in or pulled out, as the device watcher saw it (GUI thread).
+  void OnUsbArrived(const std::string& strPath) override;
+  void OnUsbRemoved(const std::string& strPath) override;
+
  private:
   CKTV_Data& m_data;
+  lumora::link::HidBackend& m_backend;
+  const lumora::link::LinkTimes m_times;
   CLumoraView* m_pView = nullptr;
   std::unique_ptr<LinkController> m_pController;
   std::unique_ptr<QMenu> m_pMenu;
   std::unique_ptr<QTimer> m_pSourceGuard;
+  // Looks for the processor coming and going from the start-up connection until the exit's stop.
+  std::unique_ptr<CUsbDeviceWatcher> m_pWatcher;
+  std::unique_ptr<QTimer> m_pWatchTimer;
   // After the controller: it is taken out of the controller's worker first.
   std::unique_ptr<CViewUpgradeHost> m_pUpgradeHost;
 };
