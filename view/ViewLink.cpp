@@ -18,6 +18,8 @@
 
 namespace {
 constexpr int kSourceSwitchGuardMs = 1000;
+// The firmware code for which the removal of the open device changes nothing.
+constexpr unsigned kIgnoredRemoval = 255;
 }  // namespace
 
 CViewLink::CViewLink(CKTV_Data& data, lumora::link::HidBackend& backend,
@@ -53,6 +55,9 @@ void CViewLink::OnUsbRemoved(const std::string& strPath) {
     std::lock_guard lock(g_csSend);
     nCode = m_pUpgradeHost->Update().Image().m_nFwCode;
   }
+  // After the end packet the processor restarts by itself: its leaving is the success the done
+  // message reports, not a failure.
+  if (g_bIapMode && g_bFirmwareDone) nCode = kIgnoredRemoval;
   m_pController->OnDeviceRemoval(strPath, static_cast<int>(nCode));
 }
 

@@ -154,8 +154,12 @@ struct FirmwareFromTheView : ::testing::Test {
   void Start(bool bNetwork) {
     probe = std::make_unique<Probe>(bNetwork);
     app = std::make_unique<CLumoraApp>();
-    app->SetLinkFactory([this](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
-      return std::make_unique<CViewLink>(data, backend, *probe, lumora::link::LinkTimes{},
+    // The device watcher would connect again whenever the loader leaves enumeration; these tests
+    // look at the update alone (the watcher has its own tests).
+    lumora::link::LinkTimes times;
+    times.deviceWatch = std::chrono::hours(1);
+    app->SetLinkFactory([this, times](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
+      return std::make_unique<CViewLink>(data, backend, *probe, times,
                                          dir.filePath("usb-locks").toStdString(),
                                          lumora::link::test::ShortFirmwareTimes());
     });

@@ -21,11 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class NoNetwork : public lumora::link::NetProbe {
- public:
-  std::vector<lumora::link::NetAdapter> Adapters() override { return {}; }
-  bool Ping(const std::string&, std::chrono::milliseconds) override { return false; }
-};
+using lumora::link::test::NoNetwork;
 
 // Keeps the messages the controller hands on to the view.
 class ViewOps : public LinkViewOps {

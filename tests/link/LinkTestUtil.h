@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "link/LinkView.h"
+#include "link/NetProbe.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 
@@ -114,6 +115,13 @@ class TempFolder {
 
  private:
   std::filesystem::path m_path;
+};
+
+// A machine with no network: no adapters, nothing answers.
+class NoNetwork : public NetProbe {
+ public:
+  std::vector<NetAdapter> Adapters() override { return {}; }
+  bool Ping(const std::string&, std::chrono::milliseconds) override { return false; }
 };
 
 }  // namespace lumora::link::test

@@ -1,8 +1,11 @@
-// The processor pulled out and plugged in again while the program runs: the link ends with one
-// message (the worker's failed read or the watcher's removal, whichever sees it first) and comes
-// back online by itself.
+// The view's link: the device watcher (the processor pulled out and plugged in again while the
+// program runs: the link ends with one message, from the worker's failed read or the watcher's
+// removal, whichever sees it first, and comes back online by itself) and the one-second guard
+// after an input-source switch (status replies leave the source and volumes alone while it runs;
+// a second switch inside it starts the second over).
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +16,7 @@
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
+#include "tests/link/LinkTestUtil.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
@@ -24,11 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class NoNetwork : public lumora::link::NetProbe {
- public:
-  std::vector<lumora::link::NetAdapter> Adapters() override { return {}; }
-  bool Ping(const std::string&, std::chrono::milliseconds) override { return false; }
-};
+using lumora::link::test::NoNetwork;
 
 TEST(DeviceWatch, PulledOutEndsTheLinkAndPluggedInComesBackOnline) {
   QTemporaryDir dir;
@@ -84,11 +84,49 @@ TEST(DeviceWatch, PulledOutEndsTheLinkAndPluggedInComesBackOnline) {
     EXPECT_EQ(texts[0], QString::fromUtf8(g_strUsbConnFailEn));
     EXPECT_EQ(g_CurPreset.out[3].bytes, g_DefOutBlock31[3].bytes);
 
+    // In update mode: the processor leaving after the end packet is no failure; leaving before
+    // it is one.
+    ASSERT_TRUE(pLink->Controller().ConnectUsb());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pLink->IsLinked() && g_bOnline.load(); }, 5000));
+    for (const bool bDone : {true, false}) {
+      texts.clear();
+      modal.Then(record);
+      g_bIapMode = true;
+      g_bFirmwareDone = bDone;
+      pLink->OnUsbRemoved(backend.Path());
+      EXPECT_EQ(pLink->IsLinked(), bDone);
+      EXPECT_EQ(texts, bDone ? QStringList{} : QStringList{"The firmware update failed"});
+      g_bIapMode = false;
+      g_bFirmwareDone = false;
+    }
+
     // After the exit's stop a device that comes and goes starts nothing.
     app.MainFrame()->close();
     EXPECT_EQ(app.ExitInstance(), 0);
   }
   qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+TEST(SourceSwitchGuard, EndsOneSecondAfterTheLastSwitch) {
+  QTemporaryDir dir;
+  lumora::sim::SimDevice device;
+  lumora::sim::SimHidBackend backend(device);
+  NoNetwork probe;
+  CKTV_Data data;
+  CViewLink link(data, backend, probe, lumora::link::LinkTimes{},
+                 dir.filePath("usb-locks").toStdString());
+  QElapsedTimer clock;
+  link.BeginSourceSwitch();
+  QTest::qWait(600);
+  link.BeginSourceSwitch();
+  clock.start();
+  QTest::qWait(600);
+  // 1.2 s after the first switch, 0.6 s after the second.
+  EXPECT_TRUE(link.IsSourceSwitching());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !link.IsSourceSwitching(); }, 3000));
+  // The first switch's guard would have ended 0.4 s after the second (Qt's timers may run ~5%
+  // early).
+  EXPECT_GE(clock.elapsed(), 800);
 }
 
 }  // namespace
