@@ -479,15 +479,31 @@ TEST_F(PresetDeviceTest, ResetOfALockedPresetInTenBandModeSendsTheDefaultOutputs
   EXPECT_FALSE(m_pView->m_btnLock->IsToggled());
 }
 
-TEST_F(PresetDeviceTest, WithoutALinkStoringToASlotSaysSoAndTheCurrentPresetStaysQuiet) {
-  m_pView->OnCommand(viewcmd::kConnect);  // disconnects
+TEST_F(PresetDeviceTest, AfterTheLinkClosedDeviceRequestsSaySoAndTheCurrentPresetStaysQuiet) {
+  auto dlg = OpenProgramDlg(CProgramDlg::kModeSave);
+  m_pView->OnCommand(viewcmd::kConnect);  // disconnects; the dialog stays open
   ASSERT_FALSE(m_pLink->IsLinked());
   const int nQueued = m_pLink->Controller().Command().GetQueueCount();
-  AnswerMessage(m_modal, m_messages);
+  const PresetImage before = g_StoredPreset[2];
+  // Sending the current preset (a load, the lock) stays quiet offline.
   m_pLink->SendAllToDevice(0, false);
   EXPECT_TRUE(m_messages.isEmpty());
-  m_pLink->SendAllToDevice(2, true);
-  EXPECT_EQ(m_messages, QStringList{g_strUsbConnFailEn});
+  // Storing into a slot and saving all presets are the user's device requests: they say why
+  // nothing happened, and the slot keeps its name.
+  const std::function<void()> requests[] = {[&] {
+                                              dlg->m_nPreset = 3;
+                                              dlg->m_strName = "Night";
+                                              dlg->SavePresetAs();
+                                            },
+                                            [&] { Commands().ReadStoredPresets(); }};
+  for (const auto& request : requests) {
+    m_messages.clear();
+    AnswerMessage(m_modal, m_messages);
+    request();
+    EXPECT_EQ(m_messages, QStringList{g_strUsbConnFailEn});
+  }
+  EXPECT_EQ(std::memcmp(&before, &g_StoredPreset[2], sizeof before), 0);
+  EXPECT_EQ(dlg->m_Grid->GetItemText(3, 1), "Bass boost");
   EXPECT_FALSE(g_bShowTransfer);
   EXPECT_FALSE(Display().isVisible());
   EXPECT_EQ(m_pLink->Controller().Command().GetQueueCount(), nQueued);
