@@ -509,6 +509,19 @@ TEST_F(PresetDeviceTest, AfterTheLinkClosedDeviceRequestsSaySoAndTheCurrentPrese
   EXPECT_EQ(m_pLink->Controller().Command().GetQueueCount(), nQueued);
 }
 
+TEST_F(PresetDeviceTest, DisconnectingDuringATransferHidesTheWindowAtOnce) {
+  auto dlg = OpenProgramDlg(CProgramDlg::kModeLoad);
+  ScriptedFiles files;
+  files.Then(m_files.filePath("cut"));
+  ASSERT_TRUE(Commands().ReadStoredPresets());
+  ASSERT_TRUE(Display().isVisible());
+  EXPECT_FALSE(dlg->isEnabled());
+  m_pView->OnCommand(viewcmd::kConnect);  // disconnects
+  EXPECT_FALSE(Display().isVisible());
+  EXPECT_TRUE(dlg->isEnabled());
+  EXPECT_FALSE(g_bShowTransfer);
+}
+
 TEST_F(PresetDeviceTest, ScreenshotOfTheDevicePresetDialogWithTheDevicesNames) {
   auto dlg = OpenProgramDlg(CProgramDlg::kModeSave);
   EXPECT_EQ(dlg->m_Grid->GetItemText(2, 1), "Club night");
