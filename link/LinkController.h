@@ -81,7 +81,8 @@ class LinkController {
 
   // ---- Connection life cycle.
   void QueueReadAll(bool bAll);
-  // Only preset 0 (the current data) is read here: the connection's read-all.
+  // Preset 0: the current data, for the connection's read-all (inside its hold of g_csSend);
+  // 1..6: the device recalls that stored preset and answers it as the current one.
   void ReadPresetFromDevice(int nPreset);
   bool ConnectUsb();
   bool ConnectUsbByPath(const std::string& strPath);
