@@ -123,11 +123,12 @@ double ProcessCpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// An online TCP link left alone for ten seconds: the worker polls the status every step. CPU is the
-// whole process's, the simulator's share included, so it is an upper bound for the link.
-void BM_IdleOnline_Tcp(benchmark::State& state) {
+// An online link left alone for ten seconds: the worker asks the change walk every step and sends
+// the status request once per status period. CPU is the whole process's, the simulator's share
+// included, so it is an upper bound for the link.
+void IdleOnline(benchmark::State& state, bool bUsb) {
   Rig rig;
-  if (!rig.Connect(false) || !rig.WaitOnline(1)) {
+  if (!rig.Connect(bUsb) || !rig.WaitOnline(1)) {
     state.SkipWithError("no online link");
     return;
   }
@@ -142,7 +143,11 @@ void BM_IdleOnline_Tcp(benchmark::State& state) {
     state.counters["cpu_pct"] = 100.0 * (ProcessCpuSeconds() - cpu0) / wall;
   }
 }
+
+void BM_IdleOnline_Tcp(benchmark::State& state) { IdleOnline(state, false); }
+void BM_IdleOnline_Usb(benchmark::State& state) { IdleOnline(state, true); }
 BENCHMARK(BM_IdleOnline_Tcp)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_IdleOnline_Usb)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 // A normal online minute over TCP, an edit every 100 ms: the longest the GUI thread waited for the
 // send lock, which bounds how long the worker held it.

@@ -68,10 +68,23 @@ class LinkController::Poster : public LinkView, public ChangeSource {
     m_c.Post(m, w, l);
   }
   void SetTransferProgress(int nPos) override { m_c.m_ops.SetTransferProgress(nPos); }
-  std::unique_ptr<CSendData> SendNextChanged() override { return m_c.m_data.SendNextChanged(); }
+  // Runs on the worker. A status request that comes sooner than the status period after the last
+  // one is dropped: the queue stays empty and the walk is asked again on the next step.
+  std::unique_ptr<CSendData> SendNextChanged() override {
+    std::unique_ptr<CSendData> pFrame = m_c.m_data.SendNextChanged();
+    if (pFrame && IsStatusRequest(*pFrame)) {
+      const auto now = std::chrono::steady_clock::now();
+      if (m_bStatusSent && now - m_lastStatus < m_c.m_times.statusPeriod) return nullptr;
+      m_bStatusSent = true;
+      m_lastStatus = now;
+    }
+    return pFrame;
+  }
 
  private:
   LinkController& m_c;
+  bool m_bStatusSent = false;
+  std::chrono::steady_clock::time_point m_lastStatus;
 };
 
 LinkController::LinkController(CKTV_Data& data, LinkViewOps& ops, lumora::link::HidBackend& backend,
@@ -669,23 +682,41 @@ void LinkController::RecalcSpeakerRoles(bool bKeepLock) {
 void LinkController::OnDeviceStatus(int nCount) {
   (void)nCount;
   if (!m_bLinked) return;
-  auto& src = g_DevSys.pc_source_set;
-  const int nSource = g_nRxSystem[0];
-  if (nSource != src[0] && !g_bSourceSwitching) {
-    src[0] = static_cast<std::uint8_t>(nSource);
-    m_ops.SelectInputType(nSource, false);
+  // The worker writes the same bytes when it parses a source-set reply: change them under the
+  // send lock, and call the view once it is released.
+  bool bSourceChanged = false;
+  bool bVolumesChanged = false;
+  int nSource = 0;
+  {
+    SendLock lock(g_csSend);
+    auto& src = g_DevSys.pc_source_set;
+    nSource = g_nRxSystem[0];
+    if (nSource != src[0] && !g_bSourceSwitching) {
+      src[0] = static_cast<std::uint8_t>(nSource);
+      bSourceChanged = true;
+    }
+    if (!g_bSourceSwitching) {
+      bool bSame = g_DevSys.system_data[kMasterOnByte] == g_nRxSystem[14];
+      for (std::size_t i = 2; i <= 7; ++i) bSame = bSame && src[i] == g_nRxSystem[i];
+      if (!bSame) {
+        for (std::size_t i = 2; i <= 7; ++i)
+          src[i] = static_cast<std::uint8_t>(g_nRxSystem[i].load());
+        g_DevSys.system_data[kMasterOnByte] = static_cast<std::uint8_t>(g_nRxSystem[14].load());
+        bVolumesChanged = true;
+      }
+    }
   }
-  if (g_bSourceSwitching) return;
-  bool bSame = g_DevSys.system_data[kMasterOnByte] == g_nRxSystem[14];
-  for (std::size_t i = 2; i <= 7; ++i) bSame = bSame && src[i] == g_nRxSystem[i];
-  if (bSame) return;
-  for (std::size_t i = 2; i <= 7; ++i) src[i] = static_cast<std::uint8_t>(g_nRxSystem[i].load());
-  g_DevSys.system_data[kMasterOnByte] = static_cast<std::uint8_t>(g_nRxSystem[14].load());
-  m_ops.ShowMasterVolume();
+  if (bSourceChanged) m_ops.SelectInputType(nSource, false);
+  if (bVolumesChanged) m_ops.ShowMasterVolume();
 }
 
 void LinkController::OnTransferDone() {
-  m_ops.SelectInputType(g_DevSys.pc_source_set[0], true);
+  int nType = 0;
+  {
+    SendLock lock(g_csSend);
+    nType = g_DevSys.pc_source_set[0];
+  }
+  m_ops.SelectInputType(nType, true);
   g_bShowTransfer = false;
 }
 

@@ -33,6 +33,10 @@ struct LinkTimes {
   Ms wifiResetSettle{4000};
   // The connect button's pause between stopping the worker and disconnecting.
   Ms disconnectPause{500};
+  // While nothing changes, the status request goes out at most this often. The change walk is
+  // still asked every step, so edits leave as quickly as ever; only the idle polling (and with it
+  // the level lamps' refresh) slows, which keeps an idle link light on the machine.
+  Ms statusPeriod{40};
   // The worker's poll while no parameter step may run (outdated firmware, update window closing,
   // link lost reported), and while the network link is down.
   Ms idlePoll{50};

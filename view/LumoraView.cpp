@@ -139,7 +139,7 @@ void CLumoraView::OnInitialUpdate() {
   }
   CreateControls();
   ApplyLanguage(false);
-  OnSoundField(-1);
+  SetCurrentSource(0, false);
   ClearOutputLinks();
   ShowPage(g_nCurPage, false);
   SelectInputType(CurrentInputType(), false);
@@ -462,8 +462,13 @@ void CLumoraView::SetMenuTexts() {
   SetCommandText(settings, kAbout, "关于(&A)...", "About(&A)");
   SetCommandText(settings, kFactoryReset, "恢复出厂设置", "Restore factory settings");
   SetCommandText(settings, kBootSource, "开机默认音源", "Boot default source");
-  const bool bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
   SetCommandText(*m_menuMixer, kMixerMenu, "混音设置", "Mixer");
+  ShowEqModeCommand();
+}
+
+void CLumoraView::ShowEqModeCommand() {
+  // The command offers the mode that is not on.
+  const bool bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
   SetCommandText(*m_menuMixer, kEqMode, bTenBands ? "31EQ模式" : "10EQ模式",
                  bTenBands ? "31EQ Mode" : "10EQ Mode");
 }
@@ -523,6 +528,9 @@ void CLumoraView::OnCommand(int nId) {
     case kFactoryReset:
       OnFactoryReset();
       return;
+    case kEqMode:
+      OnEqModeSwitch();
+      return;
     case kMixer:
       OnMixer(true);
       return;
@@ -574,8 +582,8 @@ void CLumoraView::OnCommand(int nId) {
 }
 
 void CLumoraView::OnCommandNotYetBuilt(int nId) {
-  // Firmware update, version and system dialogs, the mixer and the EQ-mode switch are
-  // built by their own pages and windows; until then their commands do nothing.
+  // Firmware update, version and system dialogs and the mixer are built by their own pages and
+  // windows; until then their commands do nothing.
   qCInfo(lcView) << "command not available yet" << nId;
 }
 
@@ -601,17 +609,20 @@ void CLumoraView::OnDropListSelect(unsigned nNotifyId, int nIndex) {
   SelectInputType(nType, true);
 }
 
+void CLumoraView::SetCurrentSource(int n, bool bSelect) {
+  // Without bSelect only the look of the current button is released; the byte stays.
+  std::uint8_t& field = g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton];
+  if (bSelect && n == field) return;
+  if (field < 4) m_btnField[field]->SetChecked(false);
+  if (!bSelect) return;
+  std::lock_guard lock(g_csSend);
+  field = static_cast<std::uint8_t>(n);
+}
+
 void CLumoraView::OnSoundField(int n) {
-  // -1 only releases the look of the current button.
-  const int nCurrent = g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton];
-  if (n >= 0 && n == nCurrent) return;
-  if (nCurrent >= 0 && nCurrent < 4) m_btnField[nCurrent]->SetChecked(false);
-  if (n < 0) return;
+  if (n == g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton]) return;
+  SetCurrentSource(n, true);
   m_btnField[n]->SetChecked(true);
-  {
-    std::lock_guard lock(g_csSend);
-    g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton] = static_cast<std::uint8_t>(n);
-  }
   m_pLink->SendCommand(64, 0);
 }
 
@@ -647,6 +658,21 @@ void CLumoraView::OnFactoryReset() {
   if (!m_pLink->IsLinked())
     TimedMessageBox(this, UiText("没有连接可以打开", "No connection can be opened"), QString(), 0,
                     0, CMessageBox::kTimedPrompt);
+}
+
+void CLumoraView::OnEqModeSwitch() {
+  const bool bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
+  const QString strText = UiText(bTenBands ? "当前是10段EQ模式\n" : "当前是31段EQ模式\n",
+                                 bTenBands ? "This is 10 EQ Mode\n" : "This is 31 EQ Mode\n") +
+                          UiText(g_strAskEqModeCn, g_strAskEqModeEn);
+  if (AfxMessageBox(strText, CMessageBox::kYesNo, 0) != CMessageBox::kIdYes) return;
+  {
+    std::lock_guard lock(g_csSend);
+    g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = bTenBands ? 0 : 1;
+  }
+  ShowEqModeCommand();
+  LoadDefaultData();
+  m_OutputDlg->SetEqMode(true);
 }
 
 void CLumoraView::OnMixer(bool bCheckSwitch) {

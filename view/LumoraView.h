@@ -178,7 +178,12 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
   void OnVolumeSlider(int nCtrlId);
   void OnHelp();
   void OnFactoryReset();
+  // Command 32775: asks, then flips the 10-band mode and starts over from the factory defaults.
+  void OnEqModeSwitch();
+  void ShowEqModeCommand();
   void OnMixer(bool bCheckSwitch);
+  // The sound-field buttons' look and byte; OnSoundField is a button's click.
+  void SetCurrentSource(int n, bool bSelect);
   void OnSoundField(int n);
   void TrackMenu(QMenu& menu, QWidget& button);
   void BuildMenus();

@@ -55,8 +55,15 @@ bool CViewLink::IsLinked() const { return m_pController->IsLinked(); }
 bool CViewLink::IsReadAllDone() const { return g_bReadAllDone; }
 
 void CViewLink::BeginSourceSwitch() {
+  // Another switch within the guard starts the second over: the guard ends a second after the
+  // last switch, not the first.
+  if (!m_pSourceGuard) {
+    m_pSourceGuard = std::make_unique<QTimer>();
+    m_pSourceGuard->setSingleShot(true);
+    QObject::connect(m_pSourceGuard.get(), &QTimer::timeout, [] { g_bSourceSwitching = false; });
+  }
   g_bSourceSwitching = true;
-  QTimer::singleShot(kSourceSwitchGuardMs, [] { g_bSourceSwitching = false; });
+  m_pSourceGuard->start(kSourceSwitchGuardMs);
 }
 
 bool CViewLink::IsSourceSwitching() const { return g_bSourceSwitching; }

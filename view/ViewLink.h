@@ -10,6 +10,7 @@
 
 class CKTV_Data;
 class QMenu;
+class QTimer;
 
 class CViewLink : public ShellLink, public LinkViewOps {
  public:
@@ -79,4 +80,5 @@ class CViewLink : public ShellLink, public LinkViewOps {
   CLumoraView* m_pView = nullptr;
   std::unique_ptr<LinkController> m_pController;
   std::unique_ptr<QMenu> m_pMenu;
+  std::unique_ptr<QTimer> m_pSourceGuard;
 };

@@ -116,6 +116,12 @@ int FinishFrame(std::uint8_t* pBuffer, int nLength) {
   return check;
 }
 
+bool IsStatusRequest(const CSendData& frame) {
+  const std::span<const std::uint8_t> b = frame.Bytes();
+  return b.size() > FrameField::kChannel && b[FrameField::kKind] == kKindRequest &&
+         b[FrameField::kType] == kTypeSystem && b[FrameField::kChannel] == kStatusItem;
+}
+
 std::unique_ptr<CSendData> BuildItemFrame(int nType, int nChannel, int nItem) {
   if (nType == kTypeStatus)
     return MakeRequest({.kind = kKindRequest, .type = kTypeSystem, .channel = kStatusItem});

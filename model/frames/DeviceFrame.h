@@ -79,6 +79,9 @@ int FinishFrame(std::uint8_t* pBuffer, int nLength);
 // lock is on. Type 7 gives the status request, whose payload is eight zeros.
 std::unique_ptr<CSendData> BuildItemFrame(int nType, int nChannel, int nItem);
 
+// The change walk's status request (a request for system item 3), by its header bytes.
+bool IsStatusRequest(const CSendData& frame);
+
 // One whole block, from the current preset (bCurrent) or from stored preset 1..6. A current
 // output block goes through the lock transform; a current music-input or output block sets
 // g_bBulkQueued. bStoredEffect is kept for its callers, all of which pass true.

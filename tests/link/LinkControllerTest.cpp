@@ -218,6 +218,32 @@ TEST_P(LinkFixture, AnEditWhileOnlineReachesTheDeviceAndIdleTrafficIsTheStatusRe
   EXPECT_TRUE(bWrite) << "the edit left as an output item of output 3";
 }
 
+// An idle link asks for the status only once per status period, but an edit still leaves at once:
+// the walk is asked every step whether or not a status request may go.
+TEST_P(LinkFixture, IdleStatusIsPacedWhileEditsStillLeave) {
+  link.reset();
+  LinkTimes times = ShortTimes();
+  times.statusPeriod = 1h;
+  link = std::make_unique<LinkController>(*data, ops, backend, probe, times, folder.Path());
+  link->NetSocket().SetTarget("127.0.0.1", server.Port());
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(Online());
+  const auto statusCount = [this] {
+    const auto log = device.Log();
+    return std::count_if(log.begin(), log.end(),
+                         [](const auto& e) { return IsStatusRequest(e.frame); });
+  };
+  Pump([] { return false; }, 300ms);
+  EXPECT_LE(statusCount(), 1);
+  {
+    CKTV_OutData* pOut = data->GetOutput(5);
+    pOut->SetOn(pOut->GetOn() ? 0 : 1);
+  }
+  EXPECT_TRUE(
+      Pump([this] { return ReadPart(g_CurPreset.data()) == ReadPart(device.Current().data()); }));
+  EXPECT_LE(statusCount(), 1);
+}
+
 TEST_P(LinkFixture, AWrongVersionDisconnectsAndReadsNothing) {
   device.SetVersion("OTHER-XX1.0");
   ASSERT_TRUE(Connect());

@@ -273,6 +273,39 @@ TEST_F(ViewTest, DataErrorYesLoadsDefaultsNoStopsTheProgram) {
   EXPECT_EQ(closes.count(), 1);
 }
 
+TEST_F(ViewTest, EqModeSwitchAsksThenFlipsTheModeAndLoadsThatModesDefaults) {
+  CLumoraView& view = Start();
+  ScriptedModal modal;
+  QString text;
+  g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = 0;
+  g_CurPreset.out[0].bytes.fill(0x33);
+  // No: nothing changes.
+  modal.Then([&](QDialog& dlg) {
+    text = static_cast<CMessageBox&>(dlg).m_strText;
+    static_cast<CMessageBox&>(dlg).CancelButton()->click();
+  });
+  view.OnCommand(viewcmd::kEqMode);
+  EXPECT_TRUE(text.startsWith("This is 31 EQ Mode\n")) << text.toStdString();
+  EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 0);
+  EXPECT_EQ(g_CurPreset.out[0].bytes[0], 0x33);
+  EXPECT_EQ(Output().CountOf("SetEqMode(1)"), 0);
+  // Yes: 10-band mode with its defaults, the output page laid out again.
+  modal.Then([](QDialog& dlg) { static_cast<CMessageBox&>(dlg).OkButton()->click(); });
+  view.OnCommand(viewcmd::kEqMode);
+  EXPECT_NE(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 0);
+  EXPECT_EQ(g_CurPreset.out[0].bytes, g_DefOutBlock10[0].bytes);
+  EXPECT_EQ(Output().m_calls.last(), "SetEqMode(1)");
+  // And back to 31 bands.
+  modal.Then([&](QDialog& dlg) {
+    text = static_cast<CMessageBox&>(dlg).m_strText;
+    static_cast<CMessageBox&>(dlg).OkButton()->click();
+  });
+  view.OnCommand(viewcmd::kEqMode);
+  EXPECT_TRUE(text.startsWith("This is 10 EQ Mode\n"));
+  EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 0);
+  EXPECT_EQ(g_CurPreset.out[0].bytes, g_DefOutBlock31[0].bytes);
+}
+
 TEST_F(ViewTest, LockStateRefreshAfterAFileLoad) {
   const struct {
     bool locked;

@@ -115,6 +115,14 @@ TEST_F(Frames, StatusRequestCarriesZerosWhateverWasBuiltBefore) {
   EXPECT_EQ(FrameBytes(BuildItemFrame(7, 0, 0)), expected);
 }
 
+TEST_F(Frames, OnlyTheStatusRequestIsRecognisedAsOne) {
+  EXPECT_TRUE(IsStatusRequest(*BuildItemFrame(7, 0, 0)));
+  EXPECT_FALSE(IsStatusRequest(*BuildItemFrame(4, 0, 3)));
+  EXPECT_FALSE(IsStatusRequest(*BuildSystemRequestFrame(4, 0)));
+  EXPECT_FALSE(IsStatusRequest(*BuildType9Frame(2, 0)));  // a write of a system item
+  EXPECT_FALSE(IsStatusRequest(CSendData{}));
+}
+
 TEST_F(Frames, BlockRequestsChooseTheItemByteAndCheckTheHeader) {
   struct Case {
     int preset, type, channel;
