@@ -458,6 +458,37 @@ TEST_F(PresetDeviceTest, LockSurvivesAReconnectAndOpensOnlyWithItsPassword) {
             0);
 }
 
+TEST_F(PresetDeviceTest, ALockedPresetStoredInASlotStaysMaskedThereAndComesBackLocked) {
+  AnswerPassword(m_modal, "Zx9!q2");
+  m_pView->OnCommand(viewcmd::kLock);
+  ASSERT_TRUE(Settle());
+  auto dlg = OpenProgramDlg(CProgramDlg::kModeSave);
+  dlg->m_nPreset = 4;
+  dlg->m_strName = "Locked";
+  dlg->SavePresetAs();
+  ASSERT_TRUE(Settle());
+  const PresetImage sent = g_CurPreset;
+  const auto stored = device.Stored(4);
+  EXPECT_EQ(stored[sim::kOutOffset + 288], '!');
+  EXPECT_EQ(stored[sim::kOutOffset + 296 + 5], sent.out[1].data()[5] ^ kKey);
+
+  // Open the lock in the program, then recall the slot: it arrives locked with its password.
+  AnswerPassword(m_modal, "Zx9!q2");
+  m_pView->OnCommand(viewcmd::kLock);
+  ASSERT_FALSE(g_bDataLocked);
+  ASSERT_TRUE(Settle());
+  g_strLockPassword.clear();
+  auto load = OpenProgramDlg(CProgramDlg::kModeLoad);
+  load->m_nPreset = 4;
+  load->LoadPreset();
+  ASSERT_TRUE(Pump([] { return g_bOnline && !g_bShowTransfer; }));
+  EXPECT_TRUE(g_bDataLocked);
+  EXPECT_EQ(g_strLockPassword, "Zx9!q2");
+  for (int i = 1; i < 8; ++i)
+    EXPECT_EQ(std::memcmp(g_CurPreset.out[i].data(), sent.out[i].data(), sizeof sent.out[i]), 0)
+        << "output " << i + 1;
+}
+
 TEST_F(PresetDeviceTest, ResetOfALockedPresetInTenBandModeSendsTheDefaultOutputs) {
   ASSERT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 1);
   AnswerPassword(m_modal, "123456");
