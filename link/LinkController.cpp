@@ -98,7 +98,8 @@ LinkController::LinkController(CKTV_Data& data, LinkViewOps& ops, lumora::link::
       m_UsbLocks(std::move(usbLockFolder)),
       m_Usb(backend, m_KTVCommand, m_UsbLocks, times),
       m_NetSocket(probe, m_pPoster.get(), times),
-      m_Net(m_NetSocket, m_KTVCommand, times) {
+      m_Net(m_NetSocket, m_KTVCommand, times),
+      m_Transfers(m_KTVCommand, [this](bool bRestore) { MuteForTransfer(bRestore); }) {
   m_KTVCommand.SetOwner(m_pPoster.get());
   m_KTVCommand.SetSystemUpdateHook([this] { QueueSystemCorrections(); });
   m_Usb.SetChangeSource(m_pPoster.get());
@@ -428,10 +429,12 @@ void LinkController::DisconnectByLinkType() {
 }
 
 void LinkController::ShowConnectFailed() {
-  if (g_nLinkType == 1)
-    m_ops.TimedMessage(g_strUsbConnFailCn, g_strUsbConnFailEn, kTimed);
-  else if (g_nLinkType == 2)
+  // No link type is left once a link has closed; a device request made then (a slot stored,
+  // recalled or read) must still say why nothing happened, so it gets the plain failure text.
+  if (g_nLinkType == 2)
     m_ops.TimedMessage(g_strWifiConnFailCn, g_strWifiConnFailEn, kTimed);
+  else
+    m_ops.TimedMessage(g_strUsbConnFailCn, g_strUsbConnFailEn, kTimed);
 }
 
 void LinkController::OnConnectButton() {

@@ -29,6 +29,7 @@
 #include "link/NetProbe.h"
 #include "link/NetSocket.h"
 #include "link/NetTransport.h"
+#include "link/PresetTransfers.h"
 #include "link/UsbPathLocks.h"
 #include "link/UsbTransport.h"
 
@@ -80,7 +81,8 @@ class LinkController {
 
   // ---- Connection life cycle.
   void QueueReadAll(bool bAll);
-  // Only preset 0 (the current data) is read here: the connection's read-all.
+  // Preset 0: the current data, for the connection's read-all (inside its hold of g_csSend);
+  // 1..6: the device recalls that stored preset and answers it as the current one.
   void ReadPresetFromDevice(int nPreset);
   bool ConnectUsb();
   bool ConnectUsbByPath(const std::string& strPath);
@@ -134,6 +136,16 @@ class LinkController {
   void ApplyDeviceRoles();
   void RecalcSpeakerRoles(bool bKeepLock);
 
+  // ---- Whole-preset transfers of the preset commands (GUI thread). Each tests the link, queues
+  // through CPresetTransfers under g_csSend and starts the transmission window.
+  // The current preset as preset nPreset; without a link only a stored preset (1..6) says so.
+  // False when nothing was queued.
+  bool SendAllToDevice(int nPreset, bool bFromModel);
+  // The current preset and the six stored presets; the caller holds g_csSend.
+  void SendAllPresets();
+  // The 84 reads of the six stored presets; their end posts WM_PRESETS_READ_DONE.
+  bool QueueStoredPresetReads();
+
  private:
   class Poster;
   void TransferThreadProc();
@@ -143,6 +155,8 @@ class LinkController {
   // for. Runs inside the parser, which holds g_csSend.
   void QueueSystemCorrections();
   void QueueProgressStep(std::unique_ptr<CSendData> pFrame);
+  // After a whole-preset transfer was queued (g_csSend held): its progress range and the window.
+  void ShowBulkTransfer();
   void ResetLinkState();
   // A USB device is open: clear, handshake, start the worker.
   bool UsbOpened();
@@ -165,6 +179,7 @@ class LinkController {
   CUsbTransport m_Usb;
   CNet_Socket m_NetSocket;
   CNetTransport m_Net;
+  CPresetTransfers m_Transfers;
 
   // GUI thread.
   bool m_bLinked = false;

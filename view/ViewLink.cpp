@@ -8,10 +8,13 @@
 #include "controls/XPButton.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkMessages.h"
+#include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/ModelView.h"
+#include "view/DisplayDlg.h"
 #include "view/LumoraView.h"
 #include "view/MessageBox.h"
+#include "view/PresetCommands.h"
 #include "view/ViewUpgradeHost.h"
 
 #include <QLineEdit>
@@ -126,6 +129,8 @@ void CViewLink::ClearLinkUi() {
   m_pView->m_btnPresetName->setText(QString());
   m_pView->m_editSpare->clear();
   m_pView->LevelDlg().ClearLevelLamps();
+  // A transfer cut off by the disconnect never reports its end: give the input back now.
+  if (m_pView->m_pDisplayDlg) m_pView->m_pDisplayDlg->HideProgress();
 }
 
 void CViewLink::ShowDataLock(bool bLocked) {
@@ -200,4 +205,44 @@ UpgradeHost* CViewLink::FirmwareHost() { return m_pUpgradeHost.get(); }
 
 void CViewLink::ShowFirmwareStatus(const char* pszCn, const char* pszEn) {
   CViewUpgradeHost::ShowFirmwareStatus(pszCn, pszEn);
+}
+
+// ---------------------------------------------------------------- preset transfers
+
+void CViewLink::SendAllToDevice(int nPreset, bool bFromModel) {
+  if (!m_pController->SendAllToDevice(nPreset, bFromModel) || !m_pView) return;
+  m_pView->m_btnLock->SetToggled(g_bDataLocked);
+}
+
+void CViewLink::SendAllPresets() { m_pController->SendAllPresets(); }
+void CViewLink::ReadPresetFromDevice(int nPreset) { m_pController->ReadPresetFromDevice(nPreset); }
+void CViewLink::QueueStoredPresetReads() { m_pController->QueueStoredPresetReads(); }
+void CViewLink::DeleteCurrentPreset(int nPreset) { m_pController->DeleteCurrentPreset(nPreset); }
+void CViewLink::RecalcSpeakerRoles(bool bKeepLock) { m_pController->RecalcSpeakerRoles(bKeepLock); }
+void CViewLink::ShowConnectFailed() { m_pController->ShowConnectFailed(); }
+
+void CViewLink::ResetTransferProgress(int nSteps) {
+  if (!m_pView) return;
+  m_pView->m_progress->SetRange(0, nSteps);
+  if (m_pView->m_pDisplayDlg) m_pView->m_pDisplayDlg->m_progress.SetRange(0, nSteps);
+}
+
+void CViewLink::ShowProgress(bool bFromDialog) {
+  if (m_pView && m_pView->m_pDisplayDlg) m_pView->m_pDisplayDlg->ShowProgress(bFromDialog);
+}
+
+void CViewLink::StartFixedProgress() {
+  if (m_pView && m_pView->m_pDisplayDlg) m_pView->m_pDisplayDlg->StartFixedProgress();
+}
+
+void CViewLink::SetTransferProgress(int nPos) {
+  if (m_pView) m_pView->SetTransferProgress(nPos);
+}
+
+void CViewLink::WriteAllPresetsFile() {
+  if (m_pView) m_pView->Presets().WriteAllPresetsFile();
+}
+
+void CViewLink::UnscrambleLockedOutputs(int) {
+  if (m_pView) m_pView->Presets().UnscrambleLockedOutputs();
 }

@@ -41,7 +41,6 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   bool IsSourceSwitching() const override;
   void MuteForTransfer(bool bRestore) override;
   void CopyOutputEq(int nFrom, int nTo) override;
-  void SendAllToDevice(int, bool) override {}
 
   // LinkViewOps.
   void TimedMessage(const char* pszCn, const char* pszEn, int nMs) override;
@@ -69,6 +68,24 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   // The processor plugged in or pulled out, as the device watcher saw it (GUI thread).
   void OnUsbArrived(const std::string& strPath) override;
   void OnUsbRemoved(const std::string& strPath) override;
+
+  // ---- Preset transfers and the transmission window: ShellLink's bulk operations forwarded to
+  // the controller, and what the controller asks back of the view's preset commands and of the
+  // view's transmission window (CDisplayDlg).
+  void SendAllToDevice(int nPreset, bool bFromModel) override;
+  void SendAllPresets() override;
+  void ReadPresetFromDevice(int nPreset) override;
+  void QueueStoredPresetReads() override;
+  void DeleteCurrentPreset(int nPreset) override;
+  void RecalcSpeakerRoles(bool bKeepLock) override;
+  void ShowConnectFailed() override;
+  void ResetTransferProgress(int nSteps) override;
+  void ShowProgress(bool bFromDialog) override;
+  void StartFixedProgress() override;
+  // The I/O worker, under g_csSend: the bar only posts its repaint.
+  void SetTransferProgress(int nPos) override;
+  void WriteAllPresetsFile() override;
+  void UnscrambleLockedOutputs(int nPreset) override;
 
  private:
   CKTV_Data& m_data;

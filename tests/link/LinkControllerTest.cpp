@@ -90,6 +90,10 @@ class RecordingOps : public LinkViewOps {
   void RefreshPanels() override { ++refreshes; }
   void SelectInputType(int, bool bSend) override { sends += bSend ? 1 : 0; }
   void ShowMasterVolume() override { ++volumes; }
+  void ResetTransferProgress(int nSteps) override { ranges.push_back(nSteps); }
+  void ShowProgress(bool bFromDialog) override { shows.push_back(bFromDialog); }
+  std::vector<int> ranges;
+  std::vector<bool> shows;
   int volumes = 0;
   std::vector<std::string> messages;
   std::vector<bool> linkStates;
@@ -353,6 +357,34 @@ TEST_P(LinkFixture, StoppingWhileTheSystemUpdateIsPendingDoesNotHang) {
   }
 }
 
+TEST_P(LinkFixture, AllPresetsLandInTheirSlotsAndTheTransferEnds) {
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(Online());
+  for (int p = 1; p <= kStoredPresets; ++p) {
+    std::uint8_t* pSlot = g_StoredPreset[p - 1].data();
+    const std::string name = "Slot " + std::to_string(p);
+    std::fill_n(pSlot, 16, 0);
+    std::copy(name.begin(), name.end(), pSlot);
+    for (std::size_t i = lumora::sim::kMusicOffset; i < PresetImage::kSize; i += 53)
+      pSlot[i] = static_cast<std::uint8_t>(p * 7 + i % 11);
+  }
+  ops.ranges.clear();
+  ops.shows.clear();
+  {
+    lumora::model::SendLock lock(g_csSend);
+    link->SendAllPresets();
+  }
+  EXPECT_EQ(ops.ranges, std::vector<int>{104});
+  EXPECT_EQ(ops.shows, std::vector<bool>{true});
+  EXPECT_TRUE(g_bShowTransfer);
+  ASSERT_TRUE(Pump([] { return !g_bShowTransfer; }));
+  for (int p = 1; p <= kStoredPresets; ++p) {
+    const auto stored = device.Stored(p);
+    EXPECT_EQ(ReadPart(stored.data()), ReadPart(g_StoredPreset[p - 1].data())) << p;
+    EXPECT_TRUE(std::equal(stored.begin(), stored.begin() + 16, g_StoredPreset[p - 1].data()));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, LinkFixture, ::testing::Values(Via::Usb, Via::Tcp),
                          [](const auto& info) { return info.param == Via::Usb ? "Usb" : "Tcp"; });
 
@@ -371,6 +403,15 @@ TEST_P(LinkSenders, WithoutALinkNothingIsQueuedButTheModelStillChanges) {
   link->SendSpeakerRoles(4, 0);
   EXPECT_EQ(data->GetOutput(4)->GetSpeakerType(), 22);
   EXPECT_EQ(link->Command().GetQueueCount(), 0);
+  // The bulk transfers: only the user's device requests say why nothing happened.
+  EXPECT_FALSE(link->SendAllToDevice(0, false));
+  link->SendAllPresets();
+  EXPECT_TRUE(ops.messages.empty());
+  EXPECT_FALSE(link->SendAllToDevice(3, true));
+  EXPECT_FALSE(link->QueueStoredPresetReads());
+  EXPECT_EQ(ops.messages, (std::vector<std::string>(2, g_strUsbConnFailEn)));
+  EXPECT_EQ(link->Command().GetQueueCount(), 0);
+  EXPECT_FALSE(g_bShowTransfer);
 }
 
 TEST_P(LinkSenders, ASwitchedOffInputIsSentWholeBetweenMuteAndUnmuteAndStaysOff) {

@@ -85,11 +85,7 @@ class ProgramDlgTest : public ::testing::Test {
     });
   }
   void MessageWillBeAnswered(bool bYes = true) {
-    m_modal.Then([this, bYes](QDialog& dlg) {
-      auto& box = static_cast<CMessageBox&>(dlg);
-      m_messages << box.m_strText;
-      (bYes ? box.OkButton() : box.CancelButton())->click();
-    });
+    lumora::test::AnswerMessage(m_modal, m_messages, bYes);
   }
 
   FakeSlotHost m_host;
@@ -281,11 +277,7 @@ class PresetLockTest : public ::testing::Test {
   }
   // The next password dialog is answered with this text and its first or second button.
   void Answer(const QString& password, bool bOk = true) {
-    m_modal.Then([password, bOk](QDialog& dlg) {
-      auto& unlock = static_cast<CUnlockDlg&>(dlg);
-      unlock.m_editPassword->setText(password);
-      (bOk ? unlock.m_btnOk : unlock.m_btnSecond)->click();
-    });
+    lumora::test::AnswerPassword(m_modal, password, bOk);
   }
   void Notice() {
     m_modal.Then([this](QDialog& dlg) {

@@ -1,12 +1,16 @@
 #pragma once
 // Scaffolding of the preset-command tests: a file dialog answered from a list, and a link that
 // records the bulk transfers the commands ask of it.
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <deque>
 #include <optional>
 
 #include "controls/FileDialogSeam.h"
 #include "tests/view/ViewTestSupport.h"
+#include "view/MessageBox.h"
+#include "view/UnlockDlg.h"
 
 namespace lumora::test {
 
@@ -32,6 +36,24 @@ class ScriptedFiles : public lumora::controls::FileDialogSeam {
  private:
   std::deque<std::optional<QString>> m_answers;
 };
+
+// The next password dialog gets this text and its first (OK) or second button.
+inline void AnswerPassword(ScriptedModal& modal, const QString& password, bool bOk = true) {
+  modal.Then([password, bOk](QDialog& dlg) {
+    auto& unlock = static_cast<CUnlockDlg&>(dlg);
+    unlock.m_editPassword->setText(password);
+    (bOk ? unlock.m_btnOk : unlock.m_btnSecond)->click();
+  });
+}
+
+// The next message box is answered OK (Yes) or Cancel (No); its text is added to texts.
+inline void AnswerMessage(ScriptedModal& modal, QStringList& texts, bool bYes = true) {
+  modal.Then([&texts, bYes](QDialog& dlg) {
+    auto& box = static_cast<CMessageBox&>(dlg);
+    texts << box.m_strText;
+    (bYes ? box.OkButton() : box.CancelButton())->click();
+  });
+}
 
 class PresetLink : public RecordingLink {
  public:

@@ -1,0 +1,562 @@
+// The preset commands against the simulated processor on the fake USB backend: file loads sent
+// to the device, the six stored presets recalled, stored, deleted and read into a file, and the
+// preset lock across a reconnect. The view runs with its real link; no address but loopback.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "controls/BitButton.h"
+#include "controls/GradientProgressCtrl.h"
+#include "controls/SharedResources.h"
+#include "controls/grid/ComboGridCtrl.h"
+#include "link/LinkController.h"
+#include "link/NetProbe.h"
+#include "model/Conversions.h"
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+#include "model/InitData.h"
+#include "model/KTVData.h"
+#include "model/PresetLock.h"
+#include "tests/view/PresetTestSupport.h"
+#include "tools/sim/SimDevice.h"
+#include "tools/sim/SimFrame.h"
+#include "tools/sim/SimHidBackend.h"
+#include "view/DisplayDlg.h"
+#include "view/LumoraView.h"
+#include "view/MessageBox.h"
+#include "view/ProgramDlg.h"
+#include "view/UnlockDlg.h"
+#include "view/ViewLink.h"
+#include "view/ViewPresetCommands.h"
+
+using lumora::test::AnswerMessage;
+using lumora::test::AnswerPassword;
+using lumora::test::SaveShot;
+using lumora::test::ScriptedFiles;
+using lumora::test::ScriptedModal;
+using lumora::test::TempSettings;
+using namespace std::chrono_literals;
+namespace sim = lumora::sim;
+
+namespace {
+
+constexpr std::uint8_t kKey = lumora::model::kLockKey;
+
+// No network: the device is reached over the fake USB backend only.
+class NoNetwork : public lumora::link::NetProbe {
+ public:
+  std::vector<lumora::link::NetAdapter> Adapters() override { return {{"127.0.0.1", "255.0.0.0"}}; }
+  bool Ping(const std::string&, std::chrono::milliseconds) override { return false; }
+};
+
+// A write (kind A1) frame as (type, code, preset).
+using Wire = std::tuple<int, int, int>;
+
+std::string NameOf(const std::uint8_t* p) { return BytesToString(p, 16); }
+
+// The bytes a preset read or a whole-preset send carries: the name, the music inputs, the outputs.
+std::vector<std::uint8_t> Carried(const std::uint8_t* p) {
+  std::vector<std::uint8_t> v(sim::kNameSize + sim::kPresetImageSize - sim::kMusicOffset);
+  std::copy_n(p, sim::kNameSize, v.begin());
+  std::copy(p + sim::kMusicOffset, p + sim::kPresetImageSize, v.begin() + sim::kNameSize);
+  return v;
+}
+
+// What a preset file keeps of a preset: the name, the first 112 bytes of each music input, the
+// outputs.
+std::vector<std::uint8_t> InFile(const std::uint8_t* p) {
+  constexpr std::size_t kMusicKept = 112;
+  std::vector<std::uint8_t> v(p, p + sim::kNameSize);
+  for (int k = 0; k < sim::kMusicInputs; ++k) {
+    const std::uint8_t* pMusic = p + sim::kMusicOffset + k * sim::kMusicBlockSize;
+    v.insert(v.end(), pMusic, pMusic + kMusicKept);
+  }
+  v.insert(v.end(), p + sim::kOutOffset, p + sim::kPresetImageSize);
+  return v;
+}
+
+// A stored preset of the simulator: the model's defaults with bytes of its own and a name.
+sim::SimPresetImage StoredImage(int nSlot, const char* pszName) {
+  sim::SimPresetImage image{};
+  std::copy_n(g_CurPreset.data(), image.size(), image.begin());
+  for (std::size_t i = sim::kMusicOffset; i < sim::kOutOffset; i += 89)
+    image[i] = static_cast<std::uint8_t>((i + nSlot) % 40);
+  std::fill_n(image.begin(), sim::kNameSize, 0);
+  std::copy(pszName, pszName + std::strlen(pszName), image.begin());
+  image[sim::kOutOffset + 288] = ' ';
+  image[sim::kOutOffset + 289] = 0;
+  return image;
+}
+
+class PresetDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitData();
+    CreateSharedResources();
+    g_bChineseUi = false;
+    g_bLockCmd = true;
+    // The device plays its defaults in 10-band mode, its master on, with six named presets.
+    auto current = device.Current();
+    std::copy_n(g_CurPreset.data(), current.size(), current.begin());
+    current[sim::kOutOffset + 288] = ' ';
+    current[sim::kOutOffset + 289] = 1;
+    for (int i = 1; i < 8; ++i) {
+      const std::string name = "Out " + std::to_string(i + 1);
+      std::copy(name.begin(), name.end(), current.begin() + sim::kOutOffset + i * 296 + 288);
+    }
+    device.SetCurrent(current);
+    const char* names[6] = {"Factory", "Club night", "Bass boost", "Quiet", "Road trip", "Hall"};
+    for (int p = 1; p <= 6; ++p) device.SetStored(p, StoredImage(p, names[p - 1]));
+    auto system = device.System();
+    system[sim::kSystemDataOffset + sim::kMasterOnIndex] = 1;
+    device.SetSystem(system);
+
+    m_pData = std::make_unique<CKTV_Data>();
+    m_pIni = m_tmp.Open();
+    m_pIni->Write("Network", "Address", "127.0.0.1");
+    m_pIni->Write("Network", "Port", "8899");
+    lumora::link::LinkTimes times;
+    times.disconnectPause = 1ms;
+    auto link = std::make_unique<CViewLink>(*m_pData, backend, probe, times,
+                                            m_files.filePath("usb-locks").toStdString());
+    m_pLink = link.get();
+    m_pView = std::make_unique<CLumoraView>(*m_pIni, m_pData.get(), std::move(link), nullptr);
+    m_pView->OnInitialUpdate();
+    m_pView->show();
+    ASSERT_TRUE(Pump([] { return g_bOnline && !g_bShowTransfer; }));
+    ASSERT_TRUE(Settle());
+    device.ClearLog();
+  }
+  void TearDown() override { m_pView.reset(); }
+
+  // Runs the GUI thread's events until pred holds or the limit passes.
+  static bool Pump(const std::function<bool()>& pred, std::chrono::milliseconds limit = 10s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+      if (pred()) return true;
+      std::this_thread::sleep_for(1ms);
+    }
+    return pred();
+  }
+  // Until the transfer display is over and the queue holds at most the idle status request,
+  // three times 100 ms apart (the end of a transfer queues the input type once more).
+  bool Settle() {
+    auto idle = [this] {
+      return !g_bShowTransfer && m_pLink->Controller().Command().GetQueueCount() <= 1;
+    };
+    for (int n = 0; n < 3; ++n) {
+      if (!Pump(idle)) return false;
+      Pump([] { return false; }, 100ms);
+    }
+    return idle();
+  }
+  CViewPresetCommands& Commands() { return static_cast<CViewPresetCommands&>(m_pView->Presets()); }
+  CDisplayDlg& Display() { return *m_pView->m_pDisplayDlg; }
+  // Write frames the device received, in order, optionally only from the first that matches.
+  std::vector<sim::SimFrame> Writes() const {
+    std::vector<sim::SimFrame> out;
+    for (const auto& e : device.Log())
+      if (e.frame.byKind == sim::kKindWrite) out.push_back(e.frame);
+    return out;
+  }
+  std::vector<Wire> WriteWires() const {
+    std::vector<Wire> out;
+    for (const auto& f : Writes()) out.emplace_back(f.byType, f.byCode, f.byPreset);
+    return out;
+  }
+  // Block requests (music inputs and outputs) as (type, channel, preset, item).
+  std::vector<std::tuple<int, int, int, int>> BlockRequests() const {
+    std::vector<std::tuple<int, int, int, int>> out;
+    for (const auto& e : device.Log())
+      if (e.frame.byKind == sim::kKindRequest && (e.frame.byType == 3 || e.frame.byType == 4))
+        out.emplace_back(e.frame.byType, e.frame.byCode, e.frame.byPreset, e.frame.byItem);
+    return out;
+  }
+  std::unique_ptr<CProgramDlg> OpenProgramDlg(int nMode) {
+    auto dlg = std::make_unique<CProgramDlg>();
+    dlg->m_pView = &Commands();
+    dlg->m_nMode = nMode;
+    dlg->show();
+    QApplication::processEvents();
+    return dlg;
+  }
+  bool Reconnect() {
+    m_pView->OnCommand(viewcmd::kConnect);  // linked: disconnects
+    if (m_pLink->IsLinked()) return false;
+    g_bOnline = false;
+    m_pView->OnCommand(viewcmd::kConnect);  // the one free USB device
+    return Pump([] { return g_bOnline && !g_bShowTransfer; }) && Settle();
+  }
+
+  QTemporaryDir m_files;
+  sim::SimDevice device;
+  sim::SimHidBackend backend{device};
+  NoNetwork probe;
+  TempSettings m_tmp;
+  std::unique_ptr<lumora::platform::IniSettings> m_pIni;
+  std::unique_ptr<CKTV_Data> m_pData;
+  std::unique_ptr<CLumoraView> m_pView;
+  CViewLink* m_pLink = nullptr;
+  ScriptedModal m_modal;
+  QStringList m_messages;
+};
+
+TEST_F(PresetDeviceTest, SinglePresetLoadGoesOutMutedInOrderAndMovesTheBar) {
+  ScriptedFiles files;
+  files.Then(m_files.filePath("drive.qwhs"));
+  ASSERT_EQ(Commands().SavePresetFile(), SaveOutcome::Saved);
+  const PresetImage saved = g_CurPreset;
+  // The device plays something else until the file is loaded.
+  device.SetCurrent(StoredImage(6, "Other"));
+  ASSERT_TRUE(Settle());
+  device.ClearLog();
+
+  files.Then(m_files.filePath("drive.qwhs"));
+  ASSERT_TRUE(Commands().LoadPresetFile());
+  EXPECT_EQ(m_pLink->Controller().ProgressCount(), 16);
+  EXPECT_EQ(Display().m_progress.GetRangeUpper(), 16);
+  EXPECT_TRUE(Display().isVisible());
+  ASSERT_TRUE(Settle());
+
+  // From the mute on: names and roles, six music inputs, eight outputs, the mute off.
+  std::vector<Wire> expected{{9, 5, 0}, {9, 0, 0}, {9, 2, 0}, {9, 6, 0}};
+  for (int ch = 0; ch < 6; ++ch) expected.emplace_back(3, ch, 0);
+  for (int ch = 0; ch < 8; ++ch) expected.emplace_back(4, ch, 0);
+  expected.emplace_back(9, 5, 0);
+  const auto wires = WriteWires();
+  const auto first = std::find(wires.begin(), wires.end(), Wire{9, 5, 0});
+  ASSERT_GE(wires.end() - first, static_cast<long>(expected.size()));
+  EXPECT_EQ(std::vector<Wire>(first, first + static_cast<long>(expected.size())), expected);
+  const auto writes = Writes();
+  const auto& mute = writes[static_cast<std::size_t>(first - wires.begin())];
+  const auto& unmute =
+      writes[static_cast<std::size_t>(first - wires.begin()) + expected.size() - 1];
+  EXPECT_EQ(mute.payload[sim::kMasterOnIndex], 0);
+  EXPECT_EQ(unmute.payload[sim::kMasterOnIndex], 1);
+
+  // The device now plays the file's preset, under the file's title.
+  const auto current = device.Current();
+  EXPECT_EQ(std::vector<std::uint8_t>(current.begin() + sim::kMusicOffset, current.end()),
+            std::vector<std::uint8_t>(saved.data() + sim::kMusicOffset,
+                                      saved.data() + sim::kPresetImageSize));
+  EXPECT_EQ(NameOf(current.data()), "drive");
+  // The bar went all the way; the window has gone and the view takes input again.
+  EXPECT_EQ(Display().m_progress.GetPos(), 16);
+  EXPECT_TRUE(Pump([this] { return !Display().isVisible(); }, 2s));
+  EXPECT_TRUE(m_pView->isEnabled());
+}
+
+TEST_F(PresetDeviceTest, AllPresetsLoadLeavesEveryStoredPresetOfTheFileOnTheDevice) {
+  std::vector<std::vector<std::uint8_t>> inFile;
+  for (int p = 1; p <= 6; ++p) {
+    const auto image = StoredImage(p + 10, ("File " + std::to_string(p)).c_str());
+    std::copy(image.begin(), image.end(), g_StoredPreset[p - 1].data());
+    inFile.push_back(InFile(image.data()));
+  }
+  ScriptedFiles files;
+  files.Then(m_files.filePath("car.qwha"));
+  ASSERT_TRUE(Commands().AskAllPresetsFileName());
+  ASSERT_TRUE(Commands().WriteAllPresetsFile());
+  for (PresetImage& p : g_StoredPreset) std::memset(p.data(), 0x11, PresetImage::kSize);
+
+  files.Then(m_files.filePath("car.qwha"));
+  ASSERT_TRUE(Commands().LoadAllPresetsFile());
+  EXPECT_EQ(Display().m_progress.GetRangeUpper(), 104);
+  ASSERT_TRUE(Settle());
+  for (int p = 1; p <= 6; ++p)
+    EXPECT_EQ(InFile(device.Stored(p).data()), inFile[static_cast<std::size_t>(p - 1)]) << p;
+  EXPECT_EQ(Display().m_progress.GetPos(), 103) << "the last block is the 104th step";
+}
+
+TEST_F(PresetDeviceTest, SaveAsToSlotThreeStoresTheCurrentSettingsThereAndPlaysIt) {
+  auto dlg = OpenProgramDlg(CProgramDlg::kModeSave);
+  dlg->m_nPreset = 3;
+  dlg->m_strName = "Night";
+  dlg->SavePresetAs();
+  EXPECT_EQ(Display().m_progress.GetRangeUpper(), 18);
+  EXPECT_FALSE(dlg->isEnabled()) << "the transmission window holds the dialog";
+  ASSERT_TRUE(Pump([this] { return Display().m_progress.GetPos() >= 9; }));
+  SaveShot(Display().grab().toImage(), "transmission_window_half_way");
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(Pump([&] { return dlg->isEnabled(); }, 2s));
+  const auto stored = device.Stored(3);
+  EXPECT_EQ(NameOf(stored.data()), "Night");
+  EXPECT_EQ(std::vector<std::uint8_t>(stored.begin() + sim::kMusicOffset, stored.end()),
+            std::vector<std::uint8_t>(g_CurPreset.data() + sim::kMusicOffset,
+                                      g_CurPreset.data() + sim::kPresetImageSize));
+  EXPECT_EQ(device.System()[sim::kCurPresetOffset], 3);
+  EXPECT_EQ(NameOf(device.Current().data()), "Night");
+  EXPECT_EQ(dlg->m_Grid->GetItemText(3, 1), "Night");
+  EXPECT_EQ(m_pView->m_btnPresetName->text(), "Night");
+}
+
+TEST_F(PresetDeviceTest, RefusedSlotNamesSendNothingAndRenameNothing) {
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {{"Road trip", "Have been the same machine preset name!"},
+               {"", "The machine preset name can not be empty!"},
+               {"    ", "The machine preset name can not be all spaces!"}};
+  auto dlg = OpenProgramDlg(CProgramDlg::kModeSave);
+  for (const auto& c : cases) {
+    m_messages.clear();
+    AnswerMessage(m_modal, m_messages);
+    dlg->m_nPreset = 3;
+    dlg->m_strName = c.name;
+    dlg->SavePresetAs();
+    EXPECT_EQ(m_messages, QStringList{c.message}) << c.name;
+    EXPECT_EQ(NameOf(g_StoredPreset[2].data()), "Bass boost") << c.name;
+    EXPECT_EQ(dlg->m_Grid->GetItemText(3, 1), "Bass boost") << c.name;
+  }
+  Pump([] { return false; }, 200ms);
+  EXPECT_TRUE(Writes().empty());
+  EXPECT_EQ(NameOf(device.Stored(3).data()), "Bass boost");
+}
+
+TEST_F(PresetDeviceTest, LoadingSlotFiveRecallsItIntoTheProgram) {
+  auto dlg = OpenProgramDlg(CProgramDlg::kModeLoad);
+  dlg->m_nPreset = 5;
+  dlg->LoadPreset();
+  EXPECT_EQ(Display().m_progress.GetRangeUpper(), 13);
+  ASSERT_TRUE(Pump([] { return g_bOnline && !g_bShowTransfer; }));
+  ASSERT_TRUE(Settle());
+  // Fourteen recalls of slot 5, item byte 0.
+  std::vector<std::tuple<int, int, int, int>> expected;
+  for (int ch = 0; ch < 6; ++ch) expected.emplace_back(3, ch, 5, 0);
+  for (int ch = 0; ch < 8; ++ch) expected.emplace_back(4, ch, 5, 0);
+  EXPECT_EQ(BlockRequests(), expected);
+  EXPECT_EQ(Carried(g_CurPreset.data()), Carried(device.Stored(5).data()));
+  EXPECT_EQ(g_DevSys.cur_password_data[0], 5);
+  EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 0) << "the slot's mode";
+  EXPECT_EQ(m_pView->m_btnPresetName->text(), "Road trip");
+  EXPECT_EQ(device.System()[sim::kCurPresetOffset], 5);
+}
+
+TEST_F(PresetDeviceTest, DeletingThePlayedSlotSelectsNoPresetAnotherOnlyLosesItsName) {
+  auto dlg = OpenProgramDlg(CProgramDlg::kModeLoad);
+  dlg->m_nPreset = 2;
+  dlg->LoadPreset();
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(device.System()[sim::kCurPresetOffset], 2);
+  auto del = OpenProgramDlg(CProgramDlg::kModeDelete);
+  for (int p : {4, 2}) {
+    device.ClearLog();
+    AnswerMessage(m_modal, m_messages);
+    del->m_nPreset = p;
+    del->DeletePreset();
+    ASSERT_TRUE(Settle());
+    const auto wires = WriteWires();
+    EXPECT_EQ(NameOf(device.Stored(p).data()), "") << p;
+    if (p == 2) {
+      ASSERT_GE(wires.size(), 2u);
+      EXPECT_EQ(std::vector<Wire>(wires.begin(), wires.begin() + 2),
+                (std::vector<Wire>{{9, 0, 2}, {9, 52, 0}}));
+      EXPECT_EQ(device.System()[sim::kCurPresetOffset], 0);
+    } else {
+      EXPECT_EQ(wires, std::vector<Wire>{Wire(9, 0, 4)});
+      EXPECT_EQ(device.System()[sim::kCurPresetOffset], 2);
+    }
+  }
+  EXPECT_EQ(NameOf(device.Stored(1).data()), "Factory");
+}
+
+TEST_F(PresetDeviceTest, SaveAllPresetsReadsEightyFourBlocksIntoAFileThatReadsBackEqual) {
+  ScriptedFiles files;
+  files.Then(m_files.filePath("backup"));
+  ASSERT_TRUE(Commands().ReadStoredPresets());
+  EXPECT_EQ(Display().m_progress.GetRangeUpper(), 84);
+  const QString path = m_files.filePath("backup.qwha");
+  ASSERT_TRUE(Pump([&] { return QFile::exists(path) && !g_bShowTransfer; }));
+  ASSERT_TRUE(Settle());
+  std::vector<std::tuple<int, int, int, int>> expected;
+  for (int p = 1; p <= 6; ++p) {
+    for (int ch = 0; ch < 6; ++ch) expected.emplace_back(3, ch, p, 0x77);
+    for (int ch = 0; ch < 8; ++ch) expected.emplace_back(4, ch, p, 0x77);
+  }
+  EXPECT_EQ(BlockRequests(), expected);
+  // The last request is the 84th step, at position 83 (the window then closes).
+  EXPECT_EQ(Display().m_progress.GetPos(), 83);
+
+  for (PresetImage& p : g_StoredPreset) std::memset(p.data(), 0, PresetImage::kSize);
+  ASSERT_TRUE(Commands().m_JsonFile.LoadAllPresets(path.toStdString()));
+  for (int p = 1; p <= 6; ++p)
+    EXPECT_EQ(InFile(g_StoredPreset[p - 1].data()), InFile(device.Stored(p).data())) << p;
+}
+
+TEST_F(PresetDeviceTest, LockSurvivesAReconnectAndOpensOnlyWithItsPassword) {
+  ASSERT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 1);
+  AnswerPassword(m_modal, "Ab3$x9");
+  m_pView->OnCommand(viewcmd::kLock);
+  ASSERT_TRUE(g_bDataLocked);
+  ASSERT_TRUE(Settle());
+  const PresetImage sent = g_CurPreset;
+  const std::uint8_t* pSent = sent.data() + sim::kOutOffset;
+  // On the device: the marker, then every byte of the eight outputs masked, the password included.
+  const auto masked = device.Current();
+  const std::uint8_t* pOut = masked.data() + sim::kOutOffset;
+  EXPECT_EQ(pOut[288], '!');
+  EXPECT_EQ(pOut[289], 1 ^ kKey);
+  std::string password;
+  for (int i = 290; i < 296; ++i) password += char(pOut[i] ^ kKey);
+  EXPECT_EQ(password, "Ab3$x9");
+  for (std::size_t i = 0; i < 8 * sim::kOutBlockSize; ++i) {
+    if (i >= 288 && i < 296) continue;
+    ASSERT_EQ(pOut[i], pSent[i] ^ kKey) << i;
+  }
+
+  // Reconnect with the program's own state forgotten: the device's read brings it all back.
+  g_bDataLocked = false;
+  g_strLockPassword.clear();
+  g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = 0;
+  for (auto& out : g_CurPreset.out) std::memset(out.data(), 0, sizeof out);
+  ASSERT_TRUE(Reconnect());
+  EXPECT_TRUE(g_bDataLocked);
+  EXPECT_EQ(g_strLockPassword, "Ab3$x9");
+  EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 1);
+  EXPECT_TRUE(m_pView->m_btnLock->IsToggled());
+  // Every output byte as it was sent, the other outputs' names included.
+  for (std::size_t i = 0; i < 8 * sim::kOutBlockSize; ++i) {
+    if (i >= 288 && i < 296) continue;
+    ASSERT_EQ(g_CurPreset.data()[sim::kOutOffset + i], pSent[i]) << i;
+  }
+  EXPECT_EQ(BytesToString(g_CurPreset.out[2].data() + 288, 9), "Out 3");
+
+  // A wrong password: refused, nothing sent.
+  device.ClearLog();
+  AnswerPassword(m_modal, "ab3$x9");
+  AnswerMessage(m_modal, m_messages);
+  m_pView->OnCommand(viewcmd::kLock);
+  EXPECT_EQ(m_messages,
+            QStringList{"Password and enter the password to encrypt the file does not match!"});
+  EXPECT_TRUE(g_bDataLocked);
+  Pump([] { return false; }, 200ms);
+  EXPECT_TRUE(Writes().empty());
+
+  // The right one: the outputs go out plain with a space as the marker.
+  AnswerPassword(m_modal, "Ab3$x9");
+  m_pView->OnCommand(viewcmd::kLock);
+  EXPECT_FALSE(g_bDataLocked);
+  ASSERT_TRUE(Settle());
+  const auto open = device.Current();
+  EXPECT_EQ(open[sim::kOutOffset + 288], ' ');
+  EXPECT_EQ(std::memcmp(open.data() + sim::kOutOffset, g_CurPreset.data() + sim::kOutOffset, 288),
+            0);
+  EXPECT_EQ(std::memcmp(open.data() + sim::kOutOffset + sim::kOutBlockSize,
+                        g_CurPreset.data() + sim::kOutOffset + sim::kOutBlockSize,
+                        7 * sim::kOutBlockSize),
+            0);
+}
+
+TEST_F(PresetDeviceTest, ALockedPresetStoredInASlotStaysMaskedThereAndComesBackLocked) {
+  AnswerPassword(m_modal, "Zx9!q2");
+  m_pView->OnCommand(viewcmd::kLock);
+  ASSERT_TRUE(Settle());
+  auto dlg = OpenProgramDlg(CProgramDlg::kModeSave);
+  dlg->m_nPreset = 4;
+  dlg->m_strName = "Locked";
+  dlg->SavePresetAs();
+  ASSERT_TRUE(Settle());
+  const PresetImage sent = g_CurPreset;
+  const auto stored = device.Stored(4);
+  EXPECT_EQ(stored[sim::kOutOffset + 288], '!');
+  EXPECT_EQ(stored[sim::kOutOffset + 296 + 5], sent.out[1].data()[5] ^ kKey);
+
+  // Open the lock in the program, then recall the slot: it arrives locked with its password.
+  AnswerPassword(m_modal, "Zx9!q2");
+  m_pView->OnCommand(viewcmd::kLock);
+  ASSERT_FALSE(g_bDataLocked);
+  ASSERT_TRUE(Settle());
+  g_strLockPassword.clear();
+  auto load = OpenProgramDlg(CProgramDlg::kModeLoad);
+  load->m_nPreset = 4;
+  load->LoadPreset();
+  ASSERT_TRUE(Pump([] { return g_bOnline && !g_bShowTransfer; }));
+  EXPECT_TRUE(g_bDataLocked);
+  EXPECT_EQ(g_strLockPassword, "Zx9!q2");
+  for (int i = 1; i < 8; ++i)
+    EXPECT_EQ(std::memcmp(g_CurPreset.out[i].data(), sent.out[i].data(), sizeof sent.out[i]), 0)
+        << "output " << i + 1;
+}
+
+TEST_F(PresetDeviceTest, ResetOfALockedPresetInTenBandModeSendsTheDefaultOutputs) {
+  ASSERT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 1);
+  AnswerPassword(m_modal, "123456");
+  m_pView->OnCommand(viewcmd::kLock);
+  ASSERT_TRUE(Settle());
+  device.ClearLog();
+  AnswerPassword(m_modal, "", false);  // reset
+  m_pView->OnCommand(viewcmd::kLock);
+  EXPECT_FALSE(g_bDataLocked);
+  ASSERT_TRUE(Settle());
+  const auto current = device.Current();
+  EXPECT_EQ(current[sim::kOutOffset + 288], ' ');
+  // The device holds what the program holds, unmasked; outputs 7 and 8 are 31-band defaults.
+  EXPECT_EQ(std::memcmp(current.data() + sim::kOutOffset + 296, g_CurPreset.out[1].data(),
+                        7 * sim::kOutBlockSize),
+            0);
+  EXPECT_EQ(std::memcmp(g_CurPreset.out[7].data(), g_DefOutBlock31[7].data(), 288), 0);
+  EXPECT_EQ(std::memcmp(g_CurPreset.out[0].data(), g_DefOutBlock10[0].data(), 288), 0);
+  EXPECT_FALSE(m_pView->m_btnLock->IsToggled());
+}
+
+TEST_F(PresetDeviceTest, AfterTheLinkClosedDeviceRequestsSaySoAndTheCurrentPresetStaysQuiet) {
+  auto dlg = OpenProgramDlg(CProgramDlg::kModeSave);
+  m_pView->OnCommand(viewcmd::kConnect);  // disconnects; the dialog stays open
+  ASSERT_FALSE(m_pLink->IsLinked());
+  const int nQueued = m_pLink->Controller().Command().GetQueueCount();
+  const PresetImage before = g_StoredPreset[2];
+  // Sending the current preset (a load, the lock) stays quiet offline.
+  m_pLink->SendAllToDevice(0, false);
+  EXPECT_TRUE(m_messages.isEmpty());
+  // Storing into a slot and saving all presets are the user's device requests: they say why
+  // nothing happened, and the slot keeps its name.
+  const std::function<void()> requests[] = {[&] {
+                                              dlg->m_nPreset = 3;
+                                              dlg->m_strName = "Night";
+                                              dlg->SavePresetAs();
+                                            },
+                                            [&] { Commands().ReadStoredPresets(); }};
+  for (const auto& request : requests) {
+    m_messages.clear();
+    AnswerMessage(m_modal, m_messages);
+    request();
+    EXPECT_EQ(m_messages, QStringList{g_strUsbConnFailEn});
+  }
+  EXPECT_EQ(std::memcmp(&before, &g_StoredPreset[2], sizeof before), 0);
+  EXPECT_EQ(dlg->m_Grid->GetItemText(3, 1), "Bass boost");
+  EXPECT_FALSE(g_bShowTransfer);
+  EXPECT_FALSE(Display().isVisible());
+  EXPECT_EQ(m_pLink->Controller().Command().GetQueueCount(), nQueued);
+}
+
+TEST_F(PresetDeviceTest, DisconnectingDuringATransferHidesTheWindowAtOnce) {
+  auto dlg = OpenProgramDlg(CProgramDlg::kModeLoad);
+  ScriptedFiles files;
+  files.Then(m_files.filePath("cut"));
+  ASSERT_TRUE(Commands().ReadStoredPresets());
+  ASSERT_TRUE(Display().isVisible());
+  EXPECT_FALSE(dlg->isEnabled());
+  m_pView->OnCommand(viewcmd::kConnect);  // disconnects
+  EXPECT_FALSE(Display().isVisible());
+  EXPECT_TRUE(dlg->isEnabled());
+  EXPECT_FALSE(g_bShowTransfer);
+}
+
+TEST_F(PresetDeviceTest, ScreenshotOfTheDevicePresetDialogWithTheDevicesNames) {
+  auto dlg = OpenProgramDlg(CProgramDlg::kModeSave);
+  EXPECT_EQ(dlg->m_Grid->GetItemText(2, 1), "Club night");
+  SaveShot(dlg->grab().toImage(), "device_preset_dialog_online");
+}
+
+}  // namespace
