@@ -115,18 +115,19 @@ TEST(SourceSwitchGuard, EndsOneSecondAfterTheLastSwitch) {
   CKTV_Data data;
   CViewLink link(data, backend, probe, lumora::link::LinkTimes{},
                  dir.filePath("usb-locks").toStdString());
-  QElapsedTimer clock;
+  QElapsedTimer sinceFirst, sinceSecond;
   link.BeginSourceSwitch();
+  sinceFirst.start();
   QTest::qWait(600);
   link.BeginSourceSwitch();
-  clock.start();
-  QTest::qWait(600);
-  // 1.2 s after the first switch, 0.6 s after the second.
-  EXPECT_TRUE(link.IsSourceSwitching());
+  sinceSecond.start();
+  // Past the first switch's second, well within the second one's (a loaded machine may wake us
+  // late; then the comparison below cannot tell and is skipped).
+  while (sinceFirst.elapsed() < 1150) QTest::qWait(10);
+  if (sinceSecond.elapsed() < 900) EXPECT_TRUE(link.IsSourceSwitching());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !link.IsSourceSwitching(); }, 3000));
-  // The first switch's guard would have ended 0.4 s after the second (Qt's timers may run ~5%
-  // early).
-  EXPECT_GE(clock.elapsed(), 800);
+  // Qt's timers may run ~5% early.
+  EXPECT_GE(sinceSecond.elapsed(), 900);
 }
 
 }  // namespace
