@@ -15,7 +15,6 @@
 #include "model/PresetLock.h"
 #include "platform/DeviceText.h"
 #include "view/core/FileIo.h"
-#include "view/core/PresetChecks.h"
 
 using lumora::view::FileResult;
 namespace lm = lumora::model;
@@ -466,10 +465,6 @@ FileResult CJsonPresetFile::Parse(std::span<const std::uint8_t> bytes, bool bAll
     s.bCurLoaded = g > 0;
   }
   if (s.bCurLoaded) s.bLocked = UnmaskLoaded(s.cur);
-
-  if (!lumora::view::RolesInTable(s.sys.system_spk_type.data(), kOutputs) ||
-      (s.bCurLoaded && !lumora::view::OutputXoversInTable(s.cur)))
-    return refused;
   return FileResult::Ok();
 }
 
