@@ -214,8 +214,8 @@ bool CViewPresetCommands::LoadAllPresetsFile() {
     return false;
   }
   if (!bJson) {
-    // The older file's reader reloads the parameter set itself, before the input page follows:
-    // left out, the model kept the previous preset and the next fill wrote it back over the file.
+    // The parameter set takes the older file's current preset at once, before the input page
+    // follows: left out, it kept the previous preset and the next fill wrote that over the file.
     if (CKTV_Data* pData = m_view.Data()) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
     m_view.InputDlg().RefreshInputSelection();
   }
