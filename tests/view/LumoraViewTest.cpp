@@ -331,7 +331,12 @@ TEST_F(ViewTest, LockStateRefreshAfterAFileLoad) {
     g_bDataLocked = c.locked;
     g_strLockPassword.clear();
     Output().m_calls.clear();
+    Output().m_events.clear();
     Post(WM_LOCK_STATE_CHANGED);
+    EXPECT_EQ(Output().m_events,
+              (QStringList{QString("LockChanged(-1,%1)").arg(int(c.locked)),
+                           QString("EqMode(-1,%1)").arg(int(c.mode)), "ImageLoaded(-1,0)"}));
+    EXPECT_EQ(Output().m_nUnderLock, 0);
     EXPECT_EQ(g_strLockPassword, c.locked ? "ab12cd" : "");
     EXPECT_EQ(pField[1], c.mode);
     EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], c.mode);
@@ -342,6 +347,43 @@ TEST_F(ViewTest, LockStateRefreshAfterAFileLoad) {
     EXPECT_EQ(view.m_btnLock->IsToggled(), c.locked);
     m_pView.reset();
   }
+}
+
+TEST_F(ViewTest, TheEqModeSwitchStartsOverAndTellsThePagesWithTheLockFree) {
+  CLumoraView& view = Start();
+  g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = 0;
+  Output().m_calls.clear();
+  Output().m_events.clear();
+  {
+    ScriptedModal modal;
+    modal.Then([](QDialog& dlg) { static_cast<CMessageBox&>(dlg).OkButton()->click(); });
+    view.OnCommand(viewcmd::kEqMode);
+  }
+  EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 1);
+  EXPECT_EQ(Output().m_events, (QStringList{"ImageLoaded(-1,0)", "LockChanged(-1,0)"}));
+  EXPECT_EQ(Output().m_calls.last(), "SetEqMode(1)");
+  EXPECT_EQ(Output().m_nUnderLock, 0);
+  EXPECT_EQ(static_cast<CStandInInputPage&>(view.InputDlg()).m_nUnderLock, 0);
+}
+
+TEST_F(ViewTest, APageCalledUnderTheSendLockTripsTheAssertion) {
+  CLumoraView& view = Start();
+  static QStringList s_where;
+  s_where.clear();
+  const auto previous = lumora::model::SetLockViolationHandler(
+      [](const char* pszWhere) { s_where << QString::fromUtf8(pszWhere); });
+  {
+    ScriptedModal modal;  // answers the box at once
+    lumora::model::SendLock lock(g_csSend);
+    view.OnModelNotice({lumora::ModelEvent::kMasterVolume});
+    AfxMessageBox("under the lock");
+  }
+  lumora::model::SetLockViolationHandler(previous);
+  EXPECT_EQ(s_where, (QStringList{"a model event", "a modal dialog"}));
+  // Free of the lock, neither trips it.
+  s_where.clear();
+  view.OnModelNotice({lumora::ModelEvent::kMasterVolume});
+  EXPECT_TRUE(s_where.isEmpty());
 }
 
 TEST_F(ViewTest, PresetNameLabel) {
