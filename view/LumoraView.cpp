@@ -963,12 +963,12 @@ bool CLumoraView::eventFilter(QObject* pWatched, QEvent* e) {
   if (e->type() == QEvent::KeyPress) {
     auto* pWidget = qobject_cast<QWidget*>(pWatched);
     if (pWidget && (pWidget == this || isAncestorOf(pWidget)))
-      return HandleKey(static_cast<QKeyEvent*>(e));
+      return HandleKey(static_cast<QKeyEvent*>(e), m_tab && m_tab->isAncestorOf(pWidget));
   }
   return QWidget::eventFilter(pWatched, e);
 }
 
-bool CLumoraView::HandleKey(QKeyEvent* e) {
+bool CLumoraView::HandleKey(QKeyEvent* e, bool bOnPage) {
   switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -979,10 +979,12 @@ bool CLumoraView::HandleKey(QKeyEvent* e) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
       if (g_nCurPage == kOutputPage) m_OutputDlg->EnsureEditFocus();
-      return true;
+      // A page runs its own Tab ring; among the view's own keys there is no navigation.
+      return !bOnPage;
     case Qt::Key_Up:
     case Qt::Key_Down:
-      return true;
+      // The pages' numeric fields step with them; the view's own controls never see them.
+      return !bOnPage;
     default:
       return false;
   }

@@ -13,6 +13,7 @@
 
 #include "controls/BitButton.h"
 #include "controls/ComBoxBtn.h"
+#include "controls/NumEdit.h"
 #include "controls/XPButton.h"
 #include "controls/dialogs/MessageBox.h"
 #include "model/DeviceImage.h"
@@ -545,6 +546,41 @@ TEST_F(ViewTest, KeysNeitherCloseNorNavigate) {
   EXPECT_TRUE(view.isVisible());
   QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
   EXPECT_FALSE(view.eventFilter(pField, &letter));
+}
+
+TEST_F(ViewTest, TabAndArrowKeysReachAFocusedNumericFieldOnAPage) {
+  CLumoraView& view = Start();
+  view.show();
+  // A numeric field of the output page, as a real page has, counting the keys it gets.
+  struct Field : CNumEdit {
+    using CNumEdit::CNumEdit;
+    QList<int> keys;
+    bool event(QEvent* e) override {
+      if (e->type() == QEvent::KeyPress) keys << static_cast<QKeyEvent*>(e)->key();
+      return CNumEdit::event(e);
+    }
+  };
+  auto* pField = new Field(view.OutputDlg().Widget(), 5200);
+  pField->setGeometry(10, 10, 60, 20);
+  pField->show();
+  pField->setFocus();
+  for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Tab}) QTest::keyClick(pField, key);
+  EXPECT_EQ(pField->keys, (QList<int>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Tab}));
+  // The view's own control still never sees them.
+  struct Own : QWidget {
+    using QWidget::QWidget;
+    int nKeys = 0;
+    bool event(QEvent* e) override {
+      if (e->type() == QEvent::KeyPress) ++nKeys;
+      return QWidget::event(e);
+    }
+  };
+  auto* pOwn = new Own(&view);
+  pOwn->setFocusPolicy(Qt::StrongFocus);
+  pOwn->show();
+  pOwn->setFocus();
+  for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Tab}) QTest::keyClick(pOwn, key);
+  EXPECT_EQ(pOwn->nKeys, 0);
 }
 
 TEST_F(ViewTest, DraggingTheBackgroundMovesTheWindow) {
