@@ -35,6 +35,7 @@
 #include "model/PresetLock.h"
 #include "model/SpeakerGroups.h"
 #include "model/SpeakerRoles.h"
+#include "model/SystemItems.h"
 #include "panels/DialogPrompts.h"
 #include "platform/DeviceText.h"
 #include "platform/qt/IniSettings.h"
@@ -648,8 +649,8 @@ void CLumoraView::SelectInputType(int nType, bool bSend) {
       std::lock_guard lock(g_csSend);
       g_DevSys.pc_source_set[kInputTypeByte] = static_cast<std::uint8_t>(nType);
     }
-    m_pLink->SendCommand(2, 0);
-    m_pLink->SendCommand(8, 0);
+    m_pLink->SendCommand(lumora::kItemSourceSet, 0);
+    m_pLink->SendCommand(lumora::kItemExtra, 0);
   }
   m_OutputDlg->ShowMasterVolume();
 }
@@ -676,7 +677,7 @@ void CLumoraView::OnSoundField(int n) {
   if (n == g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton]) return;
   SetCurrentSource(n, true);
   m_btnField[n]->SetChecked(true);
-  m_pLink->SendCommand(64, 0);
+  m_pLink->SendCommand(lumora::kItemSoundDelay, 0);
 }
 
 void CLumoraView::OnVolumeSlider(int nCtrlId) {
@@ -691,7 +692,7 @@ void CLumoraView::OnVolumeSlider(int nCtrlId) {
   m_editVolume->SetValue(nPos);
   m_spinVolume->SetPos(nPos);
   m_sliderVolume->SetPos(nPos);
-  m_pLink->SendCommand(8, 0);
+  m_pLink->SendCommand(lumora::kItemExtra, 0);
 }
 
 void CLumoraView::OnHelp() {
@@ -707,7 +708,7 @@ void CLumoraView::OnHelp() {
 void CLumoraView::OnFactoryReset() {
   CINIT dlg(this);
   if (lumora::dialogs::DoModal(dlg) != QDialog::Accepted) return;
-  m_pLink->SendCommand(96, 0);
+  m_pLink->SendCommand(lumora::kItemFactoryReset, 0);
   if (!m_pLink->IsLinked())
     TimedMessageBox(this, UiText("没有连接可以打开", "No connection can be opened"), QString(), 0,
                     0, CMessageBox::kTimedPrompt);

@@ -18,6 +18,7 @@
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/PresetLock.h"
+#include "model/SystemItems.h"
 #include "platform/DeviceText.h"
 #include "platform/qt/PostedMessage.h"
 #include "view/SaveDlg.h"
@@ -259,7 +260,7 @@ void CProgramDlg::DeletePreset() {
   if (bCurrent)
     m_pView->DeleteCurrentPreset(p);
   else
-    m_pView->SendCommand(0, p);
+    m_pView->SendCommand(lumora::kItemName, p);
 }
 
 void CProgramDlg::OnGridNotify(int nId, int nCode, int nRow, int nCol) {
