@@ -1,12 +1,18 @@
-// Bytes of a firmware file, taken as they are and also placed behind a DSP part (the first input
-// byte chooses the tag, the rest becomes the tail after the DSP image), so that short inputs reach
-// both layouts. A refused file must hand out nothing; an accepted one must cut into well-formed
-// packets that carry exactly the file's images.
+// Bytes of a firmware file, taken as they are and, when bit 0 of the first byte is set, also placed
+// behind a DSP part (bit 1 spoils its tag; the rest becomes the tail after the DSP image), so that
+// short inputs reach both layouts. A refused file must hand out nothing; an accepted one must cut
+// into well-formed packets that carry exactly the file's images. A large file's DSP image is always
+// 256 KiB, some 6,000 packets: cutting all of them for every input would hold the fuzzer to a few
+// dozen runs a second. So the large file is read and its images checked, and its packets are cut
+// with the DSP image shortened to the input's length, which runs every step of the builder all the
+// same.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "model/frames/FirmwareImage.h"
@@ -31,15 +37,19 @@ void CheckFrame(const CSendData& p) {
   Require((p.GetCode() == kFwEnterCode) == (p.GetProgressPos() == 0));
 }
 
-void Run(const std::vector<std::uint8_t>& file) {
-  const std::optional<FirmwareFile> f = ReadFirmwareImage(file);
-  if (!f) return;
+std::optional<FirmwareFile> Read(std::span<const std::uint8_t> file) {
+  std::optional<FirmwareFile> f = ReadFirmwareImage(file);
+  if (!f) return f;
   Require(f->dsp.empty() || f->dsp.size() == kFwDspImageSize);
   Require(f->mcu.empty() || f->mcu.size() >= kFwMcuHeaderSize);
   Require(!f->dsp.empty() || !f->mcu.empty());
-  const FirmwareFile copy = *f;
+  Require(f->byMcuCheck == McuCheckByte(f->mcu));
+  return f;
+}
+
+void Cut(const FirmwareFile& copy) {
   CFirmwareImage image;
-  image.Load(*f);
+  image.Load(copy);
   std::vector<std::uint8_t> dsp, mcu;
   std::uint32_t nNext = 0;
   int nEnds = 0;
@@ -76,13 +86,27 @@ void Run(const std::vector<std::uint8_t>& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::uint8_t> bytes(data, data + size);
-  Run(bytes);
-  if (size == 0) return 0;
-  std::vector<std::uint8_t> large(kFwMcuTagOffset, 0);
-  std::memcpy(large.data(), (data[0] & 1) ? "WDSP" : "WDSQ", 4);
-  for (std::size_t i = 1; i < size && i < 64; ++i) large[4 + i] = data[i];  // a few DSP bytes
+  const std::span<const std::uint8_t> bytes(data, size);
+  if (const auto f = Read(bytes)) Cut(*f);
+  if (size == 0 || !(data[0] & 1)) return 0;
+  const bool bDspTag = !(data[0] & 2);
+
+  // The DSP part is the same for every input but its first bytes: made once, the tail replaced.
+  static std::vector<std::uint8_t> large(kFwMcuTagOffset, 0);
+  large.resize(kFwMcuTagOffset);
+  std::memcpy(large.data(), bDspTag ? "WDSP" : "WDSQ", 4);
+  for (std::size_t i = 1; i < 64; ++i) large[4 + i] = i < size ? data[i] : 0;  // a few DSP bytes
   large.insert(large.end(), data + 1, data + size);
-  Run(large);
+  std::optional<FirmwareFile> f = Read(large);
+  // Refused only with the wrong tag or a microcontroller part too short for its header.
+  const bool bMcuTag = size - 1 >= kFwTagSize && std::memcmp(data + 1, "WMCU", kFwTagSize) == 0;
+  const bool bMcu = bMcuTag && size - 1 >= kFwTagSize + kFwMcuHeaderSize;
+  Require(f.has_value() == (bDspTag && bMcu == bMcuTag));
+  if (!f) return 0;
+  Require(std::equal(f->dsp.begin(), f->dsp.end(), large.begin() + kFwTagSize));
+  Require(bMcu ? std::equal(f->mcu.begin(), f->mcu.end(), data + 1 + kFwTagSize, data + size)
+               : f->mcu.empty());
+  f->dsp.resize(std::min(size, kFwDspImageSize));
+  Cut(*f);
   return 0;
 }
