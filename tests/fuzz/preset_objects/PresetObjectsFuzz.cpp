@@ -1,8 +1,9 @@
 // A preset image from the device or a file, loaded into the parameter set: the input's bytes,
-// repeated, fill the whole 4,392-byte image. Byte 0 picks the music input and the output whose
-// blocks are loaded (and whether the effect block is): channels of a kind run the same code, so
-// one of each per input keeps the fuzzer fast. Whatever the bytes, the load marks nothing for
-// sending even while online, every curve stays finite, and the set fills back into the image.
+// repeated, fill the whole 4,392-byte image, and byte 0 picks the one channel whose block is loaded
+// (bits 0-1 the effect block, the microphone, a music input or an output; bits 2-4 which one).
+// Channels of a kind run the same code, so one channel per input keeps the fuzzer fast. Whatever
+// the bytes, the load marks nothing for sending even while online, every curve stays finite, and
+// the set fills back into the image.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -44,29 +45,51 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static PresetImage image;
   std::uint8_t* p = image.data();
   for (std::size_t i = 0; i < PresetImage::kSize; ++i) p[i] = data[i % size];
-  const int nMusic = (data[0] >> 1) % kMusicInputs;
-  const int nOut = (data[0] >> 4) % kOutputs;
+  const int nIndex = data[0] >> 2;
 
-  g_bOnline = true;
-  if (data[0] & 1) set.GetEffect()->LoadFromDeviceImage(p + PresetImage::kEffectOffset);
-  set.GetMicInput(0)->LoadFromDeviceImage(p + PresetImage::kMicOffset);
-  CMusic_InData& m = *set.GetMusicInput(nMusic);
-  m.LoadFromDeviceImage(p + PresetImage::kMusicOffset + MusicBlock::kSize * nMusic);
-  CKTV_OutData& o = *set.GetOutput(nOut);
-  o.LoadFromDeviceImage(p + PresetImage::kOutOffset + OutBlock::kSize * nOut);
-  g_bOnline = false;
-
-  o.UpdateCurve();
-  if (o.IsLevelDirty() || o.IsAuxMixDirty() || o.IsLimiterDirty() || o.IsSourceMixDirty())
-    std::abort();
-  CheckChain(o.GetEq());
-  CheckCurve(o.m_ptfCurve);
-  m.UpdateCurve();
-  if (m.IsLevelDirty() || m.IsNoiseGateDirty()) std::abort();
-  CheckChain(m.GetEq());
-  CheckCurve(m.m_ptfCurve);
-  CheckChain(set.GetMicInput(0)->GetEq());
-  CheckChain(set.GetEffect()->GetEq());
+  switch (data[0] & 3) {
+    case 0: {
+      CEffect_Data& e = *set.GetEffect();
+      g_bOnline = true;
+      e.LoadFromDeviceImage(p + PresetImage::kEffectOffset);
+      g_bOnline = false;
+      CheckChain(e.GetEq());
+      break;
+    }
+    case 1: {
+      CMIC_InData& m = *set.GetMicInput(0);
+      g_bOnline = true;
+      m.LoadFromDeviceImage(p + PresetImage::kMicOffset);
+      g_bOnline = false;
+      CheckChain(m.GetEq());
+      break;
+    }
+    case 2: {
+      const int i = nIndex % kMusicInputs;
+      CMusic_InData& m = *set.GetMusicInput(i);
+      g_bOnline = true;
+      m.LoadFromDeviceImage(p + PresetImage::kMusicOffset + MusicBlock::kSize * i);
+      g_bOnline = false;
+      m.UpdateCurve();
+      if (m.IsLevelDirty() || m.IsNoiseGateDirty()) std::abort();
+      CheckChain(m.GetEq());
+      CheckCurve(m.m_ptfCurve);
+      break;
+    }
+    default: {
+      const int i = nIndex % kOutputs;
+      CKTV_OutData& o = *set.GetOutput(i);
+      g_bOnline = true;
+      o.LoadFromDeviceImage(p + PresetImage::kOutOffset + OutBlock::kSize * i);
+      g_bOnline = false;
+      o.UpdateCurve();
+      if (o.IsLevelDirty() || o.IsAuxMixDirty() || o.IsLimiterDirty() || o.IsSourceMixDirty())
+        std::abort();
+      CheckChain(o.GetEq());
+      CheckCurve(o.m_ptfCurve);
+      break;
+    }
+  }
   set.FillDeviceImage();
   return 0;
 }
