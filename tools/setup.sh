@@ -9,22 +9,11 @@ mode=${1:-test}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libhidapi-dev libcjson-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-wqy-microhei
-  fonts-dejavu-core iputils-ping)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -q
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=tools/install-missing.sh
+source "$root/tools/install-missing.sh"
+install_missing cmake ninja-build g++ pkg-config qt6-base-dev libhidapi-dev libcjson-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-wqy-microhei \
+  fonts-dejavu-core iputils-ping
 
 build() {  # build DIR [cmake options...]
   local dir=$1; shift
