@@ -25,6 +25,7 @@
 #include "controls/Skin.h"
 #include "controls/SkinFont.h"
 #include "controls/XPButton.h"
+#include "link/LinkGlobals.h"
 #include "model/Conversions.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
@@ -144,6 +145,8 @@ void CLumoraView::OnInitialUpdate() {
   ClearOutputLinks();
   ShowPage(g_nCurPage, false);
   SelectInputType(CurrentInputType(), false);
+  // Every output hears the sources its role calls for before any device or file says otherwise.
+  for (int i = 0; i < 8; ++i) m_pLink->SetOutputMixDefaults(i, g_byRoleState[kRoleOfOutput + i]);
   UpdateTitle();
   g_pModelView = this;
   m_pSettings->ReadDspMcuSettings();
@@ -728,6 +731,7 @@ void CLumoraView::LoadDefaultData() {
   BindDocument(m_pData);
   g_bDataLocked = false;
   g_bUnlocked = false;
+  g_bOutMapDirty = false;
   {
     std::lock_guard lock(g_csSend);
     LoadDefaultOutputBlocks();

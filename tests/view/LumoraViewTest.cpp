@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -14,6 +16,7 @@
 #include "controls/BitButton.h"
 #include "controls/ComBoxBtn.h"
 #include "controls/XPButton.h"
+#include "link/LinkGlobals.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/InitData.h"
@@ -103,6 +106,14 @@ TEST_F(ViewTest, FirstUpdateBuildsThePagesShowsOutputAndAsksForTheConnection) {
 
                                                     (QWidget*)view.m_sliderVolume})
     EXPECT_FALSE(p->isVisible());
+}
+
+TEST_F(ViewTest, FirstUpdateGivesEveryOutputTheMixOfItsRole) {
+  const std::uint8_t roles[8] = {1, 7, 2, 8, 19, 0, 22, 23};
+  std::memcpy(&g_byRoleState[kRoleOfOutput], roles, sizeof roles);
+  Start();
+  EXPECT_EQ(m_pLink->m_mixes,
+            (QStringList{"0:1", "1:7", "2:2", "3:8", "4:19", "5:0", "6:22", "7:23"}));
 }
 
 TEST_F(ViewTest, FirstRunStoresTheLocaleLanguageAndALaterRunFollowsTheStoredOne) {
@@ -258,10 +269,13 @@ TEST_F(ViewTest, DataErrorYesLoadsDefaultsNoStopsTheProgram) {
     static_cast<CMessageBox&>(dlg).OkButton()->click();  // Yes
   });
   g_bDataLocked = true;
+  g_bOutMapDirty = true;
   const int refreshes = Output().CountOf("RefreshAll");
   Post(WM_DATA_ERROR);
   EXPECT_TRUE(text.startsWith("File Data Error!"));
   EXPECT_FALSE(g_bDataLocked);
+  // Defaults carry no locked map: nothing is left to send as a changed map.
+  EXPECT_FALSE(g_bOutMapDirty);
   EXPECT_EQ(Output().CountOf("RefreshAll"), refreshes + 1);
   EXPECT_EQ(Output().m_calls.last(), "SetEncryptedView(0)");
   QSignalSpy closes(&view, &CLumoraView::closeRequested);
