@@ -790,7 +790,11 @@ void CLumoraView::OnExitButton() {
   CSaveData_Dlg dlg(this);
   lumora::view::DoModal(dlg);
   if (dlg.m_nResult == 2) return;
-  if (dlg.m_nResult == 6 && m_pPresets->SavePresetFile() == SaveOutcome::Failed) {
+  const SaveOutcome outcome =
+      dlg.m_nResult == 6 ? m_pPresets->SavePresetFile() : SaveOutcome::Saved;
+  // Cancelling the file dialog after "Yes" means the user is not done: the program stays.
+  if (outcome == SaveOutcome::Cancelled) return;
+  if (outcome == SaveOutcome::Failed) {
     // The settings would be lost with the window: ask before quitting without them.
     const int nAnswer = AfxMessageBox(UiText("场景文件没有保存，是否仍然退出程序?",
                                              "The presets file was not saved. Exit anyway?"),

@@ -235,7 +235,7 @@ TEST_F(ViewTest, ClosingAnotherWayStopsOnce) {
   }
 }
 
-TEST_F(ViewTest, FailedSaveAtExitAsksBeforeQuitting) {
+TEST_F(ViewTest, FailedSaveAtExitAsksBeforeQuittingAndACancelledOneStays) {
   CLumoraView& view = Start();
   m_pPresets->m_outcome = SaveOutcome::Failed;
   ScriptedModal modal;
@@ -253,7 +253,15 @@ TEST_F(ViewTest, FailedSaveAtExitAsksBeforeQuitting) {
   EXPECT_EQ(question, "The presets file was not saved. Exit anyway?");
   EXPECT_EQ(closes.count(), 0);
   EXPECT_TRUE(m_pLink->m_calls.isEmpty());
-  // A save that worked (or was cancelled) goes on to the stop.
+  // Cancel in the file dialog goes back to the program: nothing saved, nothing stopped.
+  m_pPresets->m_outcome = SaveOutcome::Cancelled;
+  modal.Then([](QDialog& dlg) { static_cast<CSaveData_Dlg&>(dlg).YesButton()->click(); });
+  view.OnCommand(viewcmd::kExit);
+  EXPECT_EQ(m_pPresets->m_calls.count("SavePresetFile"), 2);
+  EXPECT_EQ(closes.count(), 0);
+  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+  EXPECT_FALSE(view.m_bShuttingDown);
+  // A save that worked goes on to the stop.
   m_pPresets->m_outcome = SaveOutcome::Saved;
   modal.Then([](QDialog& dlg) { static_cast<CSaveData_Dlg&>(dlg).YesButton()->click(); });
   view.OnCommand(viewcmd::kExit);
