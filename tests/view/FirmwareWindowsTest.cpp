@@ -340,7 +340,8 @@ TEST(FirmwareFileChooserTest, OnlyABinFileIsTakenAndItsFolderRemembered) {
     EXPECT_EQ(ChooseFirmwareFile(strDir), c.bOk);
     EXPECT_EQ(g_strDeviceName, c.strPath);
     EXPECT_EQ(strDir, c.strDir);
-    EXPECT_EQ(files.asked.strFileName, "/old");
+    EXPECT_EQ(files.asked.strFolder, "/old");
+    EXPECT_EQ(files.asked.strFileName, "");
     EXPECT_EQ(files.asked.strDefaultExt, "bin");
   }
   lumora::controls::InstallFileDialogSeam(nullptr);
