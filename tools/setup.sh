@@ -14,7 +14,7 @@ sudo_cmd=()
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libhidapi-dev libcjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-wqy-microhei
-  fonts-dejavu-core iputils-ping)
+  fonts-dejavu-core iputils-ping qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

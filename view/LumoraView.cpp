@@ -43,6 +43,7 @@
 #include "view/MessageBox.h"
 #include "view/ModalSeam.h"
 #include "view/PresetCommands.h"
+#include "view/QtTranslations.h"
 #include "view/SaveData_Dlg.h"
 #include "view/ShellLink.h"
 #include "view/UpgradeDlg.h"
@@ -108,6 +109,7 @@ CLumoraView::CLumoraView(lumora::platform::IniSettings& settings, CKTV_Data* pDa
                          QWidget* parent)
     : QWidget(parent),
       m_pSettings(std::make_unique<CViewSettings>(settings)),
+      m_pQtTexts(std::make_unique<CQtTranslations>()),
       m_pData(pData),
       m_pLink(pLink ? std::move(pLink) : std::make_unique<CNoLink>()),
       m_pPresets(pPresets ? std::move(pPresets) : std::make_unique<CViewPresetCommands>(*this)) {
@@ -389,6 +391,7 @@ void CLumoraView::ApplyLanguage(bool bToggle) {
 void CLumoraView::SetLanguageTexts() {
   const bool bCn = g_bChineseUi;
   g_strLanguage = bCn ? "Chinese" : "English";
+  m_pQtTexts->Apply(bCn);
   m_stcTitle->setPixmap(CSkin::Pixmap(bCn ? 757 : 756));
   if (bCn) {
     m_btnPageOutput->SetBitmaps(4310, 4311, 4312, 4312, 4312, 4312);

@@ -22,6 +22,7 @@ class CGradientProgressCtrl;
 class CKTV_Data;
 class CShow_Link;
 class CViewSettings;
+class CQtTranslations;
 class CXPButton;
 class QLineEdit;
 class QMenu;
@@ -198,6 +199,8 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
   bool HandleKey(QKeyEvent* e);
 
   std::unique_ptr<CViewSettings> m_pSettings;
+  // Qt's dialogs speak the interface language too.
+  std::unique_ptr<CQtTranslations> m_pQtTexts;
   CKTV_Data* m_pData;
   std::unique_ptr<ShellLink> m_pLink;
   std::unique_ptr<PresetCommands> m_pPresets;

@@ -149,6 +149,30 @@ TEST_F(ViewTest, LanguageToggleChangesTextsAndTheStoredValue) {
   EXPECT_EQ(view.SettingsMenu()->actions().size(), 6);
 }
 
+// The file dialogs and standard buttons are Qt's: their texts follow the language as well.
+TEST_F(ViewTest, QtsOwnDialogTextsFollowTheLanguage) {
+  const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (!QFileInfo::exists(translations + "/qtbase_zh_CN.qm"))
+    GTEST_SKIP() << "qt6-translations-l10n is not installed (tools/setup.sh installs it)";
+  const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+  const auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
+  CLumoraView& view = Start(false);
+  EXPECT_EQ(cancel(), "Cancel");
+  view.OnCommand(viewcmd::kLanguage);
+  EXPECT_EQ(cancel(), QString::fromUtf8("取消"));
+  EXPECT_NE(lookIn(), "Look in:");
+  view.OnCommand(viewcmd::kLanguage);
+  EXPECT_EQ(cancel(), "Cancel");
+  EXPECT_EQ(lookIn(), "Look in:");
+  // A Chinese start has them from the first window on, and they go with the view.
+  m_pView.reset();
+  m_tmp.Open()->Write("DspMcu", "Language", "Chinese");
+  Start(false);
+  EXPECT_EQ(cancel(), QString::fromUtf8("取消"));
+  m_pView.reset();
+  EXPECT_EQ(cancel(), "Cancel");
+}
+
 TEST_F(ViewTest, PresetMenuNeedsALinkForDeviceAndAllPresetsEntries) {
   CLumoraView& view = Start();
   for (bool linked : {false, true}) {
