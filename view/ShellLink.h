@@ -52,6 +52,8 @@ class ShellLink {
   virtual void RecalcSpeakerRoles(bool /*bKeepLock*/) {}
   // The connection-failure message of the link type in use.
   virtual void ShowConnectFailed() {}
+  // An output's input-mix levels from its speaker role, into the image and the parameter set.
+  virtual void SetOutputMixDefaults(int /*nOutput*/, int /*nRole*/) {}
 
   // What the firmware update window drives; null when this link cannot update firmware.
   virtual UpgradeHost* FirmwareHost() { return nullptr; }

@@ -146,7 +146,9 @@ void CViewLink::LayoutOutputCurves() {
 }
 
 void CViewLink::ShowEqMode(bool b10Band) {
-  if (m_pView) m_pView->OutputDlg().SetEqModeButton(b10Band);
+  if (!m_pView) return;
+  m_pView->OutputDlg().SetEqModeButton(b10Band);
+  m_pView->ShowEqModeCommand();
 }
 
 void CViewLink::ClearOutputLinks() {
@@ -220,6 +222,9 @@ void CViewLink::QueueStoredPresetReads() { m_pController->QueueStoredPresetReads
 void CViewLink::DeleteCurrentPreset(int nPreset) { m_pController->DeleteCurrentPreset(nPreset); }
 void CViewLink::RecalcSpeakerRoles(bool bKeepLock) { m_pController->RecalcSpeakerRoles(bKeepLock); }
 void CViewLink::ShowConnectFailed() { m_pController->ShowConnectFailed(); }
+void CViewLink::SetOutputMixDefaults(int nOutput, int nRole) {
+  m_pController->SetOutputMixDefaults(nOutput, nRole);
+}
 
 void CViewLink::ResetTransferProgress(int nSteps) {
   if (!m_pView) return;

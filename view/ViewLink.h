@@ -79,6 +79,7 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   void DeleteCurrentPreset(int nPreset) override;
   void RecalcSpeakerRoles(bool bKeepLock) override;
   void ShowConnectFailed() override;
+  void SetOutputMixDefaults(int nOutput, int nRole) override;
   void ResetTransferProgress(int nSteps) override;
   void ShowProgress(bool bFromDialog) override;
   void StartFixedProgress() override;
