@@ -24,6 +24,7 @@ class CGradientProgressCtrl;
 class CKTV_Data;
 class CShow_Link;
 class CViewSettings;
+class CQtTranslations;
 class CXPButton;
 class QLineEdit;
 class QMenu;
@@ -102,6 +103,8 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public lu
   bool ApplyLinkPairs(int nDirection) override;
   void LoadDefaultData();
   void SaveLineSetting() override;
+  // The EQ-mode command's text offers the mode that is not on (first update, switch, device read).
+  void ShowEqModeCommand();
   // The preset-name label: after a full device read, and when an edit made the preset custom.
   void ShowPresetName();
   void OnPresetNameCustom();
@@ -127,6 +130,7 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public lu
   LevelPage& LevelDlg() { return *m_LevelDlg; }
   QMenu* PresetsMenu() const { return m_menuPresets.get(); }
   QMenu* SettingsMenu() const { return m_menuSettings.get(); }
+  QMenu* MixerMenu() const { return m_menuMixer.get(); }
   QString HelpFile() const;
   // The language-dependent backdrop in use (for tests).
   int BackgroundId() const;
@@ -189,7 +193,6 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public lu
   void OnFactoryReset();
   // Command 32775: asks, then flips the 10-band mode and starts over from the factory defaults.
   void OnEqModeSwitch();
-  void ShowEqModeCommand();
   void OnMixer(bool bCheckSwitch);
   // The sound-field buttons' look and byte; OnSoundField is a button's click.
   void SetCurrentSource(int n, bool bSelect);
@@ -206,6 +209,8 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public lu
   bool HandleKey(QKeyEvent* e, bool bOnPage);
 
   std::unique_ptr<CViewSettings> m_pSettings;
+  // Qt's dialogs speak the interface language too.
+  std::unique_ptr<CQtTranslations> m_pQtTexts;
   CKTV_Data* m_pData;
   std::unique_ptr<ShellLink> m_pLink;
   std::unique_ptr<PresetCommands> m_pPresets;
