@@ -13,7 +13,7 @@ using lumora::dialogs::DluRect;
 
 namespace {
 // The window's template font.
-constexpr lumora::dialogs::DialogFont kArial10{7, 16};
+constexpr lumora::dialogs::DialogFont kArial10{"Arial", 10};
 const QColor kBackground(229, 229, 229);
 const QColor kTextNormal(0, 0, 128);
 const QColor kTextBlink(255, 0, 0);
