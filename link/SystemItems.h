@@ -1,12 +1,14 @@
-// Numbers of the system items (block type 9) and of the image bytes the link's handlers name.
+// The image bytes the link's handlers name; the system item numbers are the model's.
 #pragma once
 
 #include <cstddef>
 
+#include "model/SystemItems.h"
+
 namespace lumora::link {
-inline constexpr int kItemName = 0, kItemSourceSet = 2, kItemStatus = 3, kItemVersion = 4,
-                     kItemSystemData = 5, kItemSpkType = 6, kItemExtra = 8, kItemCurPreset = 52,
-                     kItemSoundDelay = 64, kItemWifiReset = 65, kItemHandshake = 204;
+using lumora::kItemCurPreset, lumora::kItemExtra, lumora::kItemHandshake, lumora::kItemName,
+    lumora::kItemSoundDelay, lumora::kItemSourceSet, lumora::kItemSpkType, lumora::kItemStatus,
+    lumora::kItemSystemData, lumora::kItemVersion, lumora::kItemWifiReset;
 inline constexpr int kBlockMusic = 3;
 inline constexpr int kBlockOutput = 4;
 // Bytes of system_data: the source-switched flag, the master-on byte, the EQ-band mode.

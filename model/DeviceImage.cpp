@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/Conversions.h"
+#include "model/SystemItems.h"
 
 PresetImage g_CurPreset;
 PresetImage g_StoredPreset[kStoredPresets];
@@ -90,19 +91,19 @@ void LoadDefaultOutputBlocks() {
 
 std::optional<SystemItemSpan> FindSystemItem(int nItem) {
   switch (nItem) {
-    case 2:
+    case lumora::kItemSourceSet:
       return SystemItemSpan{DeviceSystemBlock::kPcSourceSetOffset, 8};
-    case 4:
+    case lumora::kItemVersion:
       return SystemItemSpan{DeviceSystemBlock::kVersionOffset, 12};
-    case 5:
+    case lumora::kItemSystemData:
       return SystemItemSpan{DeviceSystemBlock::kSystemDataOffset, 8};
-    case 6:
+    case lumora::kItemSpkType:
       return SystemItemSpan{DeviceSystemBlock::kSpkTypeOffset, 8};
-    case 8:
+    case lumora::kItemExtra:
       return SystemItemSpan{DeviceSystemBlock::kSystemExtraOffset, 8};
-    case 52:
+    case lumora::kItemCurPreset:
       return SystemItemSpan{DeviceSystemBlock::kCurPasswordOffset, 1};
-    case 64:
+    case lumora::kItemSoundDelay:
       return SystemItemSpan{DeviceSystemBlock::kSoundDelayOffset, 66};
     default:
       return std::nullopt;

@@ -3,7 +3,10 @@
 
 class CKTV_OutData;
 
-// Link-group number of each output; outputs with equal numbers are linked (GUI thread).
+// Link-group number of each output; outputs with equal numbers are linked. Written by the GUI
+// thread under g_csSend (the parameter set's reset, the view's link pairing); read by the GUI
+// thread, and by the I/O worker only under g_csSend, when its frame builders set the link flag
+// of an output's items.
 extern int g_nLinkGroup[8];
 // The eight output objects, filled by the parameter set (GUI thread).
 extern CKTV_OutData* g_pOutData[8];

@@ -25,6 +25,8 @@
 #include "controls/Skin.h"
 #include "controls/SkinFont.h"
 #include "controls/XPButton.h"
+#include "controls/dialogs/MessageBox.h"
+#include "controls/dialogs/ModalSeam.h"
 #include "link/LinkGlobals.h"
 #include "model/Conversions.h"
 #include "model/DeviceImage.h"
@@ -34,14 +36,14 @@
 #include "model/PresetLock.h"
 #include "model/SpeakerGroups.h"
 #include "model/SpeakerRoles.h"
+#include "model/SystemItems.h"
+#include "panels/DialogPrompts.h"
 #include "platform/DeviceText.h"
 #include "platform/qt/IniSettings.h"
 #include "platform/qt/PostedMessage.h"
 #include "view/DefSourceDlg.h"
 #include "view/DisplayDlg.h"
 #include "view/INIT.h"
-#include "view/MessageBox.h"
-#include "view/ModalSeam.h"
 #include "view/PresetCommands.h"
 #include "view/QtTranslations.h"
 #include "view/SaveData_Dlg.h"
@@ -62,6 +64,7 @@ using lumora::model::kLockEqModeOffset;
 namespace {
 
 constexpr int kWidth = 1284, kHeight = 724;
+constexpr int kPageAreaWidth = 1270, kPageAreaHeight = 656;
 constexpr int kBackCn = 285, kBackEn = 284;
 constexpr int kOutputPage = 0 + 1, kInputPage = 0, kLevelPage = 2;
 constexpr std::size_t kInputTypeByte = 0;
@@ -110,7 +113,8 @@ CLumoraView::CLumoraView(lumora::platform::IniSettings& settings, CKTV_Data* pDa
       m_pQtTexts(std::make_unique<CQtTranslations>()),
       m_pData(pData),
       m_pLink(pLink ? std::move(pLink) : std::make_unique<CNoLink>()),
-      m_pPresets(pPresets ? std::move(pPresets) : std::make_unique<CViewPresetCommands>(*this)) {
+      m_pPresets(pPresets ? std::move(pPresets) : std::make_unique<CViewPresetCommands>(*this)),
+      m_pPrompts(std::make_unique<lumora::DialogPrompts>()) {
   setFixedSize(kWidth, kHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
   m_pLink->AttachView(this);
@@ -123,7 +127,58 @@ CLumoraView::~CLumoraView() {
   if (g_pModelView.load() == this) g_pModelView = nullptr;
   if (g_pDisplayDlg == m_pDisplayDlg) g_pDisplayDlg = nullptr;
   qApp->removeEventFilter(this);
+  // The pages unsubscribe from the model events in their destructors: they go before the hub.
+  delete m_tab;
+  m_tab = nullptr;
+  m_OutputDlg = nullptr;
+  m_InputDlg = nullptr;
+  m_LevelDlg = nullptr;
 }
+
+void CLumoraView::SetPageFactory(std::unique_ptr<PageFactory> pFactory) {
+  m_pPageFactory = std::move(pFactory);
+}
+
+lumora::PageServices CLumoraView::Services() {
+  return lumora::PageServices{*m_pData, *m_pLink, *this, *m_pPrompts, m_events};
+}
+
+void CLumoraView::OnModelNotice(const lumora::ModelNotice& notice) {
+  using lumora::ModelEvent;
+  const bool bDeviceRead = notice.what == ModelEvent::kImageLoaded && notice.nIndex >= 0;
+  switch (notice.what) {
+    case ModelEvent::kLockChanged:
+      m_btnLock->SetToggled(notice.nValue != 0);
+      break;
+    case ModelEvent::kEqMode:
+      LayoutOutputCurves();
+      ShowEqModeCommand();
+      break;
+    case ModelEvent::kImageLoaded:
+      if (bDeviceRead) ClearOutputLinks();
+      g_SpeakerGroups.Resolve(nullptr);
+      break;
+    default:
+      break;
+  }
+  m_events.Dispatch(notice);
+  if (notice.what == ModelEvent::kImageLoaded) {
+    SelectInputType(CurrentInputType(), false);
+    if (bDeviceRead) {
+      ShowPresetName();
+      update();
+    }
+  }
+}
+
+void CLumoraView::LayoutOutputCurves() {
+  if (!m_OutputDlg || !m_pData) return;
+  const QRect r = m_OutputDlg->GraphRect();
+  m_pData->LayoutOutputCurves({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+}
+
+bool CLumoraView::LoadOutputMapFile() { return m_pPresets->LoadOutputMapFile(); }
+bool CLumoraView::SaveOutputMapFile() { return m_pPresets->SaveOutputMapFile(); }
 
 void CLumoraView::OnInitialUpdate() {
   if (m_bInitDone) return;
@@ -270,26 +325,24 @@ void CLumoraView::CreateControls() {
   m_btnReport->hide();
 
   m_tab = new CEnTabCtrl(this);
-  m_tab->setGeometry(12, 52, kWidth - 24, kHeight - 60);
+  // The page area: the output page's curve toggles end at x 1268 and its strips at y 655.
+  m_tab->setGeometry((kWidth - kPageAreaWidth) / 2, 52, kPageAreaWidth, kPageAreaHeight);
   m_tab->SetBkColor(QColor(0xE3, 0xE4, 0xEE));
   m_tab->SetDrawMode(CBaseTabCtrl::kSelfPainted);
   CEnTabCtrl::EnableCustomLook(true, 0x1F);
   m_tab->SetItemSize(QSize(-1, -20));
 
-  auto* pOutput = new CStandInOutputPage(m_tab);
-  m_OutputDlg = pOutput;
-  m_OutputDlg->AttachView(this);
-  auto* pInput = new CStandInInputPage(m_tab);
-  m_InputDlg = pInput;
-  m_InputDlg->AttachView(this);
+  if (!m_pPageFactory) m_pPageFactory = std::make_unique<CStandInPageFactory>();
+  const lumora::PageServices services = Services();
+  m_OutputDlg = m_pPageFactory->CreateOutputPage(services, m_tab);
+  m_InputDlg = m_pPageFactory->CreateInputPage(services, m_tab);
   m_EncryptedDlg = new QWidget(m_tab);
-  auto* pLevel = new CStandInLevelPage(m_tab);
-  m_LevelDlg = pLevel;
+  m_LevelDlg = m_pPageFactory->CreateLevelPage(services, m_tab);
   m_OutputDlg->ShowPanel(0);
   m_InputDlg->Widget()->hide();
   m_EncryptedDlg->hide();
   m_LevelDlg->Widget()->hide();
-  const QRect rcPages = m_tab->GetDisplayRect();
+  const QRect rcPages = m_tab->rect();
   for (QWidget* p : {m_OutputDlg->Widget(), m_InputDlg->Widget(), m_LevelDlg->Widget()})
     p->setGeometry(rcPages);
   m_EncryptedDlg->setGeometry(0, 0, 1196, 411);
@@ -373,17 +426,14 @@ void CLumoraView::ShowPage(int nPage, bool bSwitch) {
   }
 }
 
-void CLumoraView::RefreshPanels() {
-  g_SpeakerGroups.Resolve(nullptr);
-  m_OutputDlg->RefreshAll();
-  SelectInputType(CurrentInputType(), false);
-}
+void CLumoraView::RefreshPanels() { OnModelNotice({lumora::ModelEvent::kImageLoaded}); }
 
 void CLumoraView::ApplyLanguage(bool bToggle) {
   if (bToggle) g_bChineseUi = !g_bChineseUi;
   SetLanguageTexts();
   LoadRoleMenu(g_bChineseUi);
   update();
+  if (m_OutputDlg) OnModelNotice({lumora::ModelEvent::kLanguage, -1, g_bChineseUi ? 1 : 0});
 }
 
 void CLumoraView::SetLanguageTexts() {
@@ -528,12 +578,12 @@ void CLumoraView::OnCommand(int nId) {
       return;
     case kAbout: {
       CCVersionDlg dlg(this);
-      lumora::view::DoModal(dlg);
+      lumora::dialogs::DoModal(dlg);
       return;
     }
     case kBootSource: {
       CDefSourceDlg dlg([this](int nItem) { m_pLink->SendCommand(nItem, 0); }, this);
-      lumora::view::DoModal(dlg);
+      lumora::dialogs::DoModal(dlg);
       return;
     }
     case kFactoryReset:
@@ -606,8 +656,8 @@ void CLumoraView::SelectInputType(int nType, bool bSend) {
       std::lock_guard lock(g_csSend);
       g_DevSys.pc_source_set[kInputTypeByte] = static_cast<std::uint8_t>(nType);
     }
-    m_pLink->SendCommand(2, 0);
-    m_pLink->SendCommand(8, 0);
+    m_pLink->SendCommand(lumora::kItemSourceSet, 0);
+    m_pLink->SendCommand(lumora::kItemExtra, 0);
   }
   m_OutputDlg->ShowMasterVolume();
 }
@@ -634,7 +684,7 @@ void CLumoraView::OnSoundField(int n) {
   if (n == g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton]) return;
   SetCurrentSource(n, true);
   m_btnField[n]->SetChecked(true);
-  m_pLink->SendCommand(64, 0);
+  m_pLink->SendCommand(lumora::kItemSoundDelay, 0);
 }
 
 void CLumoraView::OnVolumeSlider(int nCtrlId) {
@@ -649,7 +699,7 @@ void CLumoraView::OnVolumeSlider(int nCtrlId) {
   m_editVolume->SetValue(nPos);
   m_spinVolume->SetPos(nPos);
   m_sliderVolume->SetPos(nPos);
-  m_pLink->SendCommand(8, 0);
+  m_pLink->SendCommand(lumora::kItemExtra, 0);
 }
 
 void CLumoraView::OnHelp() {
@@ -659,13 +709,13 @@ void CLumoraView::OnHelp() {
   if (bOpened) return;
   CMessageBox box(UiText("没有发现帮助文件!", "Not find help file!"), CMessageBox::kQuit,
                   UiText("帮助", "Help"), 0, this);
-  lumora::view::DoModal(box);
+  lumora::dialogs::DoModal(box);
 }
 
 void CLumoraView::OnFactoryReset() {
   CINIT dlg(this);
-  if (lumora::view::DoModal(dlg) != QDialog::Accepted) return;
-  m_pLink->SendCommand(96, 0);
+  if (lumora::dialogs::DoModal(dlg) != QDialog::Accepted) return;
+  m_pLink->SendCommand(lumora::kItemFactoryReset, 0);
   if (!m_pLink->IsLinked())
     TimedMessageBox(this, UiText("没有连接可以打开", "No connection can be opened"), QString(), 0,
                     0, CMessageBox::kTimedPrompt);
@@ -741,37 +791,25 @@ void CLumoraView::LoadDefaultData() {
   ClearOutputLinks();
   RefreshPanels();
   if (m_pLink->IsLinked()) m_pLink->SendAllToDevice(0, true);
-  m_OutputDlg->SetEncryptedView(false);
-  m_btnLock->SetToggled(false);
+  OnModelNotice({lumora::ModelEvent::kLockChanged, -1, 0});
   update();
 }
 
 void CLumoraView::OnLockStateChanged() {
-  if (g_bDataLocked) {
-    {
-      std::lock_guard lock(g_csSend);
-      g_strLockPassword = lumora::model::ReadLockPassword(g_CurPreset);
-    }
-    m_OutputDlg->SetEncryptedView(true);
-  } else {
-    m_OutputDlg->SetEncryptedView(false);
-  }
   bool bTenBands = false;
   {
     std::lock_guard lock(g_csSend);
+    if (g_bDataLocked) g_strLockPassword = lumora::model::ReadLockPassword(g_CurPreset);
     std::uint8_t& mode = g_CurPreset.data()[kLockEqModeOffset];
     if (mode > 1) mode = 0;
     g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = mode;
     bTenBands = mode != 0;
   }
-  if (m_pData) {
-    const QRect r = m_OutputDlg->GraphRect();
-    m_pData->LayoutOutputCurves({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
-  }
-  m_OutputDlg->SetEqModeButton(bTenBands);
+  // The lock state, the EQ mode (the curves are laid out for it), then the whole image.
+  OnModelNotice({lumora::ModelEvent::kLockChanged, -1, g_bDataLocked ? 1 : 0});
+  OnModelNotice({lumora::ModelEvent::kEqMode, -1, bTenBands ? 1 : 0});
   RefreshPanels();
   update();
-  m_btnLock->SetToggled(g_bDataLocked);
 }
 
 void CLumoraView::OnDataError() {
@@ -788,7 +826,7 @@ void CLumoraView::OnDataError() {
 
 void CLumoraView::OnExitButton() {
   CSaveData_Dlg dlg(this);
-  lumora::view::DoModal(dlg);
+  lumora::dialogs::DoModal(dlg);
   if (dlg.m_nResult == 2) return;
   const SaveOutcome outcome =
       dlg.m_nResult == 6 ? m_pPresets->SavePresetFile() : SaveOutcome::Saved;
@@ -938,12 +976,12 @@ bool CLumoraView::eventFilter(QObject* pWatched, QEvent* e) {
   if (e->type() == QEvent::KeyPress) {
     auto* pWidget = qobject_cast<QWidget*>(pWatched);
     if (pWidget && (pWidget == this || isAncestorOf(pWidget)))
-      return HandleKey(static_cast<QKeyEvent*>(e));
+      return HandleKey(static_cast<QKeyEvent*>(e), m_tab && m_tab->isAncestorOf(pWidget));
   }
   return QWidget::eventFilter(pWatched, e);
 }
 
-bool CLumoraView::HandleKey(QKeyEvent* e) {
+bool CLumoraView::HandleKey(QKeyEvent* e, bool bOnPage) {
   switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -954,10 +992,12 @@ bool CLumoraView::HandleKey(QKeyEvent* e) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
       if (g_nCurPage == kOutputPage) m_OutputDlg->EnsureEditFocus();
-      return true;
+      // A page runs its own Tab ring; among the view's own keys there is no navigation.
+      return !bOnPage;
     case Qt::Key_Up:
     case Qt::Key_Down:
-      return true;
+      // The pages' numeric fields step with them; the view's own controls never see them.
+      return !bOnPage;
     default:
       return false;
   }

@@ -41,24 +41,27 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   bool IsSourceSwitching() const override;
   void MuteForTransfer(bool bRestore) override;
   void CopyOutputEq(int nFrom, int nTo) override;
+  // The other device senders, forwarded to the controller (which, with no link up, makes the
+  // model changes and queues nothing).
+  void SetMasterDirty(bool bSet) override;
+  void SendOutputChannel(int nOutput) override;
+  void SendInputChannel(int nInput) override;
+  void SendSpeakerRoles(int nOutput, int nMode) override;
+  void SetOutputMixDefaults(int nOutput, int nType) override;
+  void PasteOutputEq(int nFrom, int nTo) override;
+  void ResetOutputEq(int nOutput) override;
+  void OnResetOutputEq() override;
+  void ResetInputEq(int nInput) override;
+  void RefreshInputPanel() override;
 
   // LinkViewOps.
   void TimedMessage(const char* pszCn, const char* pszEn, int nMs) override;
   void ShowLinkState(bool bLinked) override;
   void ShowLinkMenu(const std::vector<LinkMenuItem>& items) override;
   void ClearLinkUi() override;
-  void ShowDataLock(bool bLocked) override;
-  void LayoutOutputCurves() override;
-  void ShowEqMode(bool b10Band) override;
-  void ClearOutputLinks() override;
-  void RefreshPanels() override;
-  void ApplyMapLock() override;
+  void OnModelEvent(const lumora::ModelNotice& notice) override;
   void SelectInputType(int nType, bool bSend) override;
-  void ShowMasterVolume() override;
   void LoadDefaultData() override;
-  void RefreshOutputBands() override;
-  void RefreshInputPage() override;
-  void ShowInputTitle() override;
   void OnOtherLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
 
   // The firmware update: the window's host and the link's firmware messages.
@@ -77,9 +80,8 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   void ReadPresetFromDevice(int nPreset) override;
   void QueueStoredPresetReads() override;
   void DeleteCurrentPreset(int nPreset) override;
-  void RecalcSpeakerRoles(bool bKeepLock) override;
+  bool RecalcSpeakerRoles(bool bKeepLock) override;
   void ShowConnectFailed() override;
-  void SetOutputMixDefaults(int nOutput, int nRole) override;
   void ResetTransferProgress(int nSteps) override;
   void ShowProgress(bool bFromDialog) override;
   void StartFixedProgress() override;

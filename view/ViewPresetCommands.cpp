@@ -7,6 +7,8 @@
 
 #include "controls/BitButton.h"
 #include "controls/FileDialogSeam.h"
+#include "controls/dialogs/MessageBox.h"
+#include "controls/dialogs/ModalSeam.h"
 #include "model/ChannelClipboard.h"
 #include "model/Conversions.h"
 #include "model/DeviceImage.h"
@@ -15,8 +17,6 @@
 #include "model/PresetLock.h"
 #include "platform/DeviceText.h"
 #include "view/LumoraView.h"
-#include "view/MessageBox.h"
-#include "view/ModalSeam.h"
 #include "view/ShellLink.h"
 #include "view/UnlockDlg.h"
 #include "view/ViewSettings.h"
@@ -159,7 +159,8 @@ bool CViewPresetCommands::LoadPresetFile() {
     std::lock_guard lock(g_csSend);
     g_DevSys.pc_source_set[0] = nKeptSource;
   }
-  m_view.Link().RecalcSpeakerRoles(false);
+  const bool bMapUnlocked = m_view.Link().RecalcSpeakerRoles(false);
+  if (bMapUnlocked) m_view.OnModelNotice({lumora::ModelEvent::kMapLock});
   SetPresetNameLabels(FileTitle(path));
   m_view.Link().SendAllToDevice(0, false);
   m_view.OutputDlg().ValidateMapLock();
@@ -213,37 +214,34 @@ bool CViewPresetCommands::LoadAllPresetsFile() {
     ShowFileMessage(result.msg, PromptId());
     return false;
   }
-  if (!bJson) {
-    // The parameter set takes the older file's current preset at once, before the input page
-    // follows: left out, it kept the previous preset and the next fill wrote that over the file.
-    if (CKTV_Data* pData = m_view.Data()) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
-    m_view.InputDlg().RefreshInputSelection();
-  }
-  FinishAllPresetsLoad(bJson);
-  return true;
-}
-
-void CViewPresetCommands::FinishAllPresetsLoad(bool bReload) {
   const int nType = g_DevSys.pc_source_set[0];
   g_nCurInput = nType;
-  m_view.SelectInputType(nType, false);
   CKTV_Data* pData = m_view.Data();
-  if (bReload && pData) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
-  m_view.ClearOutputLinks();
-  m_view.Link().RecalcSpeakerRoles(false);
+  // Either kind: the parameter set takes the file's current preset at once; left out after an
+  // older file, it kept the previous preset and the next fill wrote that over the file.
+  if (pData) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
+  const bool bMapUnlocked = m_view.Link().RecalcSpeakerRoles(false);
   m_view.Link().SendAllPresets();
-  m_view.OutputDlg().ValidateMapLock();
   g_ChannelCopy.Reset();
   // A locked current preset arrives with its password in plain in the image; without taking it
   // the right password would be refused at the next unlock.
   if (g_bDataLocked) g_strLockPassword = lumora::model::ReadLockPassword(g_CurPreset);
-  m_view.OutputDlg().SetEncryptedView(g_bDataLocked);
-  m_view.m_btnLock->SetToggled(g_bDataLocked);
-  if (pData) {
-    const QRect r = m_view.OutputDlg().GraphRect();
-    pData->LayoutOutputCurves({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
-  }
-  m_view.OutputDlg().SetEqModeButton(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0);
+  const bool bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
+  lock.unlock();
+  FinishAllPresetsLoad(bJson, nType, bMapUnlocked, bTenBands);
+  return true;
+}
+
+void CViewPresetCommands::FinishAllPresetsLoad(bool bJson, int nType, bool bMapUnlocked,
+                                               bool bTenBands) {
+  // The set is loaded and queued; the view and its pages follow with the lock free.
+  if (!bJson) m_view.InputDlg().RefreshInputSelection();
+  m_view.SelectInputType(nType, false);
+  m_view.ClearOutputLinks();
+  if (bMapUnlocked) m_view.OnModelNotice({lumora::ModelEvent::kMapLock});
+  m_view.OutputDlg().ValidateMapLock();
+  m_view.OnModelNotice({lumora::ModelEvent::kLockChanged, -1, g_bDataLocked ? 1 : 0});
+  m_view.OnModelNotice({lumora::ModelEvent::kEqMode, -1, bTenBands ? 1 : 0});
   m_view.RefreshPanels();
   m_view.update();
   RefreshPresetName();
@@ -312,7 +310,7 @@ void CViewPresetCommands::OpenProgramDlg(int nMode) {
   CProgramDlg dlg;
   dlg.m_pView = this;
   dlg.m_nMode = nMode;
-  lumora::view::DoModal(dlg);
+  lumora::dialogs::DoModal(dlg);
   g_pProgramDlg = nullptr;
 }
 
@@ -359,7 +357,7 @@ void CViewPresetCommands::RefreshPresetName() {
 void CViewPresetCommands::LockOrUnlockPreset(bool bLock) {
   CUnlockDlg dlg;
   dlg.m_nMode = bLock ? CUnlockDlg::kModeLock : CUnlockDlg::kModeUnlock;
-  const int nResult = lumora::view::DoModal(dlg);
+  const int nResult = lumora::dialogs::DoModal(dlg);
   if (bLock) {
     if (nResult != QDialog::Accepted) return;
     {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "controls/GradientProgressCtrl.h"
+#include "controls/dialogs/MessageBox.h"
 #include "link/LinkController.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkMessages.h"
@@ -10,7 +11,6 @@
 #include "model/Prompts.h"
 #include "view/FirmwareFileChooser.h"
 #include "view/LumoraView.h"
-#include "view/MessageBox.h"
 #include "view/ViewSettings.h"
 
 namespace {

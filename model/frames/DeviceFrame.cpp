@@ -8,13 +8,15 @@
 #include "model/Globals.h"
 #include "model/OutputLinks.h"
 #include "model/PresetLock.h"
+#include "model/SystemItems.h"
 
 using namespace lumora::model;
 
 namespace {
 
-constexpr int kSystemItemPresetName = 0, kSystemItemVersion = 4, kSystemItemWifiReset = 65,
-              kSystemItemFactoryReset = 96;
+constexpr int kSystemItemPresetName = lumora::kItemName, kSystemItemVersion = lumora::kItemVersion,
+              kSystemItemWifiReset = lumora::kItemWifiReset,
+              kSystemItemFactoryReset = lumora::kItemFactoryReset;
 // A linked output's items carry the link flag, except the level item 31 and items above the
 // source mix 33: those stay the output's own.
 constexpr int kOutLevelItem = OutBlock::kLevelItem, kOutMixItem = OutBlock::kMixItem;

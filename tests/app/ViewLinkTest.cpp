@@ -15,6 +15,7 @@
 
 #include "app/LumoraApp.h"
 #include "app/MainFrame.h"
+#include "controls/dialogs/MessageBox.h"
 #include "link/LinkGlobals.h"
 #include "link/NetProbe.h"
 #include "model/DeviceImage.h"
@@ -28,7 +29,6 @@
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
 #include "view/LumoraView.h"
-#include "view/MessageBox.h"
 #include "view/ViewLink.h"
 
 namespace {

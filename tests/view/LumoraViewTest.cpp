@@ -15,7 +15,9 @@
 
 #include "controls/BitButton.h"
 #include "controls/ComBoxBtn.h"
+#include "controls/NumEdit.h"
 #include "controls/XPButton.h"
+#include "controls/dialogs/MessageBox.h"
 #include "link/LinkGlobals.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
@@ -27,7 +29,6 @@
 #include "platform/qt/PostedMessage.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/LumoraView.h"
-#include "view/MessageBox.h"
 #include "view/PresetCommands.h"
 #include "view/SaveData_Dlg.h"
 #include "view/standins/StandInPages.h"
@@ -86,8 +87,11 @@ class ViewTest : public ::testing::Test {
 TEST_F(ViewTest, FirstUpdateBuildsThePagesShowsOutputAndAsksForTheConnection) {
   CLumoraView& view = Start();
   const QStringList& calls = Output().m_calls;
-  ASSERT_GE(calls.size(), 4);
-  EXPECT_EQ(calls.first(), "AttachView");
+  ASSERT_GE(calls.size(), 3);
+  // The page got its services in its constructor: the view's parameter set, link and host.
+  EXPECT_EQ(&Output().m_services.data, view.Data());
+  EXPECT_EQ(&Output().m_services.senders, &view.Link());
+  EXPECT_EQ(&Output().m_services.host, static_cast<lumora::PageHost*>(&view));
   EXPECT_GE(Output().CountOf("RefreshAll"), 1);
   EXPECT_TRUE(calls.contains("ShowPanel(5)"));
   EXPECT_GT(calls.lastIndexOf("SelectOutputChannel"), calls.lastIndexOf("ShowPanel(5)"));
@@ -97,6 +101,13 @@ TEST_F(ViewTest, FirstUpdateBuildsThePagesShowsOutputAndAsksForTheConnection) {
   // The start-up connection is posted, so it runs after the window exists.
   EXPECT_EQ(m_pLink->m_calls.count("StartupConnect"), 1);
   EXPECT_EQ(view.size(), QSize(1284, 724));
+  // Every page gets the whole page area: 1270 x 656 inside the window.
+  for (QWidget* p :
+       {view.OutputDlg().Widget(), view.InputDlg().Widget(), view.LevelDlg().Widget()}) {
+    EXPECT_EQ(p->size(), QSize(1270, 656));
+    const QRect inWindow(p->mapTo(&view, QPoint(0, 0)), p->size());
+    EXPECT_TRUE(view.rect().contains(inWindow));
+  }
   // Shown: connect, presets, settings, mixer, input type, minimise, exit; hidden: the rest.
   for (QWidget* p : std::initializer_list<QWidget*>{
            view.m_btnConnect, view.m_btnPresets, view.m_btnSettings, view.m_btnMixer,
@@ -367,7 +378,12 @@ TEST_F(ViewTest, LockStateRefreshAfterAFileLoad) {
     g_bDataLocked = c.locked;
     g_strLockPassword.clear();
     Output().m_calls.clear();
+    Output().m_events.clear();
     Post(WM_LOCK_STATE_CHANGED);
+    EXPECT_EQ(Output().m_events,
+              (QStringList{QString("LockChanged(-1,%1)").arg(int(c.locked)),
+                           QString("EqMode(-1,%1)").arg(int(c.mode)), "ImageLoaded(-1,0)"}));
+    EXPECT_EQ(Output().m_nUnderLock, 0);
     EXPECT_EQ(g_strLockPassword, c.locked ? "ab12cd" : "");
     EXPECT_EQ(pField[1], c.mode);
     EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], c.mode);
@@ -378,6 +394,43 @@ TEST_F(ViewTest, LockStateRefreshAfterAFileLoad) {
     EXPECT_EQ(view.m_btnLock->IsToggled(), c.locked);
     m_pView.reset();
   }
+}
+
+TEST_F(ViewTest, TheEqModeSwitchStartsOverAndTellsThePagesWithTheLockFree) {
+  CLumoraView& view = Start();
+  g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = 0;
+  Output().m_calls.clear();
+  Output().m_events.clear();
+  {
+    ScriptedModal modal;
+    modal.Then([](QDialog& dlg) { static_cast<CMessageBox&>(dlg).OkButton()->click(); });
+    view.OnCommand(viewcmd::kEqMode);
+  }
+  EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 1);
+  EXPECT_EQ(Output().m_events, (QStringList{"ImageLoaded(-1,0)", "LockChanged(-1,0)"}));
+  EXPECT_EQ(Output().m_calls.last(), "SetEqMode(1)");
+  EXPECT_EQ(Output().m_nUnderLock, 0);
+  EXPECT_EQ(static_cast<CStandInInputPage&>(view.InputDlg()).m_nUnderLock, 0);
+}
+
+TEST_F(ViewTest, APageCalledUnderTheSendLockTripsTheAssertion) {
+  CLumoraView& view = Start();
+  static QStringList s_where;
+  s_where.clear();
+  const auto previous = lumora::model::SetLockViolationHandler(
+      [](const char* pszWhere) { s_where << QString::fromUtf8(pszWhere); });
+  {
+    ScriptedModal modal;  // answers the box at once
+    lumora::model::SendLock lock(g_csSend);
+    view.OnModelNotice({lumora::ModelEvent::kMasterVolume});
+    AfxMessageBox("under the lock");
+  }
+  lumora::model::SetLockViolationHandler(previous);
+  EXPECT_EQ(s_where, (QStringList{"a model event", "a modal dialog"}));
+  // Free of the lock, neither trips it.
+  s_where.clear();
+  view.OnModelNotice({lumora::ModelEvent::kMasterVolume});
+  EXPECT_TRUE(s_where.isEmpty());
 }
 
 TEST_F(ViewTest, PresetNameLabel) {
@@ -539,6 +592,41 @@ TEST_F(ViewTest, KeysNeitherCloseNorNavigate) {
   EXPECT_TRUE(view.isVisible());
   QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
   EXPECT_FALSE(view.eventFilter(pField, &letter));
+}
+
+TEST_F(ViewTest, TabAndArrowKeysReachAFocusedNumericFieldOnAPage) {
+  CLumoraView& view = Start();
+  view.show();
+  // A numeric field of the output page, as a real page has, counting the keys it gets.
+  struct Field : CNumEdit {
+    using CNumEdit::CNumEdit;
+    QList<int> keys;
+    bool event(QEvent* e) override {
+      if (e->type() == QEvent::KeyPress) keys << static_cast<QKeyEvent*>(e)->key();
+      return CNumEdit::event(e);
+    }
+  };
+  auto* pField = new Field(view.OutputDlg().Widget(), 5200);
+  pField->setGeometry(10, 10, 60, 20);
+  pField->show();
+  pField->setFocus();
+  for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Tab}) QTest::keyClick(pField, key);
+  EXPECT_EQ(pField->keys, (QList<int>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Tab}));
+  // The view's own control still never sees them.
+  struct Own : QWidget {
+    using QWidget::QWidget;
+    int nKeys = 0;
+    bool event(QEvent* e) override {
+      if (e->type() == QEvent::KeyPress) ++nKeys;
+      return QWidget::event(e);
+    }
+  };
+  auto* pOwn = new Own(&view);
+  pOwn->setFocusPolicy(Qt::StrongFocus);
+  pOwn->show();
+  pOwn->setFocus();
+  for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Tab}) QTest::keyClick(pOwn, key);
+  EXPECT_EQ(pOwn->nKeys, 0);
 }
 
 TEST_F(ViewTest, DraggingTheBackgroundMovesTheWindow) {
