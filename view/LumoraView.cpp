@@ -33,6 +33,7 @@
 #include "model/PresetLock.h"
 #include "model/SpeakerGroups.h"
 #include "model/SpeakerRoles.h"
+#include "panels/input/CurSYSDlg.h"
 #include "platform/DeviceText.h"
 #include "platform/qt/IniSettings.h"
 #include "platform/qt/PostedMessage.h"
@@ -532,6 +533,9 @@ void CLumoraView::OnCommand(int nId) {
       lumora::view::DoModal(dlg);
       return;
     }
+    case kSystem:
+      OnSystemDialog();
+      return;
     case kFactoryReset:
       OnFactoryReset();
       return;
@@ -588,9 +592,16 @@ void CLumoraView::OnCommand(int nId) {
   }
 }
 
+void CLumoraView::OnSystemDialog() {
+  // Every edit goes into the parameter set at once; nothing is read back afterwards.
+  if (!m_pData) return;
+  CCurSYSDlg dlg(*m_pData, this);
+  lumora::view::DoModal(dlg);
+}
+
 void CLumoraView::OnCommandNotYetBuilt(int nId) {
-  // The system dialog and the mixer are built by their own pages and windows, and a link without
-  // firmware update has no update window; their commands do nothing.
+  // The mixer is built by its own window, and a link without firmware update has no update
+  // window; their commands do nothing.
   qCInfo(lcView) << "command not available yet" << nId;
 }
 

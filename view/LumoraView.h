@@ -178,6 +178,8 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
   void OnVolumeSlider(int nCtrlId);
   void OnHelp();
   void OnFactoryReset();
+  // Runs the limiter and compressor dialog on the parameter set (command 8803).
+  void OnSystemDialog();
   // Command 32775: asks, then flips the 10-band mode and starts over from the factory defaults.
   void OnEqModeSwitch();
   void ShowEqModeCommand();
