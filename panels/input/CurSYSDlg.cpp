@@ -7,6 +7,7 @@
 #include "controls/FontStatic.h"
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
+#include "controls/Skin.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/MusicInData.h"
@@ -21,14 +22,14 @@ int DluX(int n) { return (n * 5 + 2) / 4; }
 int DluY(int n) { return (n * 14 + 4) / 8; }
 QRect Dlu(int x, int y, int cx, int cy) { return QRect(DluX(x), DluY(y), DluX(cx), DluY(cy)); }
 
-constexpr int kGroupLeft = 40, kGroupTop = 24, kGroupW = 170, kGroupH = 116, kGroupPitchX = 172,
+constexpr int kGroupLeft = 46, kGroupTop = 24, kGroupW = 168, kGroupH = 116, kGroupPitchX = 170,
               kGroupPitchY = 122;
-constexpr int kEditW = 34, kSpinW = 9, kFieldH = 12;
-constexpr int kLimColumn = 4, kGraphColumn = 51, kCompColumn = 122;
+constexpr int kEditW = 38, kSpinW = 9, kFieldH = 12;
+constexpr int kLimColumn = 3, kGraphColumn = 51, kCompColumn = 120;
 constexpr int kGraphW = 67, kGraphH = 90, kGraphTop = 14;
 // Rows of a group: level, ratio, attack, release.
 constexpr int kRowTop[4] = {16, 42, 68, 94};
-constexpr int kLabelLeft = 4, kLabelW = 34;
+constexpr int kLabelLeft = 3, kLabelW = 44;
 
 // Ids of the template.
 constexpr int kGroupId = 5610, kLimLevelEdit = 5620, kLimLevelSpin = 5650, kLimAttackEdit = 5630,
@@ -59,10 +60,10 @@ QRect SpinRect(const QRect& edit) {
   return QRect(edit.right() + 1, edit.top(), DluX(kSpinW), edit.height());
 }
 
+// The template's texts; "&&" shows one ampersand. The first lacks the space the others have.
 QString GroupCaption(int n) {
-  // The first group's template text lacks the space the others have.
-  return n == 0 ? QStringLiteral("CH1  Limiter &Compression")
-                : QStringLiteral("CH%1  Limiter & Compression").arg(n + 1);
+  return n == 0 ? QStringLiteral("CH1  Limiter &&Compression")
+                : QStringLiteral("CH%1  Limiter && Compression").arg(n + 1);
 }
 
 }  // namespace
@@ -73,6 +74,12 @@ CCurSYSDlg::CCurSYSDlg(CKTV_Data& data, QWidget* parent) : QDialog(parent), m_da
   QFont f(QStringLiteral("Arial"));
   f.setPixelSize(11);
   setFont(f);
+  // The skin's ground: the numeric fields show light text on their parent.
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, CSkin::Rgb(skincolor::kPanel));
+  pal.setColor(QPalette::WindowText, CSkin::Rgb(skincolor::kText));
+  setPalette(pal);
+  setAutoFillBackground(true);
   BuildControls();
   InitChannelControls();
   LoadValues();
@@ -107,7 +114,7 @@ void CCurSYSDlg::BuildControls() {
   auto label = [this](int nId, const char* pszText, QRect rc) {
     auto* s = new CFontStatic(this);
     s->setObjectName(QString::number(nId));
-    s->SetTextStyle(QString::fromUtf8(pszText), 15, QColor(0, 0, 0), 0x40);
+    s->SetTextStyle(QString::fromUtf8(pszText), 15, CSkin::Rgb(skincolor::kText), 0x40);
     s->SetAlignLeft(true);
     s->SetText(QString::fromUtf8(pszText));
     s->setGeometry(rc);
@@ -116,17 +123,17 @@ void CCurSYSDlg::BuildControls() {
     for (int k = 0; k < 4; ++k)
       label(kRowLabelIds[r][k], kRowLabels[k],
             Dlu(kLabelLeft, kGroupTop + r * kGroupPitchY + kRowTop[k], kLabelW, kFieldH));
-  label(kSourceLabel, "Source", Dlu(8, 6, 30, kFieldH));
-  label(kNoiseGateLabel, "NoiseGate", Dlu(130, 6, 42, kFieldH));
+  label(kSourceLabel, "Source", Dlu(kLabelLeft, 6, kLabelW, kFieldH));
+  label(kNoiseGateLabel, "NoiseGate", Dlu(126, 6, 58, kFieldH));
 
   m_comboSource = new QComboBox(this);
   m_comboSource->setObjectName(QString::number(kSourceCombo));
   m_comboSource->addItems({QStringLiteral("Main"), QStringLiteral("AUX"), QStringLiteral("High"),
                            QStringLiteral("Bluetooth")});
-  m_comboSource->setGeometry(Dlu(40, 5, 60, 14));
+  m_comboSource->setGeometry(Dlu(kGroupLeft, 5, 60, 14));
   // Its meaning for the device is not known: choosing an item does nothing.
 
-  const QRect gate = Dlu(175, 5, kEditW + 6, kFieldH);
+  const QRect gate = Dlu(186, 6, kEditW, kFieldH);
   m_noiseGate = MakeField(kNoiseGateEdit, kNoiseGateSpin, kKindGate, 1.0, 120, "", 0, 100);
   m_noiseGate.edit->setMaxLength(8);
   m_noiseGate.edit->setGeometry(gate);
