@@ -4,6 +4,7 @@
 
 #include "app/MainFrame.h"
 #include "controls/SharedResources.h"
+#include "controls/dialogs/MessageBox.h"
 #include "link/HidApiBackend.h"
 #include "link/NetProbe.h"
 #include "model/Globals.h"
@@ -11,7 +12,6 @@
 #include "model/KTVData.h"
 #include "platform/qt/IniSettings.h"
 #include "view/LumoraView.h"
-#include "view/MessageBox.h"
 #include "view/PresetCommands.h"
 #include "view/ShellLink.h"
 #include "view/ViewLink.h"

@@ -16,6 +16,7 @@
 #include "model/OutData.h"
 #include "model/OutputLinks.h"
 #include "panels/output/CFStatic.h"
+#include "tests/panels/PanelServices.h"
 
 namespace {
 
@@ -35,13 +36,14 @@ void Button(QWidget* w, QEvent::Type type, QPoint pt) {
 struct GraphRig {
   static constexpr int kW = 1040, kH = 190;
   QApplication& app = BenchApp();
-  CKTV_Data data;
+  lumora::test::PanelServices svc;
+  CKTV_Data& data = svc.data;
   QWidget host;
   CCFStatic* graph;
 
   GraphRig() {
     host.resize(kW, kH);
-    graph = new CCFStatic(&host, 4000);
+    graph = new CCFStatic(svc.Services(), &host, 4000);
     graph->setGeometry(0, 0, kW, kH);
     g_bShowOtherCurves = true;
     for (int n = 0; n < 8; ++n) {
@@ -54,7 +56,7 @@ struct GraphRig {
       o.GetLowPass()->SetSlope(3, false);
       o.GetLowPass()->SetFreq(12000 - 500 * n, false);
     }
-    graph->AttachModel(&data, CCFStatic::kOutput);
+    graph->AttachModel(CCFStatic::kOutput);
     graph->SelectOutput(0);
     graph->SetDrawMode(CCFStatic::kOutput);
     host.show();

@@ -6,7 +6,7 @@
 #include "model/Globals.h"
 
 namespace {
-using Lock = std::lock_guard<std::recursive_mutex>;
+using Lock = lumora::model::SendLock;
 }  // namespace
 
 bool CKTVCommand::QueueCommand(std::unique_ptr<CSendData> pData) {

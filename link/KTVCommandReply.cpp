@@ -14,7 +14,7 @@
 #include "model/frames/DeviceFrame.h"
 
 namespace {
-using Lock = std::lock_guard<std::recursive_mutex>;
+using Lock = lumora::model::SendLock;
 using lumora::model::FrameField;
 
 // Offsets counted from the start byte, as the receiver keeps the frame.

@@ -1,5 +1,7 @@
 #include "model/Globals.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "model/ModelView.h"
@@ -29,7 +31,48 @@ std::string g_strDeviceIp = lumora::model::kDefaultDeviceIp;
 std::uint8_t g_byDeviceId = 1;
 bool g_bShowOtherCurves = true;
 std::atomic<int> g_nRxSystem[30] = {};
-std::recursive_mutex g_csSend;
+lumora::model::SendMutex g_csSend;
+
+namespace lumora::model {
+void SendMutex::lock() {
+  m_mx.lock();
+  m_holder.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  ++m_nDepth;
+}
+
+bool SendMutex::try_lock() {
+  if (!m_mx.try_lock()) return false;
+  m_holder.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  ++m_nDepth;
+  return true;
+}
+
+void SendMutex::unlock() {
+  if (--m_nDepth == 0) m_holder.store(std::thread::id{}, std::memory_order_relaxed);
+  m_mx.unlock();
+}
+
+bool SendMutex::HeldByThisThread() const {
+  // Only the holder itself can read its own id here, so a relaxed load is enough.
+  return m_holder.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
+namespace {
+void AbortOnViolation(const char* pszWhere) {
+  std::fprintf(stderr, "send lock held while calling %s\n", pszWhere);
+  std::abort();
+}
+std::atomic<LockViolationHandler> g_fnLockViolation{&AbortOnViolation};
+}  // namespace
+
+LockViolationHandler SetLockViolationHandler(LockViolationHandler fn) {
+  return g_fnLockViolation.exchange(fn ? fn : &AbortOnViolation);
+}
+
+void AssertSendLockFree(const char* pszWhere) {
+  if (g_csSend.HeldByThisThread()) g_fnLockViolation.load()(pszWhere);
+}
+}  // namespace lumora::model
 std::atomic<bool> g_bBulkQueued{false};
 std::atomic<bool> g_bMasterDirty{false};
 std::atomic<bool> g_bPresetNameDirty{false};

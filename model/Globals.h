@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace lumora::model {
 
@@ -87,12 +88,32 @@ extern std::atomic<int> g_nRxSystem[30];
 // The send lock: guards the device image, the send queue and the change marks. Taken by every
 // producer of frames and by the setters and image loads for their short work (GUI thread), and by
 // the I/O worker around its walk, queue and parse work, never across device I/O. Recursive,
-// because a producer that holds it may call another that takes it.
-extern std::recursive_mutex g_csSend;
+// because a producer that holds it may call another that takes it. It knows which thread holds
+// it, so that the GUI thread can assert it is free before it calls a page, a dialog or a prompt.
 namespace lumora::model {
+class SendMutex {
+ public:
+  void lock();
+  bool try_lock();
+  void unlock();
+  // True when the calling thread holds the lock (at any depth).
+  bool HeldByThisThread() const;
+
+ private:
+  std::recursive_mutex m_mx;
+  std::atomic<std::thread::id> m_holder{};
+  int m_nDepth = 0;  // only the holder touches it
+};
 // Holds g_csSend for one short piece of work.
-using SendLock = std::lock_guard<std::recursive_mutex>;
+using SendLock = std::lock_guard<SendMutex>;
+// What runs when a thread calls a page, a dialog or a prompt while it holds the send lock: by
+// default it prints where and aborts; a test installs its own to see the assertion fire.
+using LockViolationHandler = void (*)(const char* pszWhere);
+LockViolationHandler SetLockViolationHandler(LockViolationHandler fn);
+// Calls the handler when the calling thread holds g_csSend.
+void AssertSendLockFree(const char* pszWhere);
 }  // namespace lumora::model
+extern lumora::model::SendMutex g_csSend;
 // Whole blocks or changes have gone out since the last load, so the change walk renames the
 // current preset "Custom" (set by the walk and the block builders on either thread, cleared by
 // the loaders).

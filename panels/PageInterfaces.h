@@ -1,30 +1,20 @@
 #pragma once
-// What the main view asks of its pages, and what a page may ask of the view. The real pages
-// implement these; until they exist the view uses stand-ins (view/standins) that record calls.
-// A page is a widget owned by its Qt parent (the view's tab control); the view borrows it.
+// What the main view asks of its pages directly; everything that follows a change of the model
+// reaches them as model events instead (model/ModelEvents.h). A page gets its services in its
+// constructor (panels/PageServices.h), from the page factory the view is given. A page is a
+// widget owned by its Qt parent (the view's tab control); the view borrows it.
 #include <QRect>
-#include <cstdint>
+#include <memory>
+
+#include "panels/PageServices.h"
 
 class QWidget;
-
-// The view as the pages see it.
-class PageHost {
- public:
-  virtual ~PageHost() = default;
-  // Posts one of the view's private messages (WM_SHOW_LEVEL_PAGE, WM_DATA_ERROR, ...).
-  virtual void PostViewMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) = 0;
-  // Links the valid left/right output pairs (0: left onto right, 1: right onto left).
-  virtual bool ApplyLinkPairs(int nDirection) = 0;
-  // Stores the other-curves option and redraws the output graph.
-  virtual void SaveLineSetting() = 0;
-};
 
 // The output page.
 class OutputPage {
  public:
   virtual ~OutputPage() = default;
   virtual QWidget* Widget() = 0;
-  virtual void AttachView(PageHost* pView) = 0;
   // 5 shows the page, 0 hides it.
   virtual void ShowPanel(int nCmdShow) = 0;
   virtual void RefreshAll() = 0;
@@ -55,7 +45,6 @@ class InputPage {
  public:
   virtual ~InputPage() = default;
   virtual QWidget* Widget() = 0;
-  virtual void AttachView(PageHost* pView) = 0;
   virtual void RefreshFromData() = 0;
   virtual void ShowInputTitle() = 0;
   virtual void RefreshInputSelection() = 0;
@@ -67,4 +56,14 @@ class LevelPage {
   virtual ~LevelPage() = default;
   virtual QWidget* Widget() = 0;
   virtual void ClearLevelLamps() = 0;
+};
+
+// Makes the view's pages, each given its services and parented to the page area. The program's
+// factory makes the real pages; view tests keep their recording pages.
+class PageFactory {
+ public:
+  virtual ~PageFactory() = default;
+  virtual OutputPage* CreateOutputPage(const lumora::PageServices& services, QWidget* pParent) = 0;
+  virtual InputPage* CreateInputPage(const lumora::PageServices& services, QWidget* pParent) = 0;
+  virtual LevelPage* CreateLevelPage(const lumora::PageServices& services, QWidget* pParent) = 0;
 };

@@ -4,13 +4,13 @@
 
 #include "controls/ComBoxBtn.h"
 #include "controls/SharedResources.h"
+#include "controls/dialogs/DialogUnits.h"
+#include "controls/dialogs/MessageBox.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
-#include "view/DialogUnits.h"
-#include "view/MessageBox.h"
 
-using lumora::view::DluRect;
-using lumora::view::kArial7;
+using lumora::dialogs::DluRect;
+using lumora::dialogs::kArial7;
 
 namespace {
 constexpr int kBootSourceItem = 8;

@@ -4,16 +4,16 @@
 #include <QKeyEvent>
 #include <QPalette>
 
+#include "controls/dialogs/DialogUnits.h"
+#include "controls/dialogs/MessageBox.h"
 #include "model/Globals.h"
-#include "view/DialogUnits.h"
-#include "view/MessageBox.h"
 #include "view/ViewGlobals.h"
 
-using lumora::view::DluRect;
+using lumora::dialogs::DluRect;
 
 namespace {
 // The window's template font.
-constexpr lumora::view::DialogFont kArial10{7, 16};
+constexpr lumora::dialogs::DialogFont kArial10{7, 16};
 const QColor kBackground(229, 229, 229);
 const QColor kTextNormal(0, 0, 128);
 const QColor kTextBlink(255, 0, 0);

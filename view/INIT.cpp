@@ -4,11 +4,11 @@
 #include <QPushButton>
 
 #include "controls/SharedResources.h"
-#include "view/DialogUnits.h"
-#include "view/MessageBox.h"
+#include "controls/dialogs/DialogUnits.h"
+#include "controls/dialogs/MessageBox.h"
 
-using lumora::view::DluRect;
-using lumora::view::kArial9;
+using lumora::dialogs::DluRect;
+using lumora::dialogs::kArial9;
 
 CINIT::CINIT(QWidget* parent) : QDialog(parent) {
   setFixedSize(DluRect(0, 0, 163, 74, kArial9).size());

@@ -25,6 +25,8 @@
 #include "controls/Skin.h"
 #include "controls/SkinFont.h"
 #include "controls/XPButton.h"
+#include "controls/dialogs/MessageBox.h"
+#include "controls/dialogs/ModalSeam.h"
 #include "model/Conversions.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
@@ -33,6 +35,7 @@
 #include "model/PresetLock.h"
 #include "model/SpeakerGroups.h"
 #include "model/SpeakerRoles.h"
+#include "panels/DialogPrompts.h"
 #include "panels/input/CurSYSDlg.h"
 #include "platform/DeviceText.h"
 #include "platform/qt/IniSettings.h"
@@ -40,8 +43,6 @@
 #include "view/DefSourceDlg.h"
 #include "view/DisplayDlg.h"
 #include "view/INIT.h"
-#include "view/MessageBox.h"
-#include "view/ModalSeam.h"
 #include "view/PresetCommands.h"
 #include "view/SaveData_Dlg.h"
 #include "view/ShellLink.h"
@@ -110,7 +111,8 @@ CLumoraView::CLumoraView(lumora::platform::IniSettings& settings, CKTV_Data* pDa
       m_pSettings(std::make_unique<CViewSettings>(settings)),
       m_pData(pData),
       m_pLink(pLink ? std::move(pLink) : std::make_unique<CNoLink>()),
-      m_pPresets(pPresets ? std::move(pPresets) : std::make_unique<CViewPresetCommands>(*this)) {
+      m_pPresets(pPresets ? std::move(pPresets) : std::make_unique<CViewPresetCommands>(*this)),
+      m_pPrompts(std::make_unique<lumora::DialogPrompts>()) {
   setFixedSize(kWidth, kHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
   m_pLink->AttachView(this);
@@ -123,7 +125,26 @@ CLumoraView::~CLumoraView() {
   if (g_pModelView.load() == this) g_pModelView = nullptr;
   if (g_pDisplayDlg == m_pDisplayDlg) g_pDisplayDlg = nullptr;
   qApp->removeEventFilter(this);
+  // The pages unsubscribe from the model events in their destructors: they go before the hub.
+  delete m_tab;
+  m_tab = nullptr;
+  m_OutputDlg = nullptr;
+  m_InputDlg = nullptr;
+  m_LevelDlg = nullptr;
 }
+
+void CLumoraView::SetPageFactory(std::unique_ptr<PageFactory> pFactory) {
+  m_pPageFactory = std::move(pFactory);
+}
+
+lumora::PageServices CLumoraView::Services() {
+  return lumora::PageServices{*m_pData, *m_pLink, *this, *m_pPrompts, m_events};
+}
+
+void CLumoraView::NotifyModel(const lumora::ModelNotice& notice) { m_events.Dispatch(notice); }
+
+bool CLumoraView::LoadOutputMapFile() { return m_pPresets->LoadOutputMapFile(); }
+bool CLumoraView::SaveOutputMapFile() { return m_pPresets->SaveOutputMapFile(); }
 
 void CLumoraView::OnInitialUpdate() {
   if (m_bInitDone) return;
@@ -274,15 +295,12 @@ void CLumoraView::CreateControls() {
   CEnTabCtrl::EnableCustomLook(true, 0x1F);
   m_tab->SetItemSize(QSize(-1, -20));
 
-  auto* pOutput = new CStandInOutputPage(m_tab);
-  m_OutputDlg = pOutput;
-  m_OutputDlg->AttachView(this);
-  auto* pInput = new CStandInInputPage(m_tab);
-  m_InputDlg = pInput;
-  m_InputDlg->AttachView(this);
+  if (!m_pPageFactory) m_pPageFactory = std::make_unique<CStandInPageFactory>();
+  const lumora::PageServices services = Services();
+  m_OutputDlg = m_pPageFactory->CreateOutputPage(services, m_tab);
+  m_InputDlg = m_pPageFactory->CreateInputPage(services, m_tab);
   m_EncryptedDlg = new QWidget(m_tab);
-  auto* pLevel = new CStandInLevelPage(m_tab);
-  m_LevelDlg = pLevel;
+  m_LevelDlg = m_pPageFactory->CreateLevelPage(services, m_tab);
   m_OutputDlg->ShowPanel(0);
   m_InputDlg->Widget()->hide();
   m_EncryptedDlg->hide();
@@ -525,12 +543,12 @@ void CLumoraView::OnCommand(int nId) {
       return;
     case kAbout: {
       CCVersionDlg dlg(this);
-      lumora::view::DoModal(dlg);
+      lumora::dialogs::DoModal(dlg);
       return;
     }
     case kBootSource: {
       CDefSourceDlg dlg([this](int nItem) { m_pLink->SendCommand(nItem, 0); }, this);
-      lumora::view::DoModal(dlg);
+      lumora::dialogs::DoModal(dlg);
       return;
     }
     case kSystem:
@@ -595,8 +613,8 @@ void CLumoraView::OnCommand(int nId) {
 void CLumoraView::OnSystemDialog() {
   // Every edit goes into the parameter set at once; nothing is read back afterwards.
   if (!m_pData) return;
-  CCurSYSDlg dlg(*m_pData, this);
-  lumora::view::DoModal(dlg);
+  CCurSYSDlg dlg(Services(), this);
+  m_pPrompts->RunModal(dlg);
 }
 
 void CLumoraView::OnCommandNotYetBuilt(int nId) {
@@ -666,12 +684,12 @@ void CLumoraView::OnHelp() {
   if (bOpened) return;
   CMessageBox box(UiText("没有发现帮助文件!", "Not find help file!"), CMessageBox::kQuit,
                   UiText("帮助", "Help"), 0, this);
-  lumora::view::DoModal(box);
+  lumora::dialogs::DoModal(box);
 }
 
 void CLumoraView::OnFactoryReset() {
   CINIT dlg(this);
-  if (lumora::view::DoModal(dlg) != QDialog::Accepted) return;
+  if (lumora::dialogs::DoModal(dlg) != QDialog::Accepted) return;
   m_pLink->SendCommand(96, 0);
   if (!m_pLink->IsLinked())
     TimedMessageBox(this, UiText("没有连接可以打开", "No connection can be opened"), QString(), 0,
@@ -795,7 +813,7 @@ void CLumoraView::OnDataError() {
 
 void CLumoraView::OnExitButton() {
   CSaveData_Dlg dlg(this);
-  lumora::view::DoModal(dlg);
+  lumora::dialogs::DoModal(dlg);
   if (dlg.m_nResult == 2) return;
   if (dlg.m_nResult == 6 && m_pPresets->SavePresetFile() == SaveOutcome::Failed) {
     // The settings would be lost with the window: ask before quitting without them.

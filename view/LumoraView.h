@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "controls/dialogs/ViewMessages.h"
 #include "link/LinkMessages.h"
 #include "link/LinkView.h"
+#include "model/ModelEvents.h"
 #include "model/ModelView.h"
 #include "panels/PageInterfaces.h"
 
@@ -35,11 +37,6 @@ namespace lumora::platform {
 class IniSettings;
 }
 
-// The view's own private messages.
-inline constexpr unsigned WM_SHOW_LEVEL_PAGE = 0x0400 + 301;
-inline constexpr unsigned WM_LOCK_STATE_CHANGED = 0x0400 + 501;
-inline constexpr unsigned WM_DATA_ERROR = 0x0400 + 1102;
-
 // Command ids of the buttons and menus.
 namespace viewcmd {
 inline constexpr int kPresets = 8801, kSettings = 8802, kSystem = 8803, kReport = 8804;
@@ -61,7 +58,7 @@ inline constexpr int kVolumeSlider = 2841;
 
 class CDisplayDlg;
 
-class CLumoraView : public QWidget, public LinkView, public ModelView, public PageHost {
+class CLumoraView : public QWidget, public LinkView, public ModelView, public lumora::PageHost {
   Q_OBJECT
  public:
   // Borrows the settings file and the parameter set; owns the link and the preset commands
@@ -70,6 +67,13 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
               std::unique_ptr<ShellLink> pLink, std::unique_ptr<PresetCommands> pPresets,
               QWidget* parent = nullptr);
   ~CLumoraView() override;
+
+  // The pages' maker; before the first update (the stand-ins when none is set).
+  void SetPageFactory(std::unique_ptr<PageFactory> pFactory);
+  // Tells every page and page dialog what changed in the model. GUI thread, send lock free.
+  void NotifyModel(const lumora::ModelNotice& notice);
+  lumora::ModelEvents& Events() { return m_events; }
+  lumora::PageServices Services();
 
   // First update: settings, language, controls, pages; posts the start-up connection.
   void OnInitialUpdate();
@@ -87,7 +91,9 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
   // Commands of buttons and menus.
   void OnCommand(int nId);
   void SelectInputType(int nType, bool bSend);
-  void ClearOutputLinks();
+  void ClearOutputLinks() override;
+  bool LoadOutputMapFile() override;
+  bool SaveOutputMapFile() override;
   // Links the valid left/right output pairs: direction 0 copies left onto right, 1 the reverse.
   // True when a valid pair was found.
   bool ApplyLinkPairs(int nDirection) override;
@@ -201,6 +207,9 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public Pa
   CKTV_Data* m_pData;
   std::unique_ptr<ShellLink> m_pLink;
   std::unique_ptr<PresetCommands> m_pPresets;
+  std::unique_ptr<PageFactory> m_pPageFactory;
+  std::unique_ptr<lumora::Prompts> m_pPrompts;
+  lumora::ModelEventHub m_events;
   // Pages: widgets owned by m_tab, borrowed here through their interfaces.
   OutputPage* m_OutputDlg = nullptr;
   InputPage* m_InputDlg = nullptr;

@@ -10,6 +10,9 @@
 #include "controls/SharedResources.h"
 #include "controls/SkinFont.h"
 #include "controls/core/grid/GridNotify.h"
+#include "controls/dialogs/DialogUnits.h"
+#include "controls/dialogs/MessageBox.h"
+#include "controls/dialogs/ModalSeam.h"
 #include "controls/grid/ComboGridCtrl.h"
 #include "model/Conversions.h"
 #include "model/DeviceImage.h"
@@ -17,15 +20,12 @@
 #include "model/PresetLock.h"
 #include "platform/DeviceText.h"
 #include "platform/qt/PostedMessage.h"
-#include "view/DialogUnits.h"
-#include "view/MessageBox.h"
-#include "view/ModalSeam.h"
 #include "view/SaveDlg.h"
 
+using lumora::dialogs::DluRect;
+using lumora::dialogs::kArial9;
 using lumora::model::kLockEqModeOffset;
 using lumora::platform::PostedMessage;
-using lumora::view::DluRect;
-using lumora::view::kArial9;
 
 namespace {
 constexpr int kNameField = 16;
@@ -170,7 +170,7 @@ void CProgramDlg::RequestSave(CGridCellId cell) {
   m_nPreset = cell.row;
   CSaveDlg dlg;
   dlg.m_nPreset = cell.row;
-  if (lumora::view::DoModal(dlg) != QDialog::Accepted) return;
+  if (lumora::dialogs::DoModal(dlg) != QDialog::Accepted) return;
   m_strName = dlg.m_strName;
   m_nPreset = cell.row;
   SavePresetAs();
@@ -205,12 +205,15 @@ void CProgramDlg::SavePresetAs() {
   }
   std::uint8_t field[kNameField] = {};
   if (!StringToField(field, kNameField, name)) return;
+  bool bUsed = false;
   {
     std::lock_guard lock(g_csSend);
-    if (IsPresetNameUsed(p - 1, field, true, kNameCompareBytes)) {
-      ShowMessage("已有相同的机器预置场景名!", "Have been the same machine preset name!");
-      return;
-    }
+    bUsed = IsPresetNameUsed(p - 1, field, true, kNameCompareBytes);
+  }
+  // The prompt comes after the lock is let go: a modal under it would stall the worker.
+  if (bUsed) {
+    ShowMessage("已有相同的机器预置场景名!", "Have been the same machine preset name!");
+    return;
   }
   // A name that cannot reach the device would leave the slot renamed here only.
   if (!m_pView || !m_pView->IsLinked()) {

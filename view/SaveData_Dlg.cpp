@@ -5,12 +5,12 @@
 #include <QPushButton>
 
 #include "controls/SkinFont.h"
+#include "controls/dialogs/DialogUnits.h"
+#include "controls/dialogs/MessageBox.h"
 #include "model/Globals.h"
-#include "view/DialogUnits.h"
-#include "view/MessageBox.h"
 
-using lumora::view::DluRect;
-using lumora::view::kArial9;
+using lumora::dialogs::DluRect;
+using lumora::dialogs::kArial9;
 
 CSaveData_Dlg::CSaveData_Dlg(QWidget* parent) : QDialog(parent) {
   setFixedSize(DluRect(0, 0, 183, 78, kArial9).size());

@@ -6,15 +6,15 @@
 
 #include "controls/ChEnEdit.h"
 #include "controls/SkinFont.h"
+#include "controls/dialogs/DialogUnits.h"
+#include "controls/dialogs/MessageBox.h"
 #include "model/Conversions.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "platform/DeviceText.h"
-#include "view/DialogUnits.h"
-#include "view/MessageBox.h"
 
-using lumora::view::DluRect;
-using lumora::view::kArial9;
+using lumora::dialogs::DluRect;
+using lumora::dialogs::kArial9;
 
 namespace {
 constexpr int kNameField = 16;

@@ -1,16 +1,17 @@
 #pragma once
 // What the shell asks of the device link: the start-up connection, the link commands, the stop
-// sequence and the sender. The link controller implements it; until it lands the view runs with
-// CNoLink, which never connects. Tests implement it to see what the shell asked and in which
-// order.
+// sequence and the device senders the pages are given (link/DeviceSenders.h). The link controller
+// implements it; until it lands the view runs with CNoLink, which never connects. Tests implement
+// it to see what the shell asked and in which order.
 #include <cstdint>
+
+#include "link/DeviceSenders.h"
 
 class CLumoraView;
 class UpgradeHost;
 
-class ShellLink {
+class ShellLink : public lumora::DeviceSenders {
  public:
-  virtual ~ShellLink() = default;
   // The view that owns the link, given once it exists.
   virtual void AttachView(CLumoraView* pView) { (void)pView; }
   // WM_STARTUP_CONNECT: find and open a device, handshake and read everything.
@@ -23,13 +24,10 @@ class ShellLink {
   virtual void StopTransferThread(bool bRestart) = 0;
   virtual void ReleaseUsbDevicePath() = 0;
   virtual void StopPing(bool bRestart) = 0;
-  // Queues a system item (or an item of the given channel) while a link is up.
-  virtual void SendCommand(int nItem, int nArg) = 0;
   virtual bool IsLinked() const = 0;
   // The connection's read-all has asked for system item 8.
   virtual bool IsReadAllDone() const = 0;
-  // The one-second guard after an input-source switch.
-  virtual void BeginSourceSwitch() = 0;
+  // The one-second guard after an input-source switch (started by BeginSourceSwitch).
   virtual bool IsSourceSwitching() const = 0;
   // FALSE saves and clears the master-on byte, TRUE puts it back; both queue system item 5.
   virtual void MuteForTransfer(bool bRestore) = 0;
@@ -57,7 +55,8 @@ class ShellLink {
   virtual UpgradeHost* FirmwareHost() { return nullptr; }
 };
 
-// No device link: never linked, sends nothing.
+// No device link (benchmarks, tools): never linked, sends nothing and changes nothing. The
+// program's offline senders are the link controller's while no link is up (CViewLink).
 class CNoLink : public ShellLink {
  public:
   void StartupConnect() override {}
@@ -74,4 +73,14 @@ class CNoLink : public ShellLink {
   void MuteForTransfer(bool) override {}
   void CopyOutputEq(int, int) override {}
   void SendAllToDevice(int, bool) override {}
+  void SetMasterDirty(bool) override {}
+  void SendOutputChannel(int) override {}
+  void SendInputChannel(int) override {}
+  void SendSpeakerRoles(int, int) override {}
+  void SetOutputMixDefaults(int, int) override {}
+  void PasteOutputEq(int, int) override {}
+  void ResetOutputEq(int) override {}
+  void OnResetOutputEq() override {}
+  void ResetInputEq(int) override {}
+  void RefreshInputPanel() override {}
 };

@@ -4,9 +4,9 @@
 #include <QKeyEvent>
 #include <QPalette>
 
+#include "controls/dialogs/MessageBox.h"
+#include "controls/dialogs/ModalSeam.h"
 #include "model/Globals.h"
-#include "view/MessageBox.h"
-#include "view/ModalSeam.h"
 #include "view/UpDataThread.h"
 #include "view/UpgradeHost.h"
 
@@ -199,7 +199,7 @@ void RunUpgradeDialog(UpgradeHost& host, QWidget* pParent) {
   g_bUpgrading = false;
   {
     CUpgradeDlg dlg(host, pParent);
-    lumora::view::DoModal(dlg);
+    lumora::dialogs::DoModal(dlg);
   }
   g_bUpgrading = false;
   g_pUpgradeProgress = nullptr;

@@ -1,14 +1,14 @@
 #include "view/VersionDlg.h"
 
 #include "controls/Skin.h"
+#include "controls/dialogs/DialogUnits.h"
+#include "controls/dialogs/MessageBox.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "platform/DeviceText.h"
-#include "view/DialogUnits.h"
-#include "view/MessageBox.h"
 
-using lumora::view::DluRect;
-using lumora::view::kArial9;
+using lumora::dialogs::DluRect;
+using lumora::dialogs::kArial9;
 
 CCVersionDlg::CCVersionDlg(QWidget* pParent)
     : QDialog(pParent),

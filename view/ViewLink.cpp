@@ -6,6 +6,7 @@
 #include "controls/BitButton.h"
 #include "controls/GradientProgressCtrl.h"
 #include "controls/XPButton.h"
+#include "controls/dialogs/MessageBox.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkMessages.h"
 #include "model/Globals.h"
@@ -13,7 +14,6 @@
 #include "model/ModelView.h"
 #include "view/DisplayDlg.h"
 #include "view/LumoraView.h"
-#include "view/MessageBox.h"
 #include "view/PresetCommands.h"
 #include "view/ViewUpgradeHost.h"
 
@@ -101,6 +101,20 @@ void CViewLink::BeginSourceSwitch() {
 bool CViewLink::IsSourceSwitching() const { return g_bSourceSwitching; }
 void CViewLink::MuteForTransfer(bool bRestore) { m_pController->MuteForTransfer(bRestore); }
 void CViewLink::CopyOutputEq(int nFrom, int nTo) { m_pController->CopyOutputEq(nFrom, nTo); }
+void CViewLink::SetMasterDirty(bool bSet) { m_pController->SetMasterDirty(bSet); }
+void CViewLink::SendOutputChannel(int nOutput) { m_pController->SendOutputChannel(nOutput); }
+void CViewLink::SendInputChannel(int nInput) { m_pController->SendInputChannel(nInput); }
+void CViewLink::SendSpeakerRoles(int nOutput, int nMode) {
+  m_pController->SendSpeakerRoles(nOutput, nMode);
+}
+void CViewLink::SetOutputMixDefaults(int nOutput, int nType) {
+  m_pController->SetOutputMixDefaults(nOutput, nType);
+}
+void CViewLink::PasteOutputEq(int nFrom, int nTo) { m_pController->PasteOutputEq(nFrom, nTo); }
+void CViewLink::ResetOutputEq(int nOutput) { m_pController->ResetOutputEq(nOutput); }
+void CViewLink::OnResetOutputEq() { m_pController->OnResetOutputEq(); }
+void CViewLink::ResetInputEq(int nInput) { m_pController->ResetInputEq(nInput); }
+void CViewLink::RefreshInputPanel() { m_pController->RefreshInputPanel(); }
 
 void CViewLink::TimedMessage(const char* pszCn, const char* pszEn, int nMs) {
   TimedMessageBox(m_pView, UiText(pszCn, pszEn), QString(), 0, 0, nMs);

@@ -41,6 +41,18 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   bool IsSourceSwitching() const override;
   void MuteForTransfer(bool bRestore) override;
   void CopyOutputEq(int nFrom, int nTo) override;
+  // The other device senders, forwarded to the controller (which, with no link up, makes the
+  // model changes and queues nothing).
+  void SetMasterDirty(bool bSet) override;
+  void SendOutputChannel(int nOutput) override;
+  void SendInputChannel(int nInput) override;
+  void SendSpeakerRoles(int nOutput, int nMode) override;
+  void SetOutputMixDefaults(int nOutput, int nType) override;
+  void PasteOutputEq(int nFrom, int nTo) override;
+  void ResetOutputEq(int nOutput) override;
+  void OnResetOutputEq() override;
+  void ResetInputEq(int nInput) override;
+  void RefreshInputPanel() override;
 
   // LinkViewOps.
   void TimedMessage(const char* pszCn, const char* pszEn, int nMs) override;

@@ -7,6 +7,8 @@
 
 #include "controls/BitButton.h"
 #include "controls/FileDialogSeam.h"
+#include "controls/dialogs/MessageBox.h"
+#include "controls/dialogs/ModalSeam.h"
 #include "model/ChannelClipboard.h"
 #include "model/Conversions.h"
 #include "model/DeviceImage.h"
@@ -15,8 +17,6 @@
 #include "model/PresetLock.h"
 #include "platform/DeviceText.h"
 #include "view/LumoraView.h"
-#include "view/MessageBox.h"
-#include "view/ModalSeam.h"
 #include "view/ShellLink.h"
 #include "view/UnlockDlg.h"
 #include "view/ViewSettings.h"
@@ -309,7 +309,7 @@ void CViewPresetCommands::OpenProgramDlg(int nMode) {
   CProgramDlg dlg;
   dlg.m_pView = this;
   dlg.m_nMode = nMode;
-  lumora::view::DoModal(dlg);
+  lumora::dialogs::DoModal(dlg);
   g_pProgramDlg = nullptr;
 }
 
@@ -356,7 +356,7 @@ void CViewPresetCommands::RefreshPresetName() {
 void CViewPresetCommands::LockOrUnlockPreset(bool bLock) {
   CUnlockDlg dlg;
   dlg.m_nMode = bLock ? CUnlockDlg::kModeLock : CUnlockDlg::kModeUnlock;
-  const int nResult = lumora::view::DoModal(dlg);
+  const int nResult = lumora::dialogs::DoModal(dlg);
   if (bLock) {
     if (nResult != QDialog::Accepted) return;
     {

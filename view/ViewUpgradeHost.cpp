@@ -1,6 +1,7 @@
 #include "view/ViewUpgradeHost.h"
 
 #include "controls/GradientProgressCtrl.h"
+#include "controls/dialogs/MessageBox.h"
 #include "link/LinkController.h"
 #include "link/LinkGlobals.h"
 #include "link/LinkMessages.h"
@@ -8,7 +9,6 @@
 #include "model/Prompts.h"
 #include "view/FirmwareFileChooser.h"
 #include "view/LumoraView.h"
-#include "view/MessageBox.h"
 #include "view/ViewSettings.h"
 
 namespace {

@@ -68,7 +68,8 @@ QString GroupCaption(int n) {
 
 }  // namespace
 
-CCurSYSDlg::CCurSYSDlg(CKTV_Data& data, QWidget* parent) : QDialog(parent), m_data(data) {
+CCurSYSDlg::CCurSYSDlg(const lumora::PageServices& services, QWidget* parent)
+    : QDialog(parent), m_services(services), m_data(services.data) {
   setFixedSize(DluX(kWidthDlu), DluY(kHeightDlu));
   setWindowTitle(g_bChineseUi ? QStringLiteral("系统") : QStringLiteral("System"));
   QFont f(QStringLiteral("Arial"));
@@ -83,9 +84,14 @@ CCurSYSDlg::CCurSYSDlg(CKTV_Data& data, QWidget* parent) : QDialog(parent), m_da
   BuildControls();
   InitChannelControls();
   LoadValues();
+  m_services.events.Subscribe(this);
 }
 
-CCurSYSDlg::~CCurSYSDlg() = default;
+CCurSYSDlg::~CCurSYSDlg() { m_services.events.Unsubscribe(this); }
+
+void CCurSYSDlg::OnModelEvent(const lumora::ModelNotice& notice) {
+  if (notice.what == lumora::ModelEvent::kImageLoaded) LoadValues();
+}
 
 CKTV_OutData& CCurSYSDlg::Out(int n) const { return *m_data.GetOutput(n); }
 
@@ -199,7 +205,7 @@ void CCurSYSDlg::InitChannelControls() {
       row[k].edit->EnableWindow(false);
       row[k].spin->setEnabled(false);
     }
-    auto* g = new CCOM_EXT_LIMStatic(this, kGraphId + n);
+    auto* g = new CCOM_EXT_LIMStatic(m_services, this, kGraphId + n);
     g->setGeometry(Dlu(kGroupLeft + (n % 4) * kGroupPitchX + kGraphColumn,
                        kGroupTop + (n / 4) * kGroupPitchY + kGraphTop, kGraphW, kGraphH));
     g->CalcLayout();

@@ -8,9 +8,10 @@
 // The compressor's level, attack and release are not kept by the parameter set: their fields are
 // shown disabled, so no value is accepted that nothing stores.
 #include <QDialog>
-#include <QPointer>
 #include <array>
 #include <cstdint>
+
+#include "panels/PageServices.h"
 
 class CCOM_EXT_LIMStatic;
 class CFontStatic;
@@ -21,14 +22,17 @@ class CNumSpin;
 class QComboBox;
 class QGroupBox;
 
-class CCurSYSDlg : public QDialog {
+class CCurSYSDlg : public QDialog, public lumora::ModelEventSink {
   Q_OBJECT
  public:
   // The template's size in dialog units of Arial 8.
   static constexpr int kWidthDlu = 730, kHeightDlu = 271;
 
-  explicit CCurSYSDlg(CKTV_Data& data, QWidget* parent = nullptr);
+  explicit CCurSYSDlg(const lumora::PageServices& services, QWidget* parent = nullptr);
   ~CCurSYSDlg() override;
+
+  // A parameter set read or loaded while the dialog is open is shown at once.
+  void OnModelEvent(const lumora::ModelNotice& notice) override;
 
   // ---- Handlers, one per field pair (the edit's and the spin's notices run the same one).
   void OnLimiterLevel(int n);
@@ -74,6 +78,7 @@ class CCurSYSDlg : public QDialog {
   void Mirror(int n, FieldKind kind);
   int ModelValue(int n, FieldKind kind) const;
 
+  lumora::PageServices m_services;
   CKTV_Data& m_data;
   CKTV_OutData* m_pOut = nullptr;
   std::array<std::array<Field, kFieldKinds>, 8> m_fields{};

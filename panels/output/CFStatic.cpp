@@ -110,24 +110,44 @@ void ClearDragFlags(CFilter& f) {
 
 }  // namespace
 
-CCFStatic::CCFStatic(QWidget* parent, int nCtrlId) : QWidget(parent), m_nCtrlId(nCtrlId) {
+CCFStatic::CCFStatic(const lumora::PageServices& services, QWidget* parent, int nCtrlId)
+    : QWidget(parent), m_services(services), m_nCtrlId(nCtrlId) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);
   setMouseTracking(true);
   m_timer.setInterval(kNoticeMs);
   connect(&m_timer, &QTimer::timeout, this, &CCFStatic::OnTimer);
   m_layout = ComputeResponseGraphLayout(width(), height());
+  m_services.events.Subscribe(this);
 }
 
-CCFStatic::~CCFStatic() = default;
+CCFStatic::~CCFStatic() { m_services.events.Unsubscribe(this); }
+
+void CCFStatic::OnModelEvent(const lumora::ModelNotice& notice) {
+  switch (notice.what) {
+    case lumora::ModelEvent::kEqMode:
+      if (m_pActive) ClearDragFlags(*m_pActive);
+      m_pActive = nullptr;
+      m_bHit = false;
+      LayoutChannels();
+      update();
+      break;
+    case lumora::ModelEvent::kImageLoaded:
+    case lumora::ModelEvent::kLanguage:
+      update();
+      break;
+    default:
+      break;
+  }
+}
 
 bool CCFStatic::LoadBadgeBitmap(int nId, int) {
   m_badge = CSkin::Pixmap(nId);
   return true;
 }
 
-void CCFStatic::AttachModel(CKTV_Data* pData, int nType) {
-  m_pData = pData;
+void CCFStatic::AttachModel(int nType) {
+  m_pData = &m_services.data;
   m_nChannelKind = nType == kMusic ? 2 : 3;
   LayoutGraph();
   LayoutChannels();

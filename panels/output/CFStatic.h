@@ -17,6 +17,7 @@
 #include <array>
 #include <vector>
 
+#include "panels/PageServices.h"
 #include "panels/output/GraphLayout.h"
 #include "platform/Geometry.h"
 
@@ -31,7 +32,7 @@ inline constexpr unsigned WM_GRAPH_BAND_CHANGED = 0x0400 + 100;
 // Response graph to its page, posted, when it lost the keyboard focus: 0, 0.
 inline constexpr unsigned WM_GRAPH_FOCUS_LOST = 0x0400 + 101;
 
-class CCFStatic : public QWidget {
+class CCFStatic : public QWidget, public lumora::ModelEventSink {
   Q_OBJECT
  public:
   enum DrawMode { kUnbound = 0, kEffect = 1, kMic = 2, kMusic = 3, kOutput = 4 };
@@ -41,8 +42,13 @@ class CCFStatic : public QWidget {
   static constexpr int kMusicElements = 15;
   static constexpr int kNoticeMs = 200;
 
-  explicit CCFStatic(QWidget* parent = nullptr, int nCtrlId = 0);
+  explicit CCFStatic(const lumora::PageServices& services, QWidget* parent = nullptr,
+                     int nCtrlId = 0);
   ~CCFStatic() override;
+
+  // A new parameter set, EQ-band mode or language shows at once; the band mode also lays the
+  // channels out again (the hidden bands leave the plot or come back).
+  void OnModelEvent(const lumora::ModelNotice& notice) override;
 
   int GetDlgCtrlID() const { return m_nCtrlId; }
 
@@ -50,9 +56,9 @@ class CCFStatic : public QWidget {
   void SetNotifyWnd(QObject* pNotify) { m_pNotify = pNotify; }
   // The link badge's picture; the second argument is not used.
   bool LoadBadgeBitmap(int nId, int nUnused);
-  // Binds the parameter set and lays every channel of the kind (3 music, 4 output) out for this
-  // graph's plot.
-  void AttachModel(CKTV_Data* pData, int nType);
+  // Binds the services' parameter set and lays every channel of the kind (3 music, 4 output)
+  // out for this graph's plot.
+  void AttachModel(int nType);
   void SelectMusicInput(int n);
   void SelectOutput(int n);
   void SetDrawMode(int nMode);
@@ -122,8 +128,9 @@ class CCFStatic : public QWidget {
   CKTV_OutData* SelectedOutputObject() const;
   CMusic_InData* SelectedMusicObject() const;
 
+  lumora::PageServices m_services;
   QPointer<QObject> m_pNotify;
-  CKTV_Data* m_pData = nullptr;  // borrowed
+  CKTV_Data* m_pData = nullptr;  // the services' parameter set once attached
   CMusic_InData* m_pMusic = nullptr;
   CKTV_OutData* m_pOut = nullptr;
   CKTVEQ* m_pEq = nullptr;

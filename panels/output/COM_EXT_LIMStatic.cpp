@@ -24,8 +24,9 @@ const QColor kGrid(21, 100, 21);
 const QColor kHandle(255, 255, 0);
 }  // namespace
 
-CCOM_EXT_LIMStatic::CCOM_EXT_LIMStatic(QWidget* parent, int nCtrlId)
-    : QWidget(parent), m_nCtrlId(nCtrlId) {
+CCOM_EXT_LIMStatic::CCOM_EXT_LIMStatic(const lumora::PageServices& services, QWidget* parent,
+                                       int nCtrlId)
+    : QWidget(parent), m_pOutRoute(&services.data), m_nCtrlId(nCtrlId) {
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
 }

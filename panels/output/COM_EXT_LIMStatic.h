@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "panels/PageServices.h"
 #include "platform/Geometry.h"
 
 class CKTV_Data;
@@ -20,7 +21,9 @@ class CCOM_EXT_LIMStatic : public QWidget {
  public:
   static constexpr int kUnits = 420;
 
-  explicit CCOM_EXT_LIMStatic(QWidget* parent = nullptr, int nCtrlId = 0);
+  // Shows the outputs of the services' parameter set until SetOutputRoute names another.
+  explicit CCOM_EXT_LIMStatic(const lumora::PageServices& services, QWidget* parent = nullptr,
+                              int nCtrlId = 0);
 
   int GetDlgCtrlID() const { return m_nCtrlId; }
 

@@ -14,6 +14,8 @@
 #include "app/LumoraApp.h"
 #include "app/MainFrame.h"
 #include "controls/FileDialogSeam.h"
+#include "controls/dialogs/MessageBox.h"
+#include "controls/dialogs/ModalSeam.h"
 #include "link/LinkGlobals.h"
 #include "link/NetProbe.h"
 #include "link/UsbPathLocks.h"
@@ -26,8 +28,6 @@
 #include "tools/sim/SimHidBackend.h"
 #include "tools/sim/SimTcpServer.h"
 #include "view/LumoraView.h"
-#include "view/MessageBox.h"
-#include "view/ModalSeam.h"
 #include "view/ShellLink.h"
 #include "view/UpDataThread.h"
 #include "view/UpgradeDlg.h"
@@ -75,10 +75,10 @@ class ChosenFile : public lumora::controls::FileDialogSeam {
 
 // Runs the update window through the test's script and answers every message box, keeping its
 // text, its caption selector and whether the link was up when it appeared.
-class Answerer : public lumora::view::ModalSeam {
+class Answerer : public lumora::dialogs::ModalSeam {
  public:
-  Answerer() { lumora::view::InstallModalSeam(this); }
-  ~Answerer() override { lumora::view::InstallModalSeam(nullptr); }
+  Answerer() { lumora::dialogs::InstallModalSeam(this); }
+  ~Answerer() override { lumora::dialogs::InstallModalSeam(nullptr); }
   struct Shown {
     QString strText;
     int nMs = 0;

@@ -11,6 +11,7 @@
 
 #include "app/LumoraApp.h"
 #include "app/MainFrame.h"
+#include "controls/dialogs/MessageBox.h"
 #include "link/LinkGlobals.h"
 #include "link/NetProbe.h"
 #include "model/DeviceImage.h"
@@ -21,7 +22,6 @@
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
 #include "view/LumoraView.h"
-#include "view/MessageBox.h"
 #include "view/ViewLink.h"
 
 namespace {

@@ -156,7 +156,7 @@ TEST(CommandQueueThreads, ProducersAndWorkerShareTheQueue) {
 
   auto produce = [&](int nType) {
     for (int i = 0; i < kPerProducer; ++i) {
-      std::lock_guard<std::recursive_mutex> lock(g_csSend);
+      lumora::model::SendLock lock(g_csSend);
       cmd.QueueCommand(nType == 4 ? BuildBlockFrame(0, 4, i % 8, true, true)
                                   : BuildItemFrame(nType, i % 6, i % 31));
     }
@@ -164,7 +164,7 @@ TEST(CommandQueueThreads, ProducersAndWorkerShareTheQueue) {
   std::thread worker([&] {
     UsbReport report{};
     while (taken < 2 * kPerProducer) {
-      std::lock_guard<std::recursive_mutex> lock(g_csSend);
+      lumora::model::SendLock lock(g_csSend);
       CSendData* head = cmd.GetHead();
       if (!head) continue;
       std::uint8_t check = 0;

@@ -10,6 +10,7 @@
 #include "model/OutputLinks.h"
 #include "panels/output/COM_EXT_LIMStatic.h"
 #include "tests/panels/GraphTestSupport.h"
+#include "tests/panels/PanelServices.h"
 
 using namespace lumora::test;
 
@@ -22,7 +23,7 @@ class DynamicsGraph : public ::testing::Test {
  protected:
   void SetUp() override {
     m_host.resize(300, 200);
-    m_graph = new CCOM_EXT_LIMStatic(&m_host, 2513);
+    m_graph = new CCOM_EXT_LIMStatic(m_svc.Services(), &m_host, 2513);
     m_graph->setGeometry(10, 10, kW, kH);
     for (int i = 0; i < 2; ++i) {
       m_edit[i] = new CNumEdit(&m_host, 5620 + i);
@@ -49,7 +50,8 @@ class DynamicsGraph : public ::testing::Test {
     Release(m_graph, to);
   }
 
-  CKTV_Data m_data;
+  PanelServices m_svc;
+  CKTV_Data& m_data = m_svc.data;
   QWidget m_host;
   CCOM_EXT_LIMStatic* m_graph = nullptr;
   CNumEdit* m_edit[2] = {};

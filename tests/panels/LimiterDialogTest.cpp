@@ -14,6 +14,7 @@
 #include "panels/input/CurSYSDlg.h"
 #include "panels/output/COM_EXT_LIMStatic.h"
 #include "tests/panels/GraphTestSupport.h"
+#include "tests/panels/PanelServices.h"
 
 using namespace lumora::test;
 
@@ -22,7 +23,7 @@ namespace {
 class LimiterDialog : public ::testing::Test {
  protected:
   void Open() {
-    m_dlg = std::make_unique<CCurSYSDlg>(m_data);
+    m_dlg = std::make_unique<CCurSYSDlg>(m_svc.Services());
     m_dlg->show();
     m_dlg->activateWindow();
     QApplication::setActiveWindow(m_dlg.get());
@@ -44,7 +45,8 @@ class LimiterDialog : public ::testing::Test {
     Drain();
   }
 
-  CKTV_Data m_data;
+  PanelServices m_svc;
+  CKTV_Data& m_data = m_svc.data;
   std::unique_ptr<CCurSYSDlg> m_dlg;
 };
 
@@ -133,6 +135,16 @@ TEST_F(LimiterDialog, AKneeDragIsStoredShownAndMirrored) {
   EXPECT_EQ(Out(3).GetLimiterLevel(), level);
   EXPECT_EQ(Spin(5653)->GetPos(), level);
   EXPECT_EQ(Graph(3)->KneeLevel(), level);
+}
+
+TEST_F(LimiterDialog, AParameterSetLoadedWhileOpenIsShown) {
+  Open();
+  Out(6).SetLimiterLevel(100);
+  Out(6).SetLimiterRelease(0);
+  m_svc.events.Dispatch({lumora::ModelEvent::kImageLoaded, 0, 0});
+  EXPECT_EQ(Spin(5656)->GetPos(), 100);
+  EXPECT_EQ(Spin(5716)->GetPos(), 50);
+  EXPECT_EQ(Graph(6)->KneeLevel(), 100);
 }
 
 TEST_F(LimiterDialog, NoiseGateGoesToTheFirstMusicInput) {

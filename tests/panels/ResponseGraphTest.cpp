@@ -15,6 +15,7 @@
 #include "model/OutputLinks.h"
 #include "panels/output/CFStatic.h"
 #include "tests/panels/GraphTestSupport.h"
+#include "tests/panels/PanelServices.h"
 
 using namespace lumora::test;
 using lumora::panels::ComputeResponseGraphLayout;
@@ -37,7 +38,7 @@ class ResponseGraph : public ::testing::Test {
  protected:
   void SetUp() override {
     m_host.resize(kW + 20, kH + 20);
-    m_graph = new CCFStatic(&m_host, 4000);
+    m_graph = new CCFStatic(m_svc.Services(), &m_host, 4000);
     m_graph->setGeometry(0, 0, kW, kH);
     m_host.show();
     m_graph->SetNotifyWnd(&m_sink);
@@ -46,7 +47,7 @@ class ResponseGraph : public ::testing::Test {
   }
 
   void Bind(int nMode, int nChannel) {
-    m_graph->AttachModel(&m_data, nMode);
+    m_graph->AttachModel(nMode);
     if (nMode == CCFStatic::kMusic)
       m_graph->SelectMusicInput(nChannel);
     else
@@ -71,7 +72,8 @@ class ResponseGraph : public ::testing::Test {
   }
   std::vector<MessageSink::Message> Notices() { return m_sink.Of(WM_GRAPH_BAND_CHANGED); }
 
-  CKTV_Data m_data;
+  PanelServices m_svc;
+  CKTV_Data& m_data = m_svc.data;
   QWidget m_host;
   CCFStatic* m_graph = nullptr;
   MessageSink m_sink;
@@ -177,8 +179,9 @@ TEST_F(ResponseGraph, OverlappingHandlesTheLowestIndexWins) {
 }
 
 TEST_F(ResponseGraph, HiddenBandsOfTheTenBandModeAreNeverHitOrHighlighted) {
+  // The band mode switches: the graph lays the channels out again by itself.
   g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = 1;
-  Bind(CCFStatic::kOutput, 0);
+  m_svc.events.Dispatch({lumora::ModelEvent::kEqMode, -1, 1});
   const CFilter& hidden = Band(0, 15);
   ASSERT_EQ(hidden.m_nGraphWidth, 0);
   // Parked in the corner left of and above the plot: nothing is found there.

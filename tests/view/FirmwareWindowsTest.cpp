@@ -13,6 +13,7 @@
 
 #include "controls/FileDialogSeam.h"
 #include "controls/Skin.h"
+#include "controls/dialogs/MessageBox.h"
 #include "link/LinkGlobals.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
@@ -23,7 +24,6 @@
 #include "view/DisplayDlg.h"
 #include "view/FirmwareFileChooser.h"
 #include "view/LumoraView.h"
-#include "view/MessageBox.h"
 #include "view/PresetCommands.h"
 #include "view/UpDataThread.h"
 #include "view/UpgradeDlg.h"

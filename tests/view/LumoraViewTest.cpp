@@ -14,6 +14,7 @@
 #include "controls/BitButton.h"
 #include "controls/ComBoxBtn.h"
 #include "controls/XPButton.h"
+#include "controls/dialogs/MessageBox.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/InitData.h"
@@ -24,7 +25,6 @@
 #include "platform/qt/PostedMessage.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/LumoraView.h"
-#include "view/MessageBox.h"
 #include "view/PresetCommands.h"
 #include "view/SaveData_Dlg.h"
 #include "view/standins/StandInPages.h"
@@ -83,8 +83,11 @@ class ViewTest : public ::testing::Test {
 TEST_F(ViewTest, FirstUpdateBuildsThePagesShowsOutputAndAsksForTheConnection) {
   CLumoraView& view = Start();
   const QStringList& calls = Output().m_calls;
-  ASSERT_GE(calls.size(), 4);
-  EXPECT_EQ(calls.first(), "AttachView");
+  ASSERT_GE(calls.size(), 3);
+  // The page got its services in its constructor: the view's parameter set, link and host.
+  EXPECT_EQ(&Output().m_services.data, view.Data());
+  EXPECT_EQ(&Output().m_services.senders, &view.Link());
+  EXPECT_EQ(&Output().m_services.host, static_cast<lumora::PageHost*>(&view));
   EXPECT_GE(Output().CountOf("RefreshAll"), 1);
   EXPECT_TRUE(calls.contains("ShowPanel(5)"));
   EXPECT_GT(calls.lastIndexOf("SelectOutputChannel"), calls.lastIndexOf("ShowPanel(5)"));

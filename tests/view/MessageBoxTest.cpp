@@ -8,9 +8,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "controls/dialogs/MessageBox.h"
 #include "model/Globals.h"
 #include "tests/view/ViewTestSupport.h"
-#include "view/MessageBox.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include <cstring>
 
 #include "controls/BitButton.h"
+#include "controls/dialogs/MessageBox.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "model/PresetLock.h"
+#include "panels/output/ReMap_Dlg.h"
 #include "tests/view/PresetTestSupport.h"
 #include "view/LumoraView.h"
-#include "view/MessageBox.h"
-#include "view/ReMap_Dlg.h"
 #include "view/ViewPresetCommands.h"
 #include "view/standins/StandInPages.h"
 

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "controls/FileDialogSeam.h"
+#include "controls/dialogs/MessageBox.h"
 #include "tests/view/ViewTestSupport.h"
-#include "view/MessageBox.h"
 #include "view/UnlockDlg.h"
 
 namespace lumora::test {

@@ -101,8 +101,8 @@ TEST(DefSourceDlg, TextsInBothLanguages) {
 
 }  // namespace
 
+#include "controls/dialogs/MessageBox.h"
 #include "tests/view/ViewTestSupport.h"
-#include "view/MessageBox.h"
 
 namespace {
 

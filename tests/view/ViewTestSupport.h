@@ -11,20 +11,21 @@
 #include <memory>
 #include <string>
 
+#include "controls/dialogs/ModalSeam.h"
 #include "platform/qt/IniSettings.h"
+#include "tests/support/RecordingSenders.h"
 #include "tests/support/TestSupport.h"
-#include "view/ModalSeam.h"
 #include "view/ShellLink.h"
 
 namespace lumora::test {
 
 // Answers each modal dialog with the next action of its script (no nested event loop); a dialog
 // without an action left is cancelled. Records the window title and class of each dialog.
-class ScriptedModal : public lumora::view::ModalSeam {
+class ScriptedModal : public lumora::dialogs::ModalSeam {
  public:
   using Action = std::function<void(QDialog&)>;
-  ScriptedModal() { lumora::view::InstallModalSeam(this); }
-  ~ScriptedModal() override { lumora::view::InstallModalSeam(nullptr); }
+  ScriptedModal() { lumora::dialogs::InstallModalSeam(this); }
+  ~ScriptedModal() override { lumora::dialogs::InstallModalSeam(nullptr); }
 
   void Then(Action action) { m_actions.push_back(std::move(action)); }
   int RunModal(QDialog& dlg) override {
@@ -57,7 +58,7 @@ inline void ClickButton(QDialog& dlg, const QString& text) {
   ADD_FAILURE() << "no visible button " << text.toStdString();
 }
 
-class RecordingLink : public ShellLink {
+class RecordingLink : public RecordingSendersOf<ShellLink> {
  public:
   void StartupConnect() override { m_calls << "StartupConnect"; }
   void OnLinkCommand(int nId) override { m_calls << QString("Link(%1)").arg(nId); }
@@ -78,6 +79,10 @@ class RecordingLink : public ShellLink {
   }
   void SendAllToDevice(int nPreset, bool) override {
     m_calls << QString("SendAll(%1)").arg(nPreset);
+  }
+
+  void OnSenderCall(const std::string& strCall) override {
+    m_calls << QString::fromStdString(strCall);
   }
 
   // The log outlives the link, so a test can read what the view's destructor asked.

@@ -10,8 +10,25 @@ namespace {
 QString Flag(bool b) { return b ? "1" : "0"; }
 }  // namespace
 
-CStandInPage::CStandInPage(QWidget* parent, const char* pszEn, const char* pszCn)
-    : QWidget(parent), m_pszEn(pszEn), m_pszCn(pszCn) {}
+CStandInPage::CStandInPage(const lumora::PageServices& services, QWidget* parent, const char* pszEn,
+                           const char* pszCn)
+    : QWidget(parent), m_services(services), m_pszEn(pszEn), m_pszCn(pszCn) {
+  m_services.events.Subscribe(this);
+}
+
+CStandInPage::~CStandInPage() { m_services.events.Unsubscribe(this); }
+
+void CStandInPage::Record(const QString& strCall) {
+  if (g_csSend.HeldByThisThread()) ++m_nUnderLock;
+  m_calls << strCall;
+}
+
+void CStandInPage::OnModelEvent(const lumora::ModelNotice& notice) {
+  Record(QString("Event(%1,%2,%3)")
+             .arg(QString::fromUtf8(lumora::ModelEventName(notice.what)))
+             .arg(notice.nIndex)
+             .arg(notice.nValue));
+}
 
 int CStandInPage::CountOf(const QString& strName) const {
   int n = 0;
@@ -31,12 +48,8 @@ void CStandInPage::paintEvent(QPaintEvent*) {
   p.drawText(rect(), Qt::AlignCenter, QString::fromUtf8(g_bChineseUi ? m_pszCn : m_pszEn));
 }
 
-CStandInOutputPage::CStandInOutputPage(QWidget* parent) : CStandInPage(parent, "Outputs", "输出") {}
-
-void CStandInOutputPage::AttachView(PageHost* pView) {
-  m_pHost = pView;
-  Record("AttachView");
-}
+CStandInOutputPage::CStandInOutputPage(const lumora::PageServices& services, QWidget* parent)
+    : CStandInPage(services, parent, "Outputs", "输出") {}
 
 void CStandInOutputPage::ShowPanel(int nCmdShow) {
   Record(QString("ShowPanel(%1)").arg(nCmdShow));
@@ -72,13 +85,23 @@ void CStandInOutputPage::SetLinkButton(bool bToggled) {
 
 void CStandInOutputPage::RedrawGraph(int nBand) { Record(QString("RedrawGraph(%1)").arg(nBand)); }
 
-CStandInInputPage::CStandInInputPage(QWidget* parent)
-    : CStandInPage(parent, "Input EQ", "输入均衡") {}
+CStandInInputPage::CStandInInputPage(const lumora::PageServices& services, QWidget* parent)
+    : CStandInPage(services, parent, "Input EQ", "输入均衡") {}
 
-void CStandInInputPage::AttachView(PageHost* pView) {
-  m_pHost = pView;
-  Record("AttachView");
+CStandInLevelPage::CStandInLevelPage(const lumora::PageServices& services, QWidget* parent)
+    : CStandInPage(services, parent, "Level & Delay", "电平延时") {}
+
+OutputPage* CStandInPageFactory::CreateOutputPage(const lumora::PageServices& services,
+                                                  QWidget* pParent) {
+  return new CStandInOutputPage(services, pParent);
 }
 
-CStandInLevelPage::CStandInLevelPage(QWidget* parent)
-    : CStandInPage(parent, "Level & Delay", "电平延时") {}
+InputPage* CStandInPageFactory::CreateInputPage(const lumora::PageServices& services,
+                                                QWidget* pParent) {
+  return new CStandInInputPage(services, pParent);
+}
+
+LevelPage* CStandInPageFactory::CreateLevelPage(const lumora::PageServices& services,
+                                                QWidget* pParent) {
+  return new CStandInLevelPage(services, pParent);
+}

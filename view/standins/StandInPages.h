@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for the output, input and level pages until the real pages land: plain framed
-// widgets that record every call the view makes, so tests can check what the view asked.
+// widgets that record every call the view makes and every model event they get, so tests can
+// check what the view asked, in which order, and that the send lock was free each time.
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -8,14 +9,21 @@
 #include "panels/PageInterfaces.h"
 
 // A page body with a caption, in the window's colours.
-class CStandInPage : public QWidget {
+class CStandInPage : public QWidget, public lumora::ModelEventSink {
   Q_OBJECT
  public:
-  CStandInPage(QWidget* parent, const char* pszEn, const char* pszCn);
-  // Every call so far, as "Name" or "Name(args)".
+  CStandInPage(const lumora::PageServices& services, QWidget* parent, const char* pszEn,
+               const char* pszCn);
+  ~CStandInPage() override;
+  // Every call so far, as "Name" or "Name(args)"; a model event as "Event(name,index,value)".
   QStringList m_calls;
+  // Calls and events that came while the calling thread held the send lock.
+  int m_nUnderLock = 0;
   int CountOf(const QString& strName) const;
-  void Record(const QString& strCall) { m_calls << strCall; }
+  void Record(const QString& strCall);
+  void OnModelEvent(const lumora::ModelNotice& notice) override;
+
+  lumora::PageServices m_services;
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -28,9 +36,8 @@ class CStandInPage : public QWidget {
 class CStandInOutputPage : public CStandInPage, public OutputPage {
   Q_OBJECT
  public:
-  explicit CStandInOutputPage(QWidget* parent);
+  CStandInOutputPage(const lumora::PageServices& services, QWidget* parent);
   QWidget* Widget() override { return this; }
-  void AttachView(PageHost* pView) override;
   void ShowPanel(int nCmdShow) override;
   void RefreshAll() override { Record("RefreshAll"); }
   void SelectOutputChannel() override { Record("SelectOutputChannel"); }
@@ -49,27 +56,30 @@ class CStandInOutputPage : public CStandInPage, public OutputPage {
   void SetLinkButton(bool bToggled) override;
   void RedrawGraph(int nBand) override;
   QRect GraphRect() const override { return QRect(20, 40, 700, 260); }
-
-  PageHost* m_pHost = nullptr;
 };
 
 class CStandInInputPage : public CStandInPage, public InputPage {
   Q_OBJECT
  public:
-  explicit CStandInInputPage(QWidget* parent);
+  CStandInInputPage(const lumora::PageServices& services, QWidget* parent);
   QWidget* Widget() override { return this; }
-  void AttachView(PageHost* pView) override;
   void RefreshFromData() override { Record("RefreshFromData"); }
   void ShowInputTitle() override { Record("ShowInputTitle"); }
   void RefreshInputSelection() override { Record("RefreshInputSelection"); }
-
-  PageHost* m_pHost = nullptr;
 };
 
 class CStandInLevelPage : public CStandInPage, public LevelPage {
   Q_OBJECT
  public:
-  explicit CStandInLevelPage(QWidget* parent);
+  CStandInLevelPage(const lumora::PageServices& services, QWidget* parent);
   QWidget* Widget() override { return this; }
   void ClearLevelLamps() override { Record("ClearLevelLamps"); }
+};
+
+// The view's page factory until the real pages land.
+class CStandInPageFactory : public PageFactory {
+ public:
+  OutputPage* CreateOutputPage(const lumora::PageServices& services, QWidget* pParent) override;
+  InputPage* CreateInputPage(const lumora::PageServices& services, QWidget* pParent) override;
+  LevelPage* CreateLevelPage(const lumora::PageServices& services, QWidget* pParent) override;
 };

@@ -3,7 +3,7 @@
 // its own runner that answers the dialog without a nested event loop.
 class QDialog;
 
-namespace lumora::view {
+namespace lumora::dialogs {
 
 class ModalSeam {
  public:
@@ -12,11 +12,12 @@ class ModalSeam {
   virtual int RunModal(QDialog& dlg) = 0;
 };
 
-// Runs the dialog through the installed seam, or with exec() when none is installed.
+// Runs the dialog through the installed seam, or with exec() when none is installed. Asserts
+// that the calling thread does not hold the send lock.
 int DoModal(QDialog& dlg);
 // Borrowed, not owned; null restores exec().
 void InstallModalSeam(ModalSeam* pSeam);
-// True while a dialog runs through DoModal (the send lock is never held across one).
+// True while a dialog runs through DoModal.
 bool IsModalRunning();
 
-}  // namespace lumora::view
+}  // namespace lumora::dialogs

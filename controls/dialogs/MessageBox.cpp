@@ -1,4 +1,4 @@
-#include "view/MessageBox.h"
+#include "controls/dialogs/MessageBox.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,12 +7,12 @@
 
 #include "controls/SharedResources.h"
 #include "controls/SkinFont.h"
+#include "controls/dialogs/DialogUnits.h"
+#include "controls/dialogs/ModalSeam.h"
 #include "model/Globals.h"
-#include "view/DialogUnits.h"
-#include "view/ModalSeam.h"
 
-using lumora::view::DluRect;
-using lumora::view::kArial9;
+using lumora::dialogs::DluRect;
+using lumora::dialogs::kArial9;
 
 namespace {
 QPointer<QWidget> g_pMessageOwner;
@@ -183,7 +183,7 @@ void CMessageBox::OnTimer() {
 
 int AfxMessageBox(const QString& strText, unsigned nType, int nPromptId) {
   CMessageBox box(strText, nType, QString::fromUtf8(g_strProductTag), nPromptId, MessageBoxOwner());
-  lumora::view::DoModal(box);
+  lumora::dialogs::DoModal(box);
   return box.m_nResult;
 }
 

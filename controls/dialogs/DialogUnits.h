@@ -4,7 +4,7 @@
 // 4 x 8 units, Arial 8: 5 x 14, Arial 7: 5 x 12).
 #include <QRect>
 
-namespace lumora::view {
+namespace lumora::dialogs {
 
 struct DialogFont {
   int nBaseX;
@@ -20,4 +20,4 @@ inline QRect DluRect(int x, int y, int cx, int cy, DialogFont f) {
   return QRect(DluX(x, f), DluY(y, f), DluX(cx, f), DluY(cy, f));
 }
 
-}  // namespace lumora::view
+}  // namespace lumora::dialogs

@@ -1,0 +1,35 @@
+#pragma once
+// The device operations that pages and page dialogs call: a system item sent at once, a whole
+// channel replaced, an EQ reset or paste, a changed speaker map. The link controller implements
+// them while a link runs, the view's offline link while none does (the model changes still
+// happen; nothing is queued). Every operation is for the GUI thread and takes the send lock
+// itself: callers never hold it.
+namespace lumora {
+
+class DeviceSenders {
+ public:
+  virtual ~DeviceSenders() = default;
+  // Queues one system item (SystemItem numbers) with its index, when linked.
+  virtual void SendCommand(int nItem, int nIndex) = 0;
+  // System item 5 waits for the worker's next poll (only while linked).
+  virtual void SetMasterDirty(bool bSet) = 0;
+  // Starts the one-second guard after an input-source switch.
+  virtual void BeginSourceSwitch() = 0;
+  // Replaces an output (0..7) or a music input (0..5) on the device as a whole block.
+  virtual void SendOutputChannel(int nOutput) = 0;
+  virtual void SendInputChannel(int nInput) = 0;
+  // Applies an output's role to its crossover and sends the roles (mode 0 one output, 1 all).
+  virtual void SendSpeakerRoles(int nOutput, int nMode) = 0;
+  // Writes an output's input-mix defaults for a speaker type 0..26 into the image and the model.
+  virtual void SetOutputMixDefaults(int nOutput, int nType) = 0;
+  // Copies one output's EQ onto another (tweeters keep a high-pass) and sends the target.
+  virtual void PasteOutputEq(int nFrom, int nTo) = 0;
+  // Flat EQ on one output; on the selected output and its link group; on one music input.
+  virtual void ResetOutputEq(int nOutput) = 0;
+  virtual void OnResetOutputEq() = 0;
+  virtual void ResetInputEq(int nInput) = 0;
+  // The input page's title shows the active input again (raised as a model event).
+  virtual void RefreshInputPanel() = 0;
+};
+
+}  // namespace lumora

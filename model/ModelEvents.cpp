@@ -1,0 +1,77 @@
+#include "model/ModelEvents.h"
+
+#include <algorithm>
+
+#include "model/Globals.h"
+
+namespace lumora {
+
+const char* ModelEventName(ModelEvent what) {
+  switch (what) {
+    case ModelEvent::kImageLoaded:
+      return "ImageLoaded";
+    case ModelEvent::kSystemUpdated:
+      return "SystemUpdated";
+    case ModelEvent::kMasterVolume:
+      return "MasterVolume";
+    case ModelEvent::kInputType:
+      return "InputType";
+    case ModelEvent::kRolesChanged:
+      return "RolesChanged";
+    case ModelEvent::kMapLock:
+      return "MapLock";
+    case ModelEvent::kLockChanged:
+      return "LockChanged";
+    case ModelEvent::kEqMode:
+      return "EqMode";
+    case ModelEvent::kOutputEqReset:
+      return "OutputEqReset";
+    case ModelEvent::kInputEqReset:
+      return "InputEqReset";
+    case ModelEvent::kInputTitle:
+      return "InputTitle";
+    case ModelEvent::kOutputLinksCleared:
+      return "OutputLinksCleared";
+    case ModelEvent::kLinkClosed:
+      return "LinkClosed";
+    case ModelEvent::kLanguage:
+      return "Language";
+    case ModelEvent::kNetworkAddress:
+      return "NetworkAddress";
+    case ModelEvent::kNetDefaultsEnabled:
+      return "NetDefaultsEnabled";
+  }
+  return "?";
+}
+
+void ModelEventHub::Subscribe(ModelEventSink* pSink) {
+  if (pSink && std::find(m_sinks.begin(), m_sinks.end(), pSink) == m_sinks.end())
+    m_sinks.push_back(pSink);
+}
+
+void ModelEventHub::Unsubscribe(ModelEventSink* pSink) {
+  const auto it = std::find(m_sinks.begin(), m_sinks.end(), pSink);
+  if (it == m_sinks.end()) return;
+  // During a delivery the slot is emptied rather than erased, so the loop's indices hold.
+  if (m_nDepth > 0)
+    *it = nullptr;
+  else
+    m_sinks.erase(it);
+}
+
+void ModelEventHub::Dispatch(const ModelNotice& notice) {
+  lumora::model::AssertSendLockFree("a model event");
+  ++m_nDepth;
+  // Sinks that subscribe during the delivery get the next notice, not this one.
+  const std::size_t nCount = m_sinks.size();
+  for (std::size_t i = 0; i < nCount; ++i)
+    if (ModelEventSink* pSink = m_sinks[i]) pSink->OnModelEvent(notice);
+  if (--m_nDepth == 0) std::erase(m_sinks, nullptr);
+}
+
+std::size_t ModelEventHub::SinkCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(m_sinks.begin(), m_sinks.end(), [](const ModelEventSink* p) { return p; }));
+}
+
+}  // namespace lumora

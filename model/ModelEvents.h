@@ -1,0 +1,85 @@
+#pragma once
+// Changes go up as events: the link and the view's commands say what changed in the parameter
+// set, once, and every page and page dialog decides for itself what to reload. Events are
+// delivered on the GUI thread, one at a time, never while that thread holds the send lock.
+#include <vector>
+
+namespace lumora {
+
+enum class ModelEvent {
+  // The whole parameter set was reloaded (device read, preset file, factory defaults): reload
+  // everything. nIndex: the preset read (0..6), -1 for a file or defaults.
+  kImageLoaded,
+  // The system block was read from the device: input type, volumes, roles and the map lock.
+  kSystemUpdated,
+  // The active source's master volume or the master-on byte changed.
+  kMasterVolume,
+  // The input type changed (nValue: the type).
+  kInputType,
+  // The speaker roles changed (nIndex: the output, -1 for all).
+  kRolesChanged,
+  // The speaker map's lock was applied again (after roles came from the device).
+  kMapLock,
+  // The current preset was locked (nValue 1) or unlocked (0).
+  kLockChanged,
+  // The EQ-band mode (nValue 1: 10 bands, 0: 31 bands).
+  kEqMode,
+  // An EQ was reset: an output (nIndex) and its link group; a music input (nIndex).
+  kOutputEqReset,
+  kInputEqReset,
+  // The selected music input or its source availability: the input page's title.
+  kInputTitle,
+  // Every output is back in its own link group.
+  kOutputLinksCleared,
+  // The link closed: level lamps off.
+  kLinkClosed,
+  // The interface language switched.
+  kLanguage,
+  // The device's network address was read, or its factory-defaults key may be used (nValue).
+  kNetworkAddress,
+  kNetDefaultsEnabled,
+};
+
+// The event's name without its k, for logs and test records ("ImageLoaded").
+const char* ModelEventName(ModelEvent what);
+
+// One change. pSender is the page or dialog that made it, so it can ignore its own echo.
+struct ModelNotice {
+  ModelEvent what = ModelEvent::kImageLoaded;
+  int nIndex = -1;
+  int nValue = 0;
+  const void* pSender = nullptr;
+
+  friend bool operator==(const ModelNotice&, const ModelNotice&) = default;
+};
+
+class ModelEventSink {
+ public:
+  virtual ~ModelEventSink() = default;
+  virtual void OnModelEvent(const ModelNotice& notice) = 0;
+};
+
+// Where pages register: in their constructor, and unregister in their destructor.
+class ModelEvents {
+ public:
+  virtual ~ModelEvents() = default;
+  virtual void Subscribe(ModelEventSink* pSink) = 0;
+  virtual void Unsubscribe(ModelEventSink* pSink) = 0;
+};
+
+// The dispatcher: delivers each notice to every sink in the order they subscribed. A sink may
+// unsubscribe (itself or another) during a delivery. Dispatch asserts that the calling thread
+// does not hold the send lock.
+class ModelEventHub : public ModelEvents {
+ public:
+  void Subscribe(ModelEventSink* pSink) override;
+  void Unsubscribe(ModelEventSink* pSink) override;
+  void Dispatch(const ModelNotice& notice);
+  std::size_t SinkCount() const;
+
+ private:
+  std::vector<ModelEventSink*> m_sinks;
+  int m_nDepth = 0;
+};
+
+}  // namespace lumora
