@@ -48,7 +48,9 @@ class QuietOps : public LinkViewOps {
   void TimedMessage(const char*, const char*, int) override {}
   void ShowLinkState(bool) override {}
   void ShowLinkMenu(const std::vector<LinkMenuItem>&) override {}
-  void RefreshPanels() override { ++nRefreshes; }
+  void OnModelEvent(const lumora::ModelNotice& notice) override {
+    if (notice.what == lumora::ModelEvent::kImageLoaded) ++nRefreshes;
+  }
   std::atomic<int> nRefreshes{0};
 };
 

@@ -22,6 +22,7 @@
 #include "model/SpeakerRoles.h"
 #include "model/frames/DeviceFrame.h"
 
+using lumora::ModelEvent;
 using lumora::link::LinkTimes;
 using lumora::model::SendLock;
 using namespace lumora::link;
@@ -261,7 +262,7 @@ void LinkController::StartTransferThread() {
       SignalParameterEvent(true);
   }
   m_bLinked = true;
-  m_ops.EnableNetDefaultsButton(true);
+  m_ops.OnModelEvent({ModelEvent::kNetDefaultsEnabled, -1, 1});
 }
 
 void LinkController::StopTransferThread(bool bReset) {
@@ -288,7 +289,7 @@ void LinkController::StopTransferThread(bool bReset) {
   m_Usb.StopUsb();
   m_bLinked = false;
   m_NetSocket.StartPing();
-  m_ops.EnableNetDefaultsButton(false);
+  m_ops.OnModelEvent({ModelEvent::kNetDefaultsEnabled, -1, 0});
 }
 
 // ---------------------------------------------------------------- connection life cycle
@@ -607,24 +608,27 @@ void LinkController::OnDeviceVersion() {
 }
 
 void LinkController::OnDeviceReadDone(int nPreset) {
-  SendLock lock(g_csSend);
-  m_ops.UnscrambleLockedOutputs(nPreset);
-  const bool bLocked = g_bDataLocked;
-  g_bOutMapDirty = bLocked;
-  m_ops.ShowDataLock(bLocked);
-  std::uint8_t& byMode = g_CurPreset.out[0].data()[kEqModeInBlock];
-  if (byMode > 1) byMode = 0;
-  g_DevSys.system_data[kEqModeByte] = byMode;
-  m_ops.LayoutOutputCurves();
-  m_ops.ShowEqMode(byMode != 0);
-  m_data.LoadFromDeviceImage(g_CurPreset.data(), nPreset);
-  g_bBulkQueued = false;
-  m_ops.ClearOutputLinks();
-  m_ops.RefreshPanels();
+  bool bLocked = false;
+  std::uint8_t byMode = 0;
+  {
+    // The model takes the image under the lock; the view and its pages hear of it after.
+    SendLock lock(g_csSend);
+    m_ops.UnscrambleLockedOutputs(nPreset);
+    bLocked = g_bDataLocked;
+    g_bOutMapDirty = bLocked;
+    std::uint8_t& byBlockMode = g_CurPreset.out[0].data()[kEqModeInBlock];
+    if (byBlockMode > 1) byBlockMode = 0;
+    byMode = byBlockMode;
+    g_DevSys.system_data[kEqModeByte] = byMode;
+    m_data.LoadFromDeviceImage(g_CurPreset.data(), nPreset);
+    g_bBulkQueued = false;
+    g_ChannelCopy.Reset();
+  }
   g_bOnline = true;
   g_bShowTransfer = false;
-  m_ops.RefreshAdvanced();
-  g_ChannelCopy.Reset();
+  m_ops.OnModelEvent({ModelEvent::kLockChanged, -1, bLocked ? 1 : 0});
+  m_ops.OnModelEvent({ModelEvent::kEqMode, -1, byMode});
+  m_ops.OnModelEvent({ModelEvent::kImageLoaded, nPreset, 0});
 }
 
 void LinkController::OnPresetsReadDone() {
@@ -652,31 +656,43 @@ void LinkController::ApplyDeviceRoles() {
 }
 
 void LinkController::OnDeviceSystemUpdate() {
-  // The roles were read and corrected on the worker; here the objects and pages follow them.
-  SendLock lock(g_csSend);
-  ApplyDeviceRoles();
-  RecalcRoleStates();
-  if (g_bOutMapLocked) {
-    g_bOutMapLocked = false;
-    m_ops.ApplyMapLock();
+  // The roles were read and corrected on the worker; here the objects follow them, and the view
+  // and pages hear of it once the lock is let go.
+  bool bMapUnlocked = false;
+  int nSource = 0;
+  {
+    SendLock lock(g_csSend);
+    ApplyDeviceRoles();
+    RecalcRoleStates();
+    if (g_bOutMapLocked) {
+      g_bOutMapLocked = false;
+      bMapUnlocked = true;
+    }
+    nSource = g_DevSys.pc_source_set[0];
   }
-  g_nCurInput = g_DevSys.pc_source_set[0];
-  m_ops.SelectInputType(g_nCurInput, false);
+  g_nCurInput = nSource;
+  m_ops.OnModelEvent({ModelEvent::kSystemUpdated, -1, 0});
+  if (bMapUnlocked) m_ops.OnModelEvent({ModelEvent::kMapLock, -1, 0});
+  m_ops.SelectInputType(nSource, false);
 }
 
-void LinkController::RecalcSpeakerRoles(bool bKeepLock) {
-  SendLock lock(g_csSend);
-  ResetRoleStates();
-  for (int i = 0; i < kOutputs; ++i)
-    g_byRoleState[kRoleOfOutput + i] = g_DevSys.system_spk_type[static_cast<std::size_t>(i)];
-  if (RemoveDuplicateRoles())
+bool LinkController::RecalcSpeakerRoles(bool bKeepLock) {
+  bool bMapUnlocked = false;
+  {
+    SendLock lock(g_csSend);
+    ResetRoleStates();
     for (int i = 0; i < kOutputs; ++i)
-      g_DevSys.system_spk_type[static_cast<std::size_t>(i)] = g_byRoleState[kRoleOfOutput + i];
-  RecalcRoleStates();
-  if (!bKeepLock && g_bOutMapLocked) {
-    g_bOutMapLocked = false;
-    m_ops.ApplyMapLock();
+      g_byRoleState[kRoleOfOutput + i] = g_DevSys.system_spk_type[static_cast<std::size_t>(i)];
+    if (RemoveDuplicateRoles())
+      for (int i = 0; i < kOutputs; ++i)
+        g_DevSys.system_spk_type[static_cast<std::size_t>(i)] = g_byRoleState[kRoleOfOutput + i];
+    RecalcRoleStates();
+    if (!bKeepLock && g_bOutMapLocked) {
+      g_bOutMapLocked = false;
+      bMapUnlocked = true;
+    }
   }
+  return bMapUnlocked;
 }
 
 void LinkController::OnDeviceStatus(int nCount) {
@@ -707,7 +723,7 @@ void LinkController::OnDeviceStatus(int nCount) {
     }
   }
   if (bSourceChanged) m_ops.SelectInputType(nSource, false);
-  if (bVolumesChanged) m_ops.ShowMasterVolume();
+  if (bVolumesChanged) m_ops.OnModelEvent({ModelEvent::kMasterVolume, -1, 0});
 }
 
 void LinkController::OnTransferDone() {
@@ -725,11 +741,8 @@ void LinkController::OnNetworkSettingsDone(bool bOk) {
     g_bShowTransfer = false;
     if (bOk) {
       m_ops.TimedMessage(g_strWifiResetOkCn, g_strWifiResetOkEn, kTimed);
-      if (m_ops.IsAdvancedOpen()) {
-        g_strDeviceIp = lumora::model::kDefaultDeviceIp;
-        g_nDevicePort = lumora::model::kDefaultDevicePort;
-        m_ops.ShowNetworkAddress();
-      }
+      // An open advanced dialog takes the module's default address (nValue 1).
+      m_ops.OnModelEvent({ModelEvent::kNetworkAddress, -1, 1});
     } else {
       m_ops.TimedMessage(g_strWifiResetFailCn, g_strWifiResetFailEn, kTimed);
     }
@@ -741,7 +754,7 @@ void LinkController::OnNetworkSettingsDone(bool bOk) {
     m_NetSocket.SetReachable(false);
     g_strDeviceIp = lumora::model::kDefaultDeviceIp;
     g_nDevicePort = lumora::model::kDefaultDevicePort;
-    if (m_ops.IsAdvancedOpen()) m_ops.ShowNetworkAddress();
+    m_ops.OnModelEvent({ModelEvent::kNetworkAddress, -1, 0});
     m_ops.TimedMessage(g_strWifiConnFailCn, g_strWifiConnFailEn, kTimed);
   }
 }

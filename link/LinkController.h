@@ -113,8 +113,9 @@ class LinkController {
   void CopyOutputEq(int nFrom, int nTo);
   void PasteOutputEq(int nFrom, int nTo);
   void ResetOutputEq(int nOutput);
-  void ResetLinkedOutputEq();
-  void OnResetOutputEq() { ResetLinkedOutputEq(); }
+  // Flat EQ on output nOutput and every output of its link group (the view passes the selected
+  // output: the link reads no GUI state).
+  void ResetLinkedOutputEq(int nOutput);
   void ResetInputEq(int nInput);
   void SetOutputMixDefaults(int nOutput, int nType);
 
@@ -134,7 +135,9 @@ class LinkController {
   void OnDeviceReachable();
   void OnNetworkUp();
   void ApplyDeviceRoles();
-  void RecalcSpeakerRoles(bool bKeepLock);
+  // True when the speaker map was unlocked; the caller raises the map-lock event once the send
+  // lock is free (it may hold it around a whole load).
+  bool RecalcSpeakerRoles(bool bKeepLock);
 
   // ---- Whole-preset transfers of the preset commands (GUI thread). Each tests the link, queues
   // through CPresetTransfers under g_csSend and starts the transmission window.

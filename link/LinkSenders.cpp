@@ -16,6 +16,7 @@
 #include "model/SpeakerRoles.h"
 #include "model/frames/DeviceFrame.h"
 
+using lumora::ModelEvent;
 using lumora::model::SendLock;
 using namespace lumora::link;
 
@@ -108,7 +109,8 @@ void LinkController::DeleteCurrentPreset(int nPreset) {
 }
 
 void LinkController::RefreshInputPanel() {
-  if (g_nCurPage == 0) m_ops.ShowInputTitle();
+  // The input page redraws its title when it is the page showing.
+  m_ops.OnModelEvent({ModelEvent::kInputTitle, g_nCurInput, 0});
 }
 
 void LinkController::SendInputChannel(int nInput) {
@@ -185,8 +187,8 @@ void LinkController::ResetOutputEq(int nOutput) {
   m_KTVCommand.QueueCommand(BuildBlockFrame(0, kBlockOutput, nOutput, true, true));
 }
 
-void LinkController::ResetLinkedOutputEq() {
-  const int nCur = g_nCurOut;
+void LinkController::ResetLinkedOutputEq(int nCur) {
+  if (nCur < 0 || nCur >= kOutputs) return;
   {
     SendLock lock(g_csSend);
     MuteForTransfer(false);
@@ -195,7 +197,7 @@ void LinkController::ResetLinkedOutputEq() {
       if (i != nCur && g_nLinkGroup[i] == g_nLinkGroup[nCur]) ResetOutputEq(i);
     MuteForTransfer(true);
   }
-  m_ops.RefreshOutputBands();
+  m_ops.OnModelEvent({ModelEvent::kOutputEqReset, nCur, 0});
 }
 
 void LinkController::ResetInputEq(int nInput) {
@@ -213,7 +215,7 @@ void LinkController::ResetInputEq(int nInput) {
       MuteForTransfer(true);
     }
   }
-  m_ops.RefreshInputPage();
+  m_ops.OnModelEvent({ModelEvent::kInputEqReset, nInput, 0});
 }
 
 void LinkController::SetOutputMixDefaults(int nOutput, int nType) {

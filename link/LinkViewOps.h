@@ -1,5 +1,6 @@
 // What the link controller asks of the main view: messages, the connect button's look, the device
-// menu, page refreshes and the transmission window. Every call comes on the GUI thread, except
+// menu, the transmission window, and model events for the pages (it never calls a page itself,
+// and never while it holds the send lock). Every call comes on the GUI thread, except
 // SetTransferProgress (inherited from LinkView), which the I/O worker makes and must not block.
 // The view implements it; tests record the calls.
 #pragma once
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "link/LinkView.h"
+#include "model/ModelEvents.h"
 
 // One entry of the connect button's device menu: its command id and text.
 struct LinkMenuItem {
@@ -38,29 +40,16 @@ class LinkViewOps : public LinkView {
   virtual void ResetTransferProgress(int nSteps) { (void)nSteps; }
   virtual void ShowProgress(bool bFromDialog) { (void)bFromDialog; }
   virtual void StartFixedProgress() {}
-  // The Advanced dialog: open?; its network-defaults button; show the device address; reload.
-  virtual bool IsAdvancedOpen() const { return false; }
-  virtual void EnableNetDefaultsButton(bool bEnable) { (void)bEnable; }
-  virtual void ShowNetworkAddress() {}
-  virtual void RefreshAdvanced() {}
 
-  // Device read done: unscramble a locked preset's outputs, show the lock state (lock button and
-  // the output page's encrypted view), lay out the output curves, show the EQ mode (button and
-  // menu text), clear output links, refresh every page and the preset-name label, repaint.
+  // Device read done: unscramble a locked preset's outputs (under the send lock).
   virtual void UnscrambleLockedOutputs(int nPreset) { (void)nPreset; }
-  virtual void ShowDataLock(bool bLocked) { (void)bLocked; }
-  virtual void LayoutOutputCurves() {}
-  virtual void ShowEqMode(bool b10Band) { (void)b10Band; }
-  virtual void ClearOutputLinks() {}
-  virtual void RefreshPanels() {}
-  // System update and status: apply the unlocked speaker map on the output page; show an input
-  // type (bSend: also queue items 2 and 8); show the active source's master volume.
-  virtual void ApplyMapLock() {}
+  // What changed in the model, for the view and its pages. Called with the send lock free.
+  virtual void OnModelEvent(const lumora::ModelNotice& notice) { (void)notice; }
+  // The view's input-type command: show a type (bSend: also queue items 2 and 8). Lock free.
   virtual void SelectInputType(int nType, bool bSend) {
     (void)nType;
     (void)bSend;
   }
-  virtual void ShowMasterVolume() {}
   // Presets read done; a device removed outside a firmware update.
   virtual void WriteAllPresetsFile() {}
   virtual void LoadDefaultData() {}
@@ -69,11 +58,6 @@ class LinkViewOps : public LinkView {
     (void)pszCn;
     (void)pszEn;
   }
-  // After an EQ reset: reload the output page's band controls; the input page's controls.
-  virtual void RefreshOutputBands() {}
-  virtual void RefreshInputPage() {}
-  // Redraw the input page's title (the input page is showing).
-  virtual void ShowInputTitle() {}
   // Link messages the controller does not handle itself (firmware done, firmware reconnect
   // failed, preset name), on the GUI thread.
   virtual void OnOtherLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {

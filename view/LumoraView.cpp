@@ -141,7 +141,38 @@ lumora::PageServices CLumoraView::Services() {
   return lumora::PageServices{*m_pData, *m_pLink, *this, *m_pPrompts, m_events};
 }
 
-void CLumoraView::NotifyModel(const lumora::ModelNotice& notice) { m_events.Dispatch(notice); }
+void CLumoraView::OnModelNotice(const lumora::ModelNotice& notice) {
+  using lumora::ModelEvent;
+  const bool bDeviceRead = notice.what == ModelEvent::kImageLoaded && notice.nIndex >= 0;
+  switch (notice.what) {
+    case ModelEvent::kLockChanged:
+      m_btnLock->SetToggled(notice.nValue != 0);
+      break;
+    case ModelEvent::kEqMode:
+      LayoutOutputCurves();
+      break;
+    case ModelEvent::kImageLoaded:
+      if (bDeviceRead) ClearOutputLinks();
+      g_SpeakerGroups.Resolve(nullptr);
+      break;
+    default:
+      break;
+  }
+  m_events.Dispatch(notice);
+  if (notice.what == ModelEvent::kImageLoaded) {
+    SelectInputType(CurrentInputType(), false);
+    if (bDeviceRead) {
+      ShowPresetName();
+      update();
+    }
+  }
+}
+
+void CLumoraView::LayoutOutputCurves() {
+  if (!m_OutputDlg || !m_pData) return;
+  const QRect r = m_OutputDlg->GraphRect();
+  m_pData->LayoutOutputCurves({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+}
 
 bool CLumoraView::LoadOutputMapFile() { return m_pPresets->LoadOutputMapFile(); }
 bool CLumoraView::SaveOutputMapFile() { return m_pPresets->SaveOutputMapFile(); }
@@ -389,11 +420,7 @@ void CLumoraView::ShowPage(int nPage, bool bSwitch) {
   }
 }
 
-void CLumoraView::RefreshPanels() {
-  g_SpeakerGroups.Resolve(nullptr);
-  m_OutputDlg->RefreshAll();
-  SelectInputType(CurrentInputType(), false);
-}
+void CLumoraView::RefreshPanels() { OnModelNotice({lumora::ModelEvent::kImageLoaded}); }
 
 void CLumoraView::ApplyLanguage(bool bToggle) {
   if (bToggle) g_bChineseUi = !g_bChineseUi;

@@ -70,8 +70,11 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public lu
 
   // The pages' maker; before the first update (the stand-ins when none is set).
   void SetPageFactory(std::unique_ptr<PageFactory> pFactory);
-  // Tells every page and page dialog what changed in the model. GUI thread, send lock free.
-  void NotifyModel(const lumora::ModelNotice& notice);
+  // What changed in the model: the view's own part, then every page and page dialog. GUI
+  // thread, send lock free (asserted).
+  void OnModelNotice(const lumora::ModelNotice& notice);
+  // The output curves' layout from the output page's graph rectangle.
+  void LayoutOutputCurves();
   lumora::ModelEvents& Events() { return m_events; }
   lumora::PageServices Services();
 

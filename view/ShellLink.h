@@ -47,7 +47,8 @@ class ShellLink : public lumora::DeviceSenders {
   // Empties the name of the slot the device plays and selects no preset.
   virtual void DeleteCurrentPreset(int /*nPreset*/) {}
   // Roles and groups from system_spk_type after a file load (the map lock kept when asked).
-  virtual void RecalcSpeakerRoles(bool /*bKeepLock*/) {}
+  // True when it unlocked the speaker map: the caller tells the pages once the lock is free.
+  virtual bool RecalcSpeakerRoles(bool /*bKeepLock*/) { return false; }
   // The connection-failure message of the link type in use.
   virtual void ShowConnectFailed() {}
 

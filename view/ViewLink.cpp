@@ -112,7 +112,7 @@ void CViewLink::SetOutputMixDefaults(int nOutput, int nType) {
 }
 void CViewLink::PasteOutputEq(int nFrom, int nTo) { m_pController->PasteOutputEq(nFrom, nTo); }
 void CViewLink::ResetOutputEq(int nOutput) { m_pController->ResetOutputEq(nOutput); }
-void CViewLink::OnResetOutputEq() { m_pController->OnResetOutputEq(); }
+void CViewLink::OnResetOutputEq() { m_pController->ResetLinkedOutputEq(g_nCurOut); }
 void CViewLink::ResetInputEq(int nInput) { m_pController->ResetInputEq(nInput); }
 void CViewLink::RefreshInputPanel() { m_pController->RefreshInputPanel(); }
 
@@ -142,64 +142,21 @@ void CViewLink::ClearLinkUi() {
   m_pView->m_btnPresetName->SetToggled(false);
   m_pView->m_btnPresetName->setText(QString());
   m_pView->m_editSpare->clear();
-  m_pView->LevelDlg().ClearLevelLamps();
+  m_pView->OnModelNotice({lumora::ModelEvent::kLinkClosed});
   // A transfer cut off by the disconnect never reports its end: give the input back now.
   if (m_pView->m_pDisplayDlg) m_pView->m_pDisplayDlg->HideProgress();
-}
-
-void CViewLink::ShowDataLock(bool bLocked) {
-  if (!m_pView) return;
-  m_pView->m_btnLock->SetToggled(bLocked);
-  m_pView->OutputDlg().SetEncryptedView(bLocked);
-}
-
-void CViewLink::LayoutOutputCurves() {
-  if (!m_pView) return;
-  const QRect r = m_pView->OutputDlg().GraphRect();
-  m_data.LayoutOutputCurves({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
-}
-
-void CViewLink::ShowEqMode(bool b10Band) {
-  if (m_pView) m_pView->OutputDlg().SetEqModeButton(b10Band);
-}
-
-void CViewLink::ClearOutputLinks() {
-  if (m_pView) m_pView->ClearOutputLinks();
-}
-
-void CViewLink::RefreshPanels() {
-  if (!m_pView) return;
-  m_pView->RefreshPanels();
-  m_pView->ShowPresetName();
-  m_pView->update();
-}
-
-void CViewLink::ApplyMapLock() {
-  if (m_pView) m_pView->OutputDlg().ApplyMapLock();
 }
 
 void CViewLink::SelectInputType(int nType, bool bSend) {
   if (m_pView) m_pView->SelectInputType(nType, bSend);
 }
 
-void CViewLink::ShowMasterVolume() {
-  if (m_pView) m_pView->OutputDlg().ShowMasterVolume();
+void CViewLink::OnModelEvent(const lumora::ModelNotice& notice) {
+  if (m_pView) m_pView->OnModelNotice(notice);
 }
 
 void CViewLink::LoadDefaultData() {
   if (m_pView) m_pView->LoadDefaultData();
-}
-
-void CViewLink::RefreshOutputBands() {
-  if (m_pView) m_pView->OutputDlg().RefreshBands();
-}
-
-void CViewLink::RefreshInputPage() {
-  if (m_pView) m_pView->InputDlg().RefreshFromData();
-}
-
-void CViewLink::ShowInputTitle() {
-  if (m_pView) m_pView->InputDlg().ShowInputTitle();
 }
 
 void CViewLink::OnOtherLinkMessage(unsigned nMessage, std::uintptr_t, std::intptr_t lParam) {
@@ -232,7 +189,9 @@ void CViewLink::SendAllPresets() { m_pController->SendAllPresets(); }
 void CViewLink::ReadPresetFromDevice(int nPreset) { m_pController->ReadPresetFromDevice(nPreset); }
 void CViewLink::QueueStoredPresetReads() { m_pController->QueueStoredPresetReads(); }
 void CViewLink::DeleteCurrentPreset(int nPreset) { m_pController->DeleteCurrentPreset(nPreset); }
-void CViewLink::RecalcSpeakerRoles(bool bKeepLock) { m_pController->RecalcSpeakerRoles(bKeepLock); }
+bool CViewLink::RecalcSpeakerRoles(bool bKeepLock) {
+  return m_pController->RecalcSpeakerRoles(bKeepLock);
+}
 void CViewLink::ShowConnectFailed() { m_pController->ShowConnectFailed(); }
 
 void CViewLink::ResetTransferProgress(int nSteps) {

@@ -59,18 +59,9 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   void ShowLinkState(bool bLinked) override;
   void ShowLinkMenu(const std::vector<LinkMenuItem>& items) override;
   void ClearLinkUi() override;
-  void ShowDataLock(bool bLocked) override;
-  void LayoutOutputCurves() override;
-  void ShowEqMode(bool b10Band) override;
-  void ClearOutputLinks() override;
-  void RefreshPanels() override;
-  void ApplyMapLock() override;
+  void OnModelEvent(const lumora::ModelNotice& notice) override;
   void SelectInputType(int nType, bool bSend) override;
-  void ShowMasterVolume() override;
   void LoadDefaultData() override;
-  void RefreshOutputBands() override;
-  void RefreshInputPage() override;
-  void ShowInputTitle() override;
   void OnOtherLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
 
   // The firmware update: the window's host and the link's firmware messages.
@@ -89,7 +80,7 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   void ReadPresetFromDevice(int nPreset) override;
   void QueueStoredPresetReads() override;
   void DeleteCurrentPreset(int nPreset) override;
-  void RecalcSpeakerRoles(bool bKeepLock) override;
+  bool RecalcSpeakerRoles(bool bKeepLock) override;
   void ShowConnectFailed() override;
   void ResetTransferProgress(int nSteps) override;
   void ShowProgress(bool bFromDialog) override;

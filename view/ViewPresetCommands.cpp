@@ -159,7 +159,8 @@ bool CViewPresetCommands::LoadPresetFile() {
     std::lock_guard lock(g_csSend);
     g_DevSys.pc_source_set[0] = nKeptSource;
   }
-  m_view.Link().RecalcSpeakerRoles(false);
+  const bool bMapUnlocked = m_view.Link().RecalcSpeakerRoles(false);
+  if (bMapUnlocked) m_view.OnModelNotice({lumora::ModelEvent::kMapLock});
   SetPresetNameLabels(FileTitle(path));
   m_view.Link().SendAllToDevice(0, false);
   m_view.OutputDlg().ValidateMapLock();
@@ -213,34 +214,34 @@ bool CViewPresetCommands::LoadAllPresetsFile() {
     ShowFileMessage(result.msg, PromptId());
     return false;
   }
-  if (!bJson) m_view.InputDlg().RefreshInputSelection();
-  FinishAllPresetsLoad(bJson);
-  return true;
-}
-
-void CViewPresetCommands::FinishAllPresetsLoad(bool bReload) {
   const int nType = g_DevSys.pc_source_set[0];
   g_nCurInput = nType;
-  m_view.SelectInputType(nType, false);
   CKTV_Data* pData = m_view.Data();
-  if (bReload && pData) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
-  m_view.ClearOutputLinks();
-  m_view.Link().RecalcSpeakerRoles(false);
+  if (bJson && pData) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
+  const bool bMapUnlocked = m_view.Link().RecalcSpeakerRoles(false);
   m_view.Link().SendAllPresets();
-  m_view.OutputDlg().ValidateMapLock();
   g_ChannelCopy.Reset();
   // A locked current preset arrives with its password in plain in the image; without taking it
   // the right password would be refused at the next unlock.
   if (g_bDataLocked)
     g_strLockPassword = BytesToStringN(g_CurPreset.data() + lumora::model::kLockPasswordOffset,
                                        int(lumora::model::kLockPasswordSize));
-  m_view.OutputDlg().SetEncryptedView(g_bDataLocked);
-  m_view.m_btnLock->SetToggled(g_bDataLocked);
-  if (pData) {
-    const QRect r = m_view.OutputDlg().GraphRect();
-    pData->LayoutOutputCurves({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
-  }
-  m_view.OutputDlg().SetEqModeButton(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0);
+  const bool bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
+  lock.unlock();
+  FinishAllPresetsLoad(bJson, nType, bMapUnlocked, bTenBands);
+  return true;
+}
+
+void CViewPresetCommands::FinishAllPresetsLoad(bool bJson, int nType, bool bMapUnlocked,
+                                               bool bTenBands) {
+  // The set is loaded and queued; the view and its pages follow with the lock free.
+  if (!bJson) m_view.InputDlg().RefreshInputSelection();
+  m_view.SelectInputType(nType, false);
+  m_view.ClearOutputLinks();
+  if (bMapUnlocked) m_view.OnModelNotice({lumora::ModelEvent::kMapLock});
+  m_view.OutputDlg().ValidateMapLock();
+  m_view.OnModelNotice({lumora::ModelEvent::kLockChanged, -1, g_bDataLocked ? 1 : 0});
+  m_view.OnModelNotice({lumora::ModelEvent::kEqMode, -1, bTenBands ? 1 : 0});
   m_view.RefreshPanels();
   m_view.update();
   RefreshPresetName();

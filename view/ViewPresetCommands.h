@@ -62,7 +62,8 @@ class CViewPresetCommands : public PresetCommands, public PresetSlotHost {
   void StoreFolder(int nFolder, const QString& strPath);
   void ShowFileMessage(const lumora::view::FileMessage& msg, int nHelpId);
   // What every all-presets load does after the file is in the image (send lock held).
-  void FinishAllPresetsLoad(bool bReload);
+  // After an all-presets file was loaded and queued under the send lock: the view and pages.
+  void FinishAllPresetsLoad(bool bJson, int nType, bool bMapUnlocked, bool bTenBands);
 
   CLumoraView& m_view;
 };

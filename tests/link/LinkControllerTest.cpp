@@ -87,9 +87,16 @@ class RecordingOps : public LinkViewOps {
   void TimedMessage(const char*, const char* pszEn, int) override { messages.emplace_back(pszEn); }
   void ShowLinkState(bool b) override { linkStates.push_back(b); }
   void ShowLinkMenu(const std::vector<LinkMenuItem>& items) override { menu = items; }
-  void RefreshPanels() override { ++refreshes; }
-  void SelectInputType(int, bool bSend) override { sends += bSend ? 1 : 0; }
-  void ShowMasterVolume() override { ++volumes; }
+  void OnModelEvent(const lumora::ModelNotice& notice) override {
+    events.push_back(notice);
+    if (g_csSend.HeldByThisThread()) ++underLock;
+    if (notice.what == lumora::ModelEvent::kImageLoaded) ++refreshes;
+    if (notice.what == lumora::ModelEvent::kMasterVolume) ++volumes;
+  }
+  void SelectInputType(int, bool bSend) override {
+    if (g_csSend.HeldByThisThread()) ++underLock;
+    sends += bSend ? 1 : 0;
+  }
   void ResetTransferProgress(int nSteps) override { ranges.push_back(nSteps); }
   void ShowProgress(bool bFromDialog) override { shows.push_back(bFromDialog); }
   std::vector<int> ranges;
@@ -100,6 +107,9 @@ class RecordingOps : public LinkViewOps {
   std::vector<LinkMenuItem> menu;
   int refreshes = 0;
   int sends = 0;
+  std::vector<lumora::ModelNotice> events;
+  // Events and view calls that came while the GUI thread held the send lock.
+  int underLock = 0;
 };
 
 // The request (kind A2) frames the simulator saw, as (type, code, preset).
@@ -196,6 +206,17 @@ TEST_P(LinkFixture, ConnectsReadsEverythingInOrderAndGoesOnline) {
   EXPECT_EQ(g_nLinkType, GetParam() == Via::Usb ? 1 : 2);
   EXPECT_TRUE(g_bReadAllDone);
   EXPECT_EQ(ops.linkStates, std::vector<bool>{true});
+  // The read's end says what changed, in order, and never while the lock is held: the lock
+  // state, the EQ mode, then the image (preset 0, the current one).
+  using lumora::ModelEvent;
+  std::vector<ModelEvent> readDone;
+  for (const auto& e : ops.events)
+    if (e.what == ModelEvent::kLockChanged || e.what == ModelEvent::kEqMode ||
+        e.what == ModelEvent::kImageLoaded)
+      readDone.push_back(e.what);
+  EXPECT_EQ(readDone, (std::vector<ModelEvent>{ModelEvent::kLockChanged, ModelEvent::kEqMode,
+                                               ModelEvent::kImageLoaded}));
+  EXPECT_EQ(ops.underLock, 0);
 }
 
 TEST_P(LinkFixture, AnEditWhileOnlineReachesTheDeviceAndIdleTrafficIsTheStatusRequest) {

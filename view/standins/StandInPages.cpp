@@ -24,10 +24,12 @@ void CStandInPage::Record(const QString& strCall) {
 }
 
 void CStandInPage::OnModelEvent(const lumora::ModelNotice& notice) {
-  Record(QString("Event(%1,%2,%3)")
-             .arg(QString::fromUtf8(lumora::ModelEventName(notice.what)))
-             .arg(notice.nIndex)
-             .arg(notice.nValue));
+  if (g_csSend.HeldByThisThread()) ++m_nUnderLock;
+  m_events << QString("%1(%2,%3)")
+                  .arg(QString::fromUtf8(lumora::ModelEventName(notice.what)))
+                  .arg(notice.nIndex)
+                  .arg(notice.nValue);
+  React(notice);
 }
 
 int CStandInPage::CountOf(const QString& strName) const {
@@ -90,6 +92,42 @@ CStandInInputPage::CStandInInputPage(const lumora::PageServices& services, QWidg
 
 CStandInLevelPage::CStandInLevelPage(const lumora::PageServices& services, QWidget* parent)
     : CStandInPage(services, parent, "Level & Delay", "电平延时") {}
+
+void CStandInOutputPage::React(const lumora::ModelNotice& notice) {
+  using lumora::ModelEvent;
+  switch (notice.what) {
+    case ModelEvent::kImageLoaded:
+      RefreshAll();
+      break;
+    case ModelEvent::kLockChanged:
+      SetEncryptedView(notice.nValue != 0);
+      break;
+    case ModelEvent::kEqMode:
+      SetEqModeButton(notice.nValue != 0);
+      break;
+    case ModelEvent::kMapLock:
+      ApplyMapLock();
+      break;
+    case ModelEvent::kMasterVolume:
+      ShowMasterVolume();
+      break;
+    case ModelEvent::kOutputEqReset:
+      RefreshBands();
+      break;
+    default:
+      break;
+  }
+}
+
+void CStandInInputPage::React(const lumora::ModelNotice& notice) {
+  if (notice.what == lumora::ModelEvent::kInputEqReset) RefreshFromData();
+  // The title is redrawn only while the input page shows.
+  if (notice.what == lumora::ModelEvent::kInputTitle && isVisible()) ShowInputTitle();
+}
+
+void CStandInLevelPage::React(const lumora::ModelNotice& notice) {
+  if (notice.what == lumora::ModelEvent::kLinkClosed) ClearLevelLamps();
+}
 
 OutputPage* CStandInPageFactory::CreateOutputPage(const lumora::PageServices& services,
                                                   QWidget* pParent) {

@@ -15,13 +15,17 @@ class CStandInPage : public QWidget, public lumora::ModelEventSink {
   CStandInPage(const lumora::PageServices& services, QWidget* parent, const char* pszEn,
                const char* pszCn);
   ~CStandInPage() override;
-  // Every call so far, as "Name" or "Name(args)"; a model event as "Event(name,index,value)".
+  // Every call so far, as "Name" or "Name(args)".
   QStringList m_calls;
+  // Every model event so far, as "Name(index,value)".
+  QStringList m_events;
   // Calls and events that came while the calling thread held the send lock.
   int m_nUnderLock = 0;
   int CountOf(const QString& strName) const;
   void Record(const QString& strCall);
   void OnModelEvent(const lumora::ModelNotice& notice) override;
+  // What the page reloads for an event, as the real page's operation of that name.
+  virtual void React(const lumora::ModelNotice& notice) { (void)notice; }
 
   lumora::PageServices m_services;
 
@@ -38,6 +42,7 @@ class CStandInOutputPage : public CStandInPage, public OutputPage {
  public:
   CStandInOutputPage(const lumora::PageServices& services, QWidget* parent);
   QWidget* Widget() override { return this; }
+  void React(const lumora::ModelNotice& notice) override;
   void ShowPanel(int nCmdShow) override;
   void RefreshAll() override { Record("RefreshAll"); }
   void SelectOutputChannel() override { Record("SelectOutputChannel"); }
@@ -63,6 +68,7 @@ class CStandInInputPage : public CStandInPage, public InputPage {
  public:
   CStandInInputPage(const lumora::PageServices& services, QWidget* parent);
   QWidget* Widget() override { return this; }
+  void React(const lumora::ModelNotice& notice) override;
   void RefreshFromData() override { Record("RefreshFromData"); }
   void ShowInputTitle() override { Record("ShowInputTitle"); }
   void RefreshInputSelection() override { Record("RefreshInputSelection"); }
@@ -73,6 +79,7 @@ class CStandInLevelPage : public CStandInPage, public LevelPage {
  public:
   CStandInLevelPage(const lumora::PageServices& services, QWidget* parent);
   QWidget* Widget() override { return this; }
+  void React(const lumora::ModelNotice& notice) override;
   void ClearLevelLamps() override { Record("ClearLevelLamps"); }
 };
 
