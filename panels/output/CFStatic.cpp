@@ -132,8 +132,12 @@ void CCFStatic::OnModelEvent(const lumora::ModelNotice& notice) {
       LayoutChannels();
       update();
       break;
-    case lumora::ModelEvent::kImageLoaded:
     case lumora::ModelEvent::kLanguage:
+      // The badge carries a word in the interface language.
+      if (m_nBadgeId) m_badge = CSkin::Pixmap(m_nBadgeId);
+      update();
+      break;
+    case lumora::ModelEvent::kImageLoaded:
       update();
       break;
     default:
@@ -142,6 +146,7 @@ void CCFStatic::OnModelEvent(const lumora::ModelNotice& notice) {
 }
 
 bool CCFStatic::LoadBadgeBitmap(int nId, int) {
+  m_nBadgeId = nId;
   m_badge = CSkin::Pixmap(nId);
   return true;
 }

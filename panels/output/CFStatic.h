@@ -150,6 +150,7 @@ class CCFStatic : public QWidget, public lumora::ModelEventSink {
   int m_nSelOutput = 0;
   int m_nCtrlId = 0;
   QPixmap m_badge;
+  int m_nBadgeId = 0;
   QTimer m_timer;
   int m_nPaints = 0;
 

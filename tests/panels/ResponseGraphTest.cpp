@@ -469,6 +469,12 @@ TEST_F(ResponseGraph, LinkBadgeShowsOnLinkedOutputs) {
   m_graph->RedrawGraph(-1);
   Drain();
   EXPECT_TRUE(badgeShown());
+  // A language switch brings the badge's word in the other language.
+  g_bChineseUi = true;
+  m_svc.events.Dispatch({lumora::ModelEvent::kLanguage, -1, 1});
+  Drain();
+  EXPECT_TRUE(badgeShown());
+  SaveShot(m_graph->grab().toImage().copy(0, 0, 120, 40), "response-graph-badge-cn.png");
 }
 
 }  // namespace
