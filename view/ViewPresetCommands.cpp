@@ -217,15 +217,15 @@ bool CViewPresetCommands::LoadAllPresetsFile() {
   const int nType = g_DevSys.pc_source_set[0];
   g_nCurInput = nType;
   CKTV_Data* pData = m_view.Data();
-  if (bJson && pData) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
+  // The parameter set takes the file's current preset at once, an older binary file's too:
+  // left out, it kept the previous preset and the next fill wrote that over the file.
+  if (pData) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
   const bool bMapUnlocked = m_view.Link().RecalcSpeakerRoles(false);
   m_view.Link().SendAllPresets();
   g_ChannelCopy.Reset();
   // A locked current preset arrives with its password in plain in the image; without taking it
   // the right password would be refused at the next unlock.
-  if (g_bDataLocked)
-    g_strLockPassword = BytesToStringN(g_CurPreset.data() + lumora::model::kLockPasswordOffset,
-                                       int(lumora::model::kLockPasswordSize));
+  if (g_bDataLocked) g_strLockPassword = lumora::model::ReadLockPassword(g_CurPreset);
   const bool bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
   lock.unlock();
   FinishAllPresetsLoad(bJson, nType, bMapUnlocked, bTenBands);
