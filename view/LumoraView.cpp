@@ -62,6 +62,7 @@ using lumora::model::kLockEqModeOffset;
 namespace {
 
 constexpr int kWidth = 1284, kHeight = 724;
+constexpr int kPageAreaWidth = 1270, kPageAreaHeight = 656;
 constexpr int kBackCn = 285, kBackEn = 284;
 constexpr int kOutputPage = 0 + 1, kInputPage = 0, kLevelPage = 2;
 constexpr std::size_t kInputTypeByte = 0;
@@ -318,7 +319,8 @@ void CLumoraView::CreateControls() {
   m_btnReport->hide();
 
   m_tab = new CEnTabCtrl(this);
-  m_tab->setGeometry(12, 52, kWidth - 24, kHeight - 60);
+  // The page area: the output page's curve toggles end at x 1268 and its strips at y 655.
+  m_tab->setGeometry((kWidth - kPageAreaWidth) / 2, 52, kPageAreaWidth, kPageAreaHeight);
   m_tab->SetBkColor(QColor(0xE3, 0xE4, 0xEE));
   m_tab->SetDrawMode(CBaseTabCtrl::kSelfPainted);
   CEnTabCtrl::EnableCustomLook(true, 0x1F);
@@ -334,7 +336,7 @@ void CLumoraView::CreateControls() {
   m_InputDlg->Widget()->hide();
   m_EncryptedDlg->hide();
   m_LevelDlg->Widget()->hide();
-  const QRect rcPages = m_tab->GetDisplayRect();
+  const QRect rcPages = m_tab->rect();
   for (QWidget* p : {m_OutputDlg->Widget(), m_InputDlg->Widget(), m_LevelDlg->Widget()})
     p->setGeometry(rcPages);
   m_EncryptedDlg->setGeometry(0, 0, 1196, 411);
@@ -425,6 +427,7 @@ void CLumoraView::ApplyLanguage(bool bToggle) {
   SetLanguageTexts();
   LoadRoleMenu(g_bChineseUi);
   update();
+  if (m_OutputDlg) OnModelNotice({lumora::ModelEvent::kLanguage, -1, g_bChineseUi ? 1 : 0});
 }
 
 void CLumoraView::SetLanguageTexts() {

@@ -217,8 +217,8 @@ bool CViewPresetCommands::LoadAllPresetsFile() {
   const int nType = g_DevSys.pc_source_set[0];
   g_nCurInput = nType;
   CKTV_Data* pData = m_view.Data();
-  // The parameter set takes the file's current preset at once, an older binary file's too:
-  // left out, it kept the previous preset and the next fill wrote that over the file.
+  // Either kind: the parameter set takes the file's current preset at once; left out after an
+  // older file, it kept the previous preset and the next fill wrote that over the file.
   if (pData) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
   const bool bMapUnlocked = m_view.Link().RecalcSpeakerRoles(false);
   m_view.Link().SendAllPresets();

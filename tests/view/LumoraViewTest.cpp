@@ -97,6 +97,13 @@ TEST_F(ViewTest, FirstUpdateBuildsThePagesShowsOutputAndAsksForTheConnection) {
   // The start-up connection is posted, so it runs after the window exists.
   EXPECT_EQ(m_pLink->m_calls.count("StartupConnect"), 1);
   EXPECT_EQ(view.size(), QSize(1284, 724));
+  // Every page gets the whole page area: 1270 x 656 inside the window.
+  for (QWidget* p :
+       {view.OutputDlg().Widget(), view.InputDlg().Widget(), view.LevelDlg().Widget()}) {
+    EXPECT_EQ(p->size(), QSize(1270, 656));
+    const QRect inWindow(p->mapTo(&view, QPoint(0, 0)), p->size());
+    EXPECT_TRUE(view.rect().contains(inWindow));
+  }
   // Shown: connect, presets, settings, mixer, input type, minimise, exit; hidden: the rest.
   for (QWidget* p : std::initializer_list<QWidget*>{
            view.m_btnConnect, view.m_btnPresets, view.m_btnSettings, view.m_btnMixer,

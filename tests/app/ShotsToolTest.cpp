@@ -1,0 +1,98 @@
+// lumora-shots end to end: the windows in both languages with their text sheets, a preset file
+// loaded first, and a refused file ending the tool with the program's message.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+#include "model/InitData.h"
+#include "view/core/JsonPresetFile.h"
+
+namespace {
+
+struct ToolRun {
+  int nExit = -1;
+  QString strErr;
+};
+
+ToolRun Shots(const QStringList& args) {
+  QProcess p;
+  p.start(LUMORA_SHOTS_EXE, args);
+  // A hang guard only: the tool ends by itself.
+  if (!p.waitForFinished(300000)) return {};
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+          QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString Read(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The sheet's line of the control with this id.
+QString LineOf(const QString& sheet, int nId) {
+  for (const QString& line : sheet.split('\n'))
+    if (line.section('\t', 0, 0) == QString::number(nId)) return line;
+  return {};
+}
+
+TEST(ShotsTool, WritesEveryWindowInBothLanguagesWithThePresetLoaded) {
+  QTemporaryDir dir;
+  InitData();
+  CJsonPresetFile json;
+  const QString preset = dir.filePath("ShotFixture.qwhs");
+  ASSERT_TRUE(json.SavePreset(g_DevSys, g_CurPreset, preset.toStdString()));
+  const QString out = dir.filePath("shots");
+  const ToolRun r = Shots({out, "--preset", preset});
+  ASSERT_EQ(r.nExit, 0) << r.strErr.toStdString();
+  for (const char* name : {"main", "remap"})
+    for (const char* lang : {"en", "zh"}) {
+      const QString base = out + "/" + name + "-" + lang;
+      const QImage img(base + ".png");
+      EXPECT_FALSE(img.isNull()) << base.toStdString();
+      EXPECT_FALSE(Read(base + ".txt").isEmpty()) << base.toStdString();
+    }
+  EXPECT_EQ(QImage(out + "/main-en.png").size(), QSize(1284, 724));
+  const QString sheet = Read(out + "/main-en.txt");
+  // The preset-name label shows the loaded preset's name.
+  const QString name = LineOf(sheet, 2770);
+  ASSERT_FALSE(name.isEmpty()) << sheet.toStdString();
+  EXPECT_TRUE(name.contains("ShotFixture")) << name.toStdString();
+  EXPECT_TRUE(name.startsWith("2770\tCBitButton\t")) << name.toStdString();
+  // The volume slider shows its position; every line has the four fields.
+  EXPECT_TRUE(LineOf(sheet, 2773).section(QChar(9), 3).startsWith("checked=0"));
+  for (const QString& line : sheet.split('\n', Qt::SkipEmptyParts))
+    EXPECT_EQ(line.count('\t'), 3) << line.toStdString();
+}
+
+TEST(ShotsTool, ARefusedPresetEndsWithStatusOneAndTheProgramsMessage) {
+  QTemporaryDir dir;
+  struct Case {
+    const char* file;
+    QByteArray content;
+  };
+  for (const Case& c : {Case{"broken.qwhs", "{ not json"}, Case{"notes.txt", "hello"}}) {
+    const QString preset = dir.filePath(c.file);
+    QFile f(preset);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.content);
+    f.close();
+    const QString out = dir.filePath(QString("out-") + c.file);
+    const ToolRun r = Shots({out, "--preset", preset});
+    EXPECT_EQ(r.nExit, 1) << c.file;
+    EXPECT_FALSE(r.strErr.trimmed().isEmpty()) << c.file;
+    EXPECT_FALSE(QFile::exists(out + "/main-en.png")) << c.file;
+  }
+}
+
+TEST(ShotsTool, WithoutAnOutputFolderItSaysHowToCallIt) {
+  const ToolRun r = Shots({});
+  EXPECT_EQ(r.nExit, 2);
+  EXPECT_TRUE(r.strErr.contains("usage")) << r.strErr.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "tools/shots/ShotRegistry.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
+#include "controls/ControlIds.h"
+#include "panels/output/ReMap_Dlg.h"
+#include "view/LumoraView.h"
+
+namespace lumora::shots {
+
+void ShotRegistry::Add(const QString& strName, WindowMaker make) {
+  m_windows.push_back({strName, std::move(make), false});
+}
+
+void ShotRegistry::AddMainView(const QString& strName) {
+  m_windows.push_back({strName, nullptr, true});
+}
+
+void RegisterShellWindows(ShotRegistry& registry) {
+  registry.AddMainView("main");
+  registry.Add("remap", [](ShotContext& ctx) -> std::unique_ptr<QWidget> {
+    return std::make_unique<CReMap_Dlg>(ctx.pView);
+  });
+}
+
+void RegisterAllWindows(ShotRegistry& registry) { RegisterShellWindows(registry); }
+
+namespace {
+
+QString ShownText(const QWidget& w) {
+  auto oneLine = [](QString s) { return s.replace('\t', ' ').replace('\n', ' '); };
+  if (const auto* p = qobject_cast<const CBitmapSlider*>(&w)) return QString::number(p->GetPos());
+  if (const auto* p = qobject_cast<const QAbstractSlider*>(&w)) return QString::number(p->value());
+  if (const auto* p = qobject_cast<const CBitButton*>(&w))
+    return QString("checked=%1 %2").arg(p->IsToggled() ? 1 : 0).arg(oneLine(p->text())).trimmed();
+  if (const auto* p = qobject_cast<const QAbstractButton*>(&w))
+    return QString("checked=%1 %2").arg(p->isChecked() ? 1 : 0).arg(oneLine(p->text())).trimmed();
+  if (const auto* p = qobject_cast<const QLabel*>(&w)) return oneLine(p->text());
+  if (const auto* p = qobject_cast<const QLineEdit*>(&w)) return oneLine(p->text());
+  return QString();
+}
+
+}  // namespace
+
+QString TextSheet(const QWidget& window) {
+  QString out;
+  const auto children = window.findChildren<QWidget*>();
+  for (const QWidget* p : children) {
+    if (!p->isVisibleTo(&window) || p->isWindow()) continue;
+    // Qt's own parts of a widget (scroll bars of a view, a line edit's buttons) are not controls.
+    if (p->objectName().startsWith("qt_")) continue;
+    const QPoint at = p->mapTo(&window, QPoint(0, 0));
+    out += QString("%1\t%2\t%3,%4,%5,%6\t%7\n")
+               .arg(lumora::controls::ControlId(*p))
+               .arg(QString::fromUtf8(p->metaObject()->className()))
+               .arg(at.x())
+               .arg(at.y())
+               .arg(p->width())
+               .arg(p->height())
+               .arg(ShownText(*p));
+  }
+  return out;
+}
+
+}  // namespace lumora::shots

@@ -1,0 +1,51 @@
+#pragma once
+// The windows lumora-shots renders: each a name and a maker that builds it, shown offscreen at
+// its own size, in the interface language set before the call. A page issue adds its windows
+// with one Add per window (or variant) in a Register...Windows function of its own, called from
+// RegisterAllWindows.
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+class CLumoraView;
+
+namespace lumora::shots {
+
+// What every maker may use: the main view, built once and loaded with the preset if one was
+// given, and the parent for dialogs.
+struct ShotContext {
+  CLumoraView* pView = nullptr;
+};
+
+// Builds the window; the caller owns it, shows it, renders and deletes it.
+using WindowMaker = std::function<std::unique_ptr<QWidget>(ShotContext&)>;
+
+struct ShotWindow {
+  QString strName;
+  WindowMaker make;
+  // The main view itself is not made: the maker returns null and the view is rendered.
+  bool bIsMainView = false;
+};
+
+class ShotRegistry {
+ public:
+  void Add(const QString& strName, WindowMaker make);
+  void AddMainView(const QString& strName);
+  const std::vector<ShotWindow>& Windows() const { return m_windows; }
+
+ private:
+  std::vector<ShotWindow> m_windows;
+};
+
+// The shell's windows: the main window and the speaker map's remap question.
+void RegisterShellWindows(ShotRegistry& registry);
+// Every window built so far.
+void RegisterAllWindows(ShotRegistry& registry);
+
+// One line per visible control of the window: id, class, rectangle in the window's client
+// coordinates, shown text (a slider its position, a button its checked state and text).
+QString TextSheet(const QWidget& window);
+
+}  // namespace lumora::shots
