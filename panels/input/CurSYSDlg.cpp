@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 
+#include "controls/ControlIds.h"
 #include "controls/FontStatic.h"
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
@@ -114,12 +115,12 @@ void CCurSYSDlg::BuildControls() {
   // Frames first, so that the fields lie above them.
   for (int n = 0; n < 8; ++n) {
     m_groups[static_cast<std::size_t>(n)] = new QGroupBox(GroupCaption(n), this);
-    m_groups[static_cast<std::size_t>(n)]->setObjectName(QString::number(kGroupId + n));
+    lumora::controls::SetControlId(*m_groups[static_cast<std::size_t>(n)], kGroupId + n);
     m_groups[static_cast<std::size_t>(n)]->setGeometry(GroupRect(n));
   }
   auto label = [this](int nId, const char* pszText, QRect rc) {
     auto* s = new CFontStatic(this);
-    s->setObjectName(QString::number(nId));
+    lumora::controls::SetControlId(*s, nId);
     s->SetTextStyle(QString::fromUtf8(pszText), 15, CSkin::Rgb(skincolor::kText), 0x40);
     s->SetAlignLeft(true);
     s->SetText(QString::fromUtf8(pszText));
@@ -133,7 +134,7 @@ void CCurSYSDlg::BuildControls() {
   label(kNoiseGateLabel, "NoiseGate", Dlu(126, 6, 58, kFieldH));
 
   m_comboSource = new QComboBox(this);
-  m_comboSource->setObjectName(QString::number(kSourceCombo));
+  lumora::controls::SetControlId(*m_comboSource, kSourceCombo);
   m_comboSource->addItems({QStringLiteral("Main"), QStringLiteral("AUX"), QStringLiteral("High"),
                            QStringLiteral("Bluetooth")});
   m_comboSource->setGeometry(Dlu(kGroupLeft, 5, 60, 14));
@@ -149,13 +150,13 @@ void CCurSYSDlg::BuildControls() {
 
   for (int k = 0; k < 6; ++k) {
     auto* atk = new QComboBox(this);
-    atk->setObjectName(QString::number(kAttackScaleCombo + k));
+    lumora::controls::SetControlId(*atk, kAttackScaleCombo + k);
     for (int m : {2, 4, 6, 8, 16, 32}) atk->addItem(QStringLiteral("Atk * %1").arg(m));
     atk->hide();
     connect(atk, &QComboBox::currentIndexChanged, this, [this, k] { OnLimiterRelease(k); });
     m_comboAttackScale[static_cast<std::size_t>(k)] = atk;
     auto* side = new QComboBox(this);
-    side->setObjectName(QString::number(kSideCombo + k));
+    lumora::controls::SetControlId(*side, kSideCombo + k);
     side->addItems({QStringLiteral("L"), QStringLiteral("R"), QStringLiteral("L+R")});
     side->hide();
     connect(side, &QComboBox::currentIndexChanged, this,
@@ -336,12 +337,8 @@ void CCurSYSDlg::OnInputSide(int k, int nItem) {
 }
 
 QWidget* CCurSYSDlg::Control(int nId) const {
-  for (QWidget* w : findChildren<QWidget*>()) {
-    if (auto* e = qobject_cast<CNumEdit*>(w); e && e->GetDlgCtrlID() == nId) return w;
-    if (auto* s = qobject_cast<CNumSpin*>(w); s && s->GetDlgCtrlID() == nId) return w;
-    if (auto* g = qobject_cast<CCOM_EXT_LIMStatic*>(w); g && g->GetDlgCtrlID() == nId) return w;
-    if (w->objectName() == QString::number(nId)) return w;
-  }
+  for (QWidget* w : findChildren<QWidget*>())
+    if (lumora::controls::ControlId(*w) == nId) return w;
   return nullptr;
 }
 

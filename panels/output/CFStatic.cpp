@@ -7,6 +7,7 @@
 #include <QPolygon>
 #include <algorithm>
 
+#include "controls/ControlIds.h"
 #include "controls/Skin.h"
 #include "controls/core/SkinCatalog.h"
 #include "model/Filter.h"
@@ -112,6 +113,7 @@ void ClearDragFlags(CFilter& f) {
 
 CCFStatic::CCFStatic(const lumora::PageServices& services, QWidget* parent, int nCtrlId)
     : QWidget(parent), m_services(services), m_nCtrlId(nCtrlId) {
+  lumora::controls::SetControlId(*this, nCtrlId);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);
   setMouseTracking(true);

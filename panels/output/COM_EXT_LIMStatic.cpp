@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "controls/ControlIds.h"
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "model/ChannelItems.h"
@@ -27,6 +28,7 @@ const QColor kHandle(255, 255, 0);
 CCOM_EXT_LIMStatic::CCOM_EXT_LIMStatic(const lumora::PageServices& services, QWidget* parent,
                                        int nCtrlId)
     : QWidget(parent), m_pOutRoute(&services.data), m_nCtrlId(nCtrlId) {
+  lumora::controls::SetControlId(*this, nCtrlId);
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
 }
