@@ -453,17 +453,14 @@ void CCFStatic::mouseMoveEvent(QMouseEvent* e) {
 void CCFStatic::OnTimer() {
   // During a drag the page hears of it at most once a tick; after the button went up it hears
   // exactly once more, and then nothing until the next change.
-  const bool bEnd = m_bReleased && m_bEndPending;
-  if (m_bChangedSinceTick || bEnd) Post(WM_GRAPH_BAND_CHANGED, m_nReported, m_nChannelCode);
-  m_bChangedSinceTick = false;
-  if (bEnd) {
-    m_bEndPending = false;
-    // The page reads the flag when it handles that notice, which was posted first.
+  if (m_bChangedSinceTick || m_bEndPending)
+    Post(WM_GRAPH_BAND_CHANGED, m_nReported, m_nChannelCode);
+  m_bChangedSinceTick = m_bEndPending = false;
+  // The page reads the flag when it handles a notice posted before (by this tick or by a
+  // rebinding): it is cleared after those.
+  if (m_bReleased)
     QMetaObject::invokeMethod(
         this, [this] { m_bReleased = false; }, Qt::QueuedConnection);
-  } else if (m_bReleased && !m_bEndPending) {
-    m_bReleased = false;
-  }
 }
 
 void CCFStatic::Post(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {

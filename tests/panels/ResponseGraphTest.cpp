@@ -324,15 +324,19 @@ TEST_F(ResponseGraph, ALongDragIsToldEachTickAndOnceAtTheEnd) {
 }
 
 TEST_F(ResponseGraph, RebindingDeliversAPendingChangeWithTheOldChannel) {
+  bool releasedSeen = false;
+  m_sink.onMessage = [&](const MessageSink::Message&) { releasedSeen = m_graph->m_bReleased; };
   Drag(Band(0, 17), {At(1500, 4.0)});
   m_graph->SelectOutput(1);
   Drain();
   ASSERT_EQ(Notices().size(), 1u);
+  EXPECT_TRUE(releasedSeen);
   EXPECT_EQ(Notices()[0].wParam, 17u);
   EXPECT_EQ(Notices()[0].lParam, 0x300);
   m_graph->OnTimer();
   Drain();
   EXPECT_EQ(Notices().size(), 1u);
+  EXPECT_FALSE(m_graph->m_bReleased);
   EXPECT_EQ(m_graph->ChannelCode(), 0x301);
 }
 
