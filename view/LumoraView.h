@@ -208,11 +208,12 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public lu
 
   std::unique_ptr<CViewSettings> m_pSettings;
   CKTV_Data* m_pData;
+  // Before the link: the link's stop at destruction still raises events through it.
+  lumora::ModelEventHub m_events;
   std::unique_ptr<ShellLink> m_pLink;
   std::unique_ptr<PresetCommands> m_pPresets;
   std::unique_ptr<PageFactory> m_pPageFactory;
   std::unique_ptr<lumora::Prompts> m_pPrompts;
-  lumora::ModelEventHub m_events;
   // Pages: widgets owned by m_tab, borrowed here through their interfaces.
   OutputPage* m_OutputDlg = nullptr;
   InputPage* m_InputDlg = nullptr;
