@@ -1,9 +1,11 @@
 #include "app/LumoraApp.h"
 
+#include <QIcon>
 #include <QLocale>
 
 #include "app/MainFrame.h"
 #include "controls/SharedResources.h"
+#include "controls/Skin.h"
 #include "controls/dialogs/MessageBox.h"
 #include "link/HidApiBackend.h"
 #include "link/NetProbe.h"
@@ -16,6 +18,10 @@
 #include "view/ShellLink.h"
 #include "view/ViewLink.h"
 #include "view/core/LumoraDoc.h"
+
+namespace {
+constexpr int kIconId = 273;
+}  // namespace
 
 CLumoraApp::CLumoraApp() = default;
 
@@ -57,6 +63,7 @@ bool CLumoraApp::InitInstance() {
   m_pView = new CLumoraView(*m_pSettings, m_pData.get(), std::move(pLink), nullptr, pChild);
   m_pMainFrame->SetView(m_pView);
   QObject::connect(m_pView, &CLumoraView::closeRequested, m_pMainFrame.get(), &QWidget::close);
+  m_pMainFrame->setWindowIcon(QIcon(CSkin::Pixmap(kIconId)));
   m_pMainFrame->CenterOnScreen();
   m_pView->OnInitialUpdate();
   m_pMainFrame->show();

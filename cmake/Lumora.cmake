@@ -68,9 +68,42 @@ function(lumora_test_dir name dir)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()
 
+# Gives every library of ours that TARGET links, directly or through another, libFuzzer's
+# coverage counters and ASan/UBSan, so that the fuzzer is steered by the code under test and a
+# memory error inside it is caught. Whatever links such a library gets the sanitizer runtimes.
+# Libraries from the system (Qt, cJSON, hidapi) stay as they are.
+function(lumora_fuzz_instrument target)
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  if(NOT libs)
+    return()
+  endif()
+  foreach(lib IN LISTS libs)
+    if(NOT TARGET ${lib})
+      continue()
+    endif()
+    get_target_property(type ${lib} TYPE)
+    get_target_property(imported ${lib} IMPORTED)
+    if(imported OR NOT type STREQUAL "STATIC_LIBRARY")
+      continue()
+    endif()
+    get_target_property(done ${lib} LUMORA_FUZZ_INSTRUMENTED)
+    if(done)
+      continue()
+    endif()
+    set_target_properties(${lib} PROPERTIES LUMORA_FUZZ_INSTRUMENTED TRUE)
+    target_compile_options(${lib} PRIVATE ${LUMORA_FUZZ_FLAGS} -fsanitize=fuzzer-no-link)
+    target_link_options(${lib} INTERFACE ${LUMORA_FUZZ_FLAGS})
+    lumora_fuzz_instrument(${lib})
+  endforeach()
+endfunction()
+
 # A fuzz target: built with libFuzzer under clang when LUMORA_FUZZ is on; always built as a
 # replay program that runs every file of its checked-in corpus, so CI exercises the corpus.
+# A dictionary of the format's keys and markers, when the target has one, lies beside it as
+# dict; tools/fuzz.sh hands it to libFuzzer.
 # lumora_fuzzer(NAME SOURCE CORPUS_DIR LINK libs...)
+set(LUMORA_FUZZ_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
 function(lumora_fuzzer name source corpus)
   cmake_parse_arguments(F "" "" "LINK" ${ARGN})
   lumora_layers_built(built ${F_LINK})
@@ -83,8 +116,9 @@ function(lumora_fuzzer name source corpus)
   set_tests_properties(${name}_corpus PROPERTIES LABELS "fuzz")
   if(LUMORA_FUZZ)
     add_executable(${name} ${source})
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_compile_options(${name} PRIVATE ${LUMORA_FUZZ_FLAGS} -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE ${LUMORA_FUZZ_FLAGS} -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${F_LINK})
+    lumora_fuzz_instrument(${name})
   endif()
 endfunction()

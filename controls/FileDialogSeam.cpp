@@ -1,6 +1,8 @@
 #include "controls/FileDialogSeam.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace lumora::controls {
 
@@ -8,7 +10,14 @@ namespace {
 class QtFileDialogs final : public FileDialogSeam {
  public:
   std::optional<QStringList> AskFiles(const FileDialogRequest& r) override {
-    QFileDialog dlg(r.pParent, QString(), r.strFileName, r.strFilter);
+    // A folder goes in as the directory, never as the path: Qt would offer a missing folder's
+    // name as the file name.
+    QFileDialog dlg(r.pParent, QString(), r.strFolder.isEmpty() ? r.strFileName : QString(),
+                    r.strFilter);
+    if (!r.strFolder.isEmpty()) {
+      dlg.setDirectory(ExistingFolderOrHome(r.strFolder));
+      if (!r.strFileName.isEmpty()) dlg.selectFile(r.strFileName);
+    }
     dlg.setAcceptMode(r.bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (r.bOpen)
       dlg.setFileMode(r.bMultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -29,6 +38,10 @@ class QtFileDialogs final : public FileDialogSeam {
 QtFileDialogs g_qtDialogs;
 FileDialogSeam* g_pSeam = &g_qtDialogs;
 }  // namespace
+
+QString ExistingFolderOrHome(const QString& strFolder) {
+  return !strFolder.isEmpty() && QFileInfo(strFolder).isDir() ? strFolder : QDir::homePath();
+}
 
 FileDialogSeam& CurrentFileDialogSeam() { return *g_pSeam; }
 

@@ -14,7 +14,8 @@ struct FileDialogRequest {
   bool bMultiSelect = false;  // open only
   bool bOverwritePrompt = false;
   QString strDefaultExt;  // without the dot
-  QString strFileName;    // initial name or path
+  QString strFolder;      // the folder to open in; a missing one gives way to the home folder
+  QString strFileName;    // initial name (or path, without a folder)
   QString strFilter;      // Qt form: "Text files (*.txt);;All files (*)"
   QWidget* pParent = nullptr;
 };
@@ -27,6 +28,9 @@ class FileDialogSeam {
   virtual std::optional<QString> AskFolder(const QString& strTitle, const QString& strInitial,
                                            QWidget* pParent) = 0;
 };
+
+// The folder a dialog opens in: the given one while it exists, else the home folder.
+QString ExistingFolderOrHome(const QString& strFolder);
 
 // The seam in use: Qt's dialogs unless a test has installed its own. Passing null restores
 // Qt's. The seam is borrowed, not owned.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks, builds, and then runs the program or the tests.
-#   tools/setup.sh run    build and start lumora
+#   tools/setup.sh run    build and start lumora (run --sim: with the simulated processor)
 #   tools/setup.sh test   build and run every test
 #   tools/setup.sh asan   the tests again under AddressSanitizer and UndefinedBehaviorSanitizer
 #   tools/setup.sh tsan   the threaded tests under ThreadSanitizer
@@ -9,22 +9,11 @@ mode=${1:-test}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libhidapi-dev libcjson-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-wqy-microhei
-  fonts-dejavu-core iputils-ping)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -q
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=tools/install-missing.sh
+source "$root/tools/install-missing.sh"
+install_missing cmake ninja-build g++ pkg-config qt6-base-dev libhidapi-dev libcjson-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-wqy-microhei \
+  fonts-dejavu-core iputils-ping qt6-translations-l10n
 
 build() {  # build DIR [cmake options...]
   local dir=$1; shift
@@ -35,11 +24,18 @@ build() {  # build DIR [cmake options...]
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp"
 case "$mode" in
   run)
-    build "$root/build"
+    # Only the two programs: the tests and benchmarks are the test command's to build.
+    cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
+    cmake --build "$root/build" -j "$jobs" --target lumora lumora-sim
     rule=$root/res/udev/70-lumora.rules
     if [ -d /etc/udev/rules.d ] && ! cmp -s "$rule" /etc/udev/rules.d/70-lumora.rules; then
       "${sudo_cmd[@]}" install -m 644 "$rule" /etc/udev/rules.d/70-lumora.rules
       command -v udevadm >/dev/null && "${sudo_cmd[@]}" udevadm control --reload-rules || true
+    fi
+    [ "${2:-}" = --sim ] && exec bash "$root/tools/run-with-sim.sh" "$root/build"
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+      echo "lumora opens a window and needs a display (DISPLAY or WAYLAND_DISPLAY)" >&2
+      exit 1
     fi
     exec "$root/build/app/lumora"
     ;;

@@ -11,7 +11,7 @@ bool ChooseFirmwareFile(QString& strFirmwareDir, QWidget* pParent) {
   lumora::controls::FileDialogRequest request;
   request.bOpen = true;
   request.strDefaultExt = QStringLiteral("bin");
-  request.strFileName = strFirmwareDir;
+  request.strFolder = strFirmwareDir;
   request.strFilter = QStringLiteral(".bin (*.bin)");
   request.pParent = pParent;
   const std::optional<QStringList> chosen =

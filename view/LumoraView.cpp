@@ -27,6 +27,7 @@
 #include "controls/XPButton.h"
 #include "controls/dialogs/MessageBox.h"
 #include "controls/dialogs/ModalSeam.h"
+#include "link/LinkGlobals.h"
 #include "model/Conversions.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
@@ -44,6 +45,7 @@
 #include "view/DisplayDlg.h"
 #include "view/INIT.h"
 #include "view/PresetCommands.h"
+#include "view/QtTranslations.h"
 #include "view/SaveData_Dlg.h"
 #include "view/ShellLink.h"
 #include "view/UpgradeDlg.h"
@@ -108,6 +110,7 @@ CLumoraView::CLumoraView(lumora::platform::IniSettings& settings, CKTV_Data* pDa
                          QWidget* parent)
     : QWidget(parent),
       m_pSettings(std::make_unique<CViewSettings>(settings)),
+      m_pQtTexts(std::make_unique<CQtTranslations>()),
       m_pData(pData),
       m_pLink(pLink ? std::move(pLink) : std::make_unique<CNoLink>()),
       m_pPresets(pPresets ? std::move(pPresets) : std::make_unique<CViewPresetCommands>(*this)),
@@ -149,6 +152,7 @@ void CLumoraView::OnModelNotice(const lumora::ModelNotice& notice) {
       break;
     case ModelEvent::kEqMode:
       LayoutOutputCurves();
+      ShowEqModeCommand();
       break;
     case ModelEvent::kImageLoaded:
       if (bDeviceRead) ClearOutputLinks();
@@ -196,6 +200,8 @@ void CLumoraView::OnInitialUpdate() {
   ClearOutputLinks();
   ShowPage(g_nCurPage, false);
   SelectInputType(CurrentInputType(), false);
+  // Every output hears the sources its role calls for before any device or file says otherwise.
+  for (int i = 0; i < 8; ++i) m_pLink->SetOutputMixDefaults(i, g_byRoleState[kRoleOfOutput + i]);
   UpdateTitle();
   g_pModelView = this;
   m_pSettings->ReadDspMcuSettings();
@@ -433,6 +439,7 @@ void CLumoraView::ApplyLanguage(bool bToggle) {
 void CLumoraView::SetLanguageTexts() {
   const bool bCn = g_bChineseUi;
   g_strLanguage = bCn ? "Chinese" : "English";
+  m_pQtTexts->Apply(bCn);
   m_stcTitle->setPixmap(CSkin::Pixmap(bCn ? 757 : 756));
   if (bCn) {
     m_btnPageOutput->SetBitmaps(4310, 4311, 4312, 4312, 4312, 4312);
@@ -785,6 +792,7 @@ void CLumoraView::LoadDefaultData() {
   BindDocument(m_pData);
   g_bDataLocked = false;
   g_bUnlocked = false;
+  g_bOutMapDirty = false;
   {
     std::lock_guard lock(g_csSend);
     LoadDefaultOutputBlocks();
@@ -842,7 +850,11 @@ void CLumoraView::OnExitButton() {
   CSaveData_Dlg dlg(this);
   lumora::dialogs::DoModal(dlg);
   if (dlg.m_nResult == 2) return;
-  if (dlg.m_nResult == 6 && m_pPresets->SavePresetFile() == SaveOutcome::Failed) {
+  const SaveOutcome outcome =
+      dlg.m_nResult == 6 ? m_pPresets->SavePresetFile() : SaveOutcome::Saved;
+  // Cancelling the file dialog after "Yes" means the user is not done: the program stays.
+  if (outcome == SaveOutcome::Cancelled) return;
+  if (outcome == SaveOutcome::Failed) {
     // The settings would be lost with the window: ask before quitting without them.
     const int nAnswer = AfxMessageBox(UiText("场景文件没有保存，是否仍然退出程序?",
                                              "The presets file was not saved. Exit anyway?"),

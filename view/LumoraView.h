@@ -24,6 +24,7 @@ class CGradientProgressCtrl;
 class CKTV_Data;
 class CShow_Link;
 class CViewSettings;
+class CQtTranslations;
 class CXPButton;
 class QLineEdit;
 class QMenu;
@@ -102,6 +103,8 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public lu
   bool ApplyLinkPairs(int nDirection) override;
   void LoadDefaultData();
   void SaveLineSetting() override;
+  // The EQ-mode command's text offers the mode that is not on (first update, switch, device read).
+  void ShowEqModeCommand();
   // The preset-name label: after a full device read, and when an edit made the preset custom.
   void ShowPresetName();
   void OnPresetNameCustom();
@@ -127,6 +130,7 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public lu
   LevelPage& LevelDlg() { return *m_LevelDlg; }
   QMenu* PresetsMenu() const { return m_menuPresets.get(); }
   QMenu* SettingsMenu() const { return m_menuSettings.get(); }
+  QMenu* MixerMenu() const { return m_menuMixer.get(); }
   QString HelpFile() const;
   // The language-dependent backdrop in use (for tests).
   int BackgroundId() const;
@@ -191,7 +195,6 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public lu
   void OnSystemDialog();
   // Command 32775: asks, then flips the 10-band mode and starts over from the factory defaults.
   void OnEqModeSwitch();
-  void ShowEqModeCommand();
   void OnMixer(bool bCheckSwitch);
   // The sound-field buttons' look and byte; OnSoundField is a button's click.
   void SetCurrentSource(int n, bool bSelect);
@@ -207,6 +210,8 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public lu
   bool HandleKey(QKeyEvent* e);
 
   std::unique_ptr<CViewSettings> m_pSettings;
+  // Qt's dialogs speak the interface language too.
+  std::unique_ptr<CQtTranslations> m_pQtTexts;
   CKTV_Data* m_pData;
   // Before the link: the link's stop at destruction still raises events through it.
   lumora::ModelEventHub m_events;

@@ -134,7 +134,11 @@ void CUpgradeDlg::Start(bool bUsb, const std::string& strPath) {
   g_bUpgradeClosing = false;
   g_bUpgrading = false;
   g_strDeviceName = m_editPath.text().toStdString();
-  if (!m_host.LoadFirmwareFile()) return;
+  if (!m_host.LoadFirmwareFile()) {
+    // Nothing was sent: the user is back where they were, connected as before.
+    m_host.ResumeLink();
+    return;
+  }
   m_host.StopLink();
   g_nLinkType = bUsb ? 1 : 2;
   m_bStarted = bUsb ? m_host.EnterUsbUpdate(strPath) : m_host.EnterNetworkUpdate();

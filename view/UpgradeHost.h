@@ -12,6 +12,8 @@ class UpgradeHost {
   virtual bool ChooseFirmwareFile() = 0;
   virtual bool LoadFirmwareFile() = 0;
   virtual void StopLink() = 0;
+  // An update that never started (no file, a refused file): connects again as StopLink found it.
+  virtual void ResumeLink() = 0;
   // Paths of the processors present now.
   virtual std::vector<std::string> EnumerateUsbDevices() = 0;
   virtual bool IsNetworkReachable() = 0;

@@ -95,7 +95,7 @@ std::optional<QString> CViewPresetCommands::AskPath(int nFolder, bool bOpen) {
   request.bOpen = bOpen;
   request.bOverwritePrompt = !bOpen;
   request.strFilter = QLatin1String(kKinds[nFolder].pszFilter);
-  request.strFileName = settings.m_szFolder[nFolder];
+  request.strFolder = settings.m_szFolder[nFolder];
   request.pParent = &m_view;
   const auto paths = lumora::controls::CurrentFileDialogSeam().AskFiles(request);
   if (!paths || paths->isEmpty() || paths->front().isEmpty()) return std::nullopt;

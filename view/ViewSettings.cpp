@@ -1,6 +1,7 @@
 #include "view/ViewSettings.h"
 
 #include <arpa/inet.h>
+#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
@@ -19,7 +20,9 @@ QString ToQ(const std::string& s) { return QString::fromStdString(s); }
 CViewSettings::CViewSettings(lumora::platform::IniSettings& settings) : m_settings(settings) {}
 
 QString CViewSettings::DocumentsFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  // A fresh account may have no documents folder: the dialogs then open in the home folder.
+  const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return IsMissingFolder(docs) ? QDir::homePath() : docs;
 }
 
 bool CViewSettings::IsMissingFolder(const QString& strPath) {

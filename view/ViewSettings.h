@@ -43,6 +43,7 @@ class CViewSettings {
   int CreateUsbGroup();
 
   static bool IsMissingFolder(const QString& strPath);
+  // The documents folder, or the home folder when there is none.
   static QString DocumentsFolder();
 
  private:

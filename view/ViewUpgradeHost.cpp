@@ -1,5 +1,7 @@
 #include "view/ViewUpgradeHost.h"
 
+#include <utility>
+
 #include "controls/GradientProgressCtrl.h"
 #include "controls/dialogs/MessageBox.h"
 #include "link/LinkController.h"
@@ -68,7 +70,19 @@ bool CViewUpgradeHost::LoadFirmwareFile() {
   return true;
 }
 
-void CViewUpgradeHost::StopLink() { m_link.StopLink(); }
+void CViewUpgradeHost::StopLink() {
+  if (m_link.IsLinked()) m_closed = ClosedLink{g_nLinkType, m_link.Usb().UsbPath()};
+  m_link.StopLink();
+}
+
+void CViewUpgradeHost::ResumeLink() {
+  const std::optional<ClosedLink> closed = std::exchange(m_closed, std::nullopt);
+  if (!closed || m_link.IsLinked()) return;
+  if (closed->nLinkType == 1)
+    m_link.ConnectUsbByPath(closed->strUsbPath);
+  else if (closed->nLinkType == 2)
+    m_link.ConnectNetwork();
+}
 
 std::vector<std::string> CViewUpgradeHost::EnumerateUsbDevices() {
   m_link.Usb().EnumerateUsbDevices();
@@ -80,10 +94,14 @@ bool CViewUpgradeHost::IsNetworkReachable() { return m_link.NetSocket().IsReacha
 std::string CViewUpgradeHost::DeviceIp() { return g_strDeviceIp; }
 
 bool CViewUpgradeHost::EnterUsbUpdate(const std::string& strPath) {
+  m_closed.reset();  // the update has the device now
   return m_update.EnterUsbUpdate(strPath);
 }
 
-bool CViewUpgradeHost::EnterNetworkUpdate() { return m_update.EnterNetworkUpdate(); }
+bool CViewUpgradeHost::EnterNetworkUpdate() {
+  m_closed.reset();
+  return m_update.EnterNetworkUpdate();
+}
 
 void CViewUpgradeHost::AbortFirmwareUpdate() {
   // The step gives up its waits at once, so the stop never sits out a device restart.

@@ -8,6 +8,7 @@
 // happened, ahead of the poll's result.
 #include <QObject>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ class CViewUpgradeHost : public UpgradeHost {
   bool ChooseFirmwareFile() override;
   bool LoadFirmwareFile() override;
   void StopLink() override;
+  void ResumeLink() override;
   std::vector<std::string> EnumerateUsbDevices() override;
   bool IsNetworkReachable() override;
   std::string DeviceIp() override;
@@ -58,5 +60,11 @@ class CViewUpgradeHost : public UpgradeHost {
   LinkController& m_link;
   CFirmwareUpdate m_update;
   CLumoraView* m_pView = nullptr;
+  // The link StopLink closed, until an update takes the device or the link is resumed.
+  struct ClosedLink {
+    int nLinkType = 0;
+    std::string strUsbPath;
+  };
+  std::optional<ClosedLink> m_closed;
   QObject m_gui;  // lives on the GUI thread; the poll thread's hand-overs are queued to it
 };

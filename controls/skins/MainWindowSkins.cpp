@@ -19,6 +19,8 @@ const SkinEntry kMainWindowSkins[] = {
     {757, B, 260, 40, kShapeTitle, Normal, Z, "Lumora DSP Tuner", "Lumora 调音", kMain},
     // The about box's picture: the title's level-meter mark without a name.
     {275, B, 48, 48, kShapeTitle, Normal, A, "", "", kAbout},
+    // The window's icon: the same mark, small.
+    {273, B, 32, 32, kShapeTitle, Normal, A, "", "", kMain},
     {4946, B, 30, 24, kShapeWindowMinimize, Normal, A, "", "", kMain},
     {4947, B, 30, 24, kShapeWindowMinimize, Hover, A, "", "", kMain},
     {4948, B, 30, 24, kShapeWindowClose, Normal, A, "", "", kMain},

@@ -306,6 +306,31 @@ TEST_F(FirmwareFromTheView, AFailedUpdateSaysSoAndLeavesNothingRunning) {
   }
 }
 
+// Update with no usable file sends nothing: after the file error the program is connected again
+// as it was, over USB or over the network.
+class FileErrorAtUpdate : public FirmwareFromTheView, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FileErrorAtUpdate, LeavesTheUserConnectedAsBefore) {
+  const bool bNetwork = GetParam();
+  const int nLinkType = bNetwork ? 2 : 1;
+  if (bNetwork) backend.Unplug(0);
+  Start(bNetwork);
+  const auto online = [&] {
+    return View().Link().IsLinked() && g_nLinkType == nLinkType && g_bOnline.load() &&
+           !g_bShowTransfer;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(online, 15000));
+  const int nEntered = device.Loader().nEnterCount;
+  RunWindow(dir.filePath("no-such-file.bin"), [&](CUpgradeDlg&) {
+    EXPECT_TRUE(answers.Saw("Update file error!"));
+    EXPECT_TRUE(View().Link().IsLinked());
+  });
+  EXPECT_TRUE(QTest::qWaitFor(online, 15000));
+  EXPECT_EQ(device.Loader().nEnterCount, nEntered) << "nothing reached the device";
+}
+
+INSTANTIATE_TEST_SUITE_P(UsbOrNetwork, FileErrorAtUpdate, ::testing::Bool());
+
 // The device is held by another instance when Update is pressed: the poll tries again every tick
 // and starts the update once the device is free; held for good, the last attempt says so.
 TEST_F(FirmwareFromTheView, ThePollEntersUpdateModeOnceTheDeviceIsFree) {

@@ -2,6 +2,9 @@
 // and SIGTERM to the real program, each stopping the link once and ending with code 0.
 #include <gtest/gtest.h>
 
+#include <QIcon>
+#include <QImage>
+
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -9,6 +12,7 @@
 #include "app/LumoraApp.h"
 #include "app/MainFrame.h"
 #include "controls/BitButton.h"
+#include "controls/Skin.h"
 #include "model/Globals.h"
 #include "platform/qt/IniSettings.h"
 #include "tests/view/ViewTestSupport.h"
@@ -67,6 +71,13 @@ TEST_F(AppTest, StartWritesTheFirstRunSettingsAndAsksForTheConnection) {
   EXPECT_TRUE(app->MainFrame()->isVisible());
   EXPECT_EQ(app->MainFrame()->size(), QSize(1284, 724));
   EXPECT_EQ(app->MainFrame()->windowTitle(), "VantrelV2");
+  // The window carries the program's own mark, not the platform's blank one.
+  const QIcon icon = app->MainFrame()->windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  const QImage mark = icon.pixmap(32, 32).toImage();
+  EXPECT_EQ(mark.size(), QSize(32, 32));
+  EXPECT_EQ(mark, CSkin::Pixmap(273).toImage());
+  lumora::test::SaveShot(mark, "window-icon");
   lumora::platform::IniSettings ini(m_iniPath);
   for (const char* group : {"PC_File", "DspMcu", "Line_Set", "Network"})
     EXPECT_TRUE(ini.HasGroup(group)) << group;

@@ -5,7 +5,11 @@
 // a second switch inside it starts the second over).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QAction>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +21,9 @@
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
+#include "model/OutData.h"
+#include "model/PresetLock.h"
+#include "model/SpeakerRoles.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tools/sim/SimDevice.h"
@@ -107,6 +114,61 @@ TEST(DeviceWatch, PulledOutEndsTheLinkAndPluggedInComesBackOnline) {
   qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
+// Before any device is found: every output already hears the AUX and Bluetooth inputs its role
+// calls for, in the image a file save would write and in the parameter set. A later device read
+// relabels the EQ-mode command to offer the mode that is not on.
+TEST(OfflineStart, OutputsHaveTheirRoleMixesAndAReadRelabelsTheEqModeCommand) {
+  QTemporaryDir dir;
+  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+  lumora::sim::SimDevice device;
+  lumora::sim::SimHidBackend backend(device);
+  backend.Unplug();
+  NoNetwork probe;
+  lumora::test::ScriptedModal modal;
+  {
+    CLumoraApp app;
+    CViewLink* pLink = nullptr;
+    CKTV_Data* pData = nullptr;
+    app.SetLinkFactory([&](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
+      pData = &data;
+      auto p = std::make_unique<CViewLink>(data, backend, probe, lumora::link::LinkTimes{},
+                                           dir.filePath("usb-locks").toStdString());
+      pLink = p.get();
+      return p;
+    });
+    g_CurPreset.out[0].bytes.fill(0);
+    ASSERT_TRUE(app.InitInstance());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(pLink->IsLinked());
+    constexpr std::size_t kMix = 33 * 8, kAux1 = kMix + 8;
+    for (int i = 0; i < 8; ++i) {
+      SCOPED_TRACE(i);
+      const std::uint8_t* pOut = g_CurPreset.out[static_cast<std::size_t>(i)].data();
+      const bool bHeard = std::any_of(pOut + kAux1, pOut + kAux1 + 6, [](auto b) { return b; });
+      EXPECT_EQ(bHeard, g_byRoleState[kRoleOfOutput + i] != 0);
+      EXPECT_EQ(pData->GetOutput(i)->GetAuxMix(0), pOut[kAux1]);
+    }
+
+    const auto eqModeText = [&] {
+      for (QAction* a : app.View()->MixerMenu()->actions())
+        if (a->data().toInt() == viewcmd::kEqMode) return a->text();
+      return QString();
+    };
+    EXPECT_EQ(eqModeText(), "10EQ Mode");
+    g_CurPreset.data()[lumora::model::kLockMarkerOffset] = lumora::model::kUnlockedMarker;
+    g_CurPreset.out[0].data()[289] = 1;
+    pLink->Controller().OnDeviceReadDone(0);
+    EXPECT_EQ(eqModeText(), "31EQ Mode");
+    g_CurPreset.out[0].data()[289] = 0;
+    pLink->Controller().OnDeviceReadDone(0);
+    EXPECT_EQ(eqModeText(), "10EQ Mode");
+    app.MainFrame()->close();
+    EXPECT_EQ(app.ExitInstance(), 0);
+  }
+  qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
 TEST(SourceSwitchGuard, EndsOneSecondAfterTheLastSwitch) {
   QTemporaryDir dir;
   lumora::sim::SimDevice device;
@@ -124,7 +186,9 @@ TEST(SourceSwitchGuard, EndsOneSecondAfterTheLastSwitch) {
   // Past the first switch's second, well within the second one's (a loaded machine may wake us
   // late; then the comparison below cannot tell and is skipped).
   while (sinceFirst.elapsed() < 1150) QTest::qWait(10);
-  if (sinceSecond.elapsed() < 900) EXPECT_TRUE(link.IsSourceSwitching());
+  if (sinceSecond.elapsed() < 900) {
+    EXPECT_TRUE(link.IsSourceSwitching());
+  }
   ASSERT_TRUE(QTest::qWaitFor([&] { return !link.IsSourceSwitching(); }, 3000));
   // Qt's timers may run ~5% early.
   EXPECT_GE(sinceSecond.elapsed(), 900);

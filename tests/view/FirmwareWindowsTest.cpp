@@ -50,6 +50,7 @@ class FakeHost : public UpgradeHost {
     return bLoadOk;
   }
   void StopLink() override { ++nStops; }
+  void ResumeLink() override { ++nResumes; }
   std::vector<std::string> EnumerateUsbDevices() override { return usb; }
   bool IsNetworkReachable() override { return bNetwork; }
   std::string DeviceIp() override { return "127.0.0.1"; }
@@ -82,7 +83,7 @@ class FakeHost : public UpgradeHost {
   bool bLoadOk = true, bEnterOk = true, bNetwork = false;
   std::vector<std::string> usb{"sim:1"};
   std::vector<std::string> entered;
-  int nLoads = 0, nStops = 0, nAborts = 0;
+  int nLoads = 0, nStops = 0, nAborts = 0, nResumes = 0;
   std::mutex mutex;
   std::vector<bool> attempts;
 };
@@ -201,6 +202,22 @@ TEST_F(Windows, TheWindowSpeaksTheInterfaceLanguage) {
       Save(dlg, "firmware_update_chinese");
     }
   }
+}
+
+TEST_F(Windows, AFileThatDoesNotLoadGivesTheLinkBack) {
+  host.bLoadOk = false;
+  CUpgradeDlg dlg(host);
+  dlg.show();
+  dlg.OnUpdate();  // one device, no network: straight to USB, whose file is refused
+  EXPECT_EQ(host.nLoads, 1);
+  EXPECT_EQ(host.nResumes, 1);
+  EXPECT_TRUE(host.entered.empty());
+  EXPECT_FALSE(g_bUpgrading);
+  // A file that loads never gives the link back: the update takes it.
+  host.bLoadOk = true;
+  dlg.OnUpdate();
+  EXPECT_EQ(host.nResumes, 1);
+  EXPECT_EQ(host.entered, std::vector<std::string>{"sim:1"});
 }
 
 TEST_F(Windows, UpdateChoosesTheLinkByWhatIsThere) {
@@ -323,7 +340,8 @@ TEST(FirmwareFileChooserTest, OnlyABinFileIsTakenAndItsFolderRemembered) {
     EXPECT_EQ(ChooseFirmwareFile(strDir), c.bOk);
     EXPECT_EQ(g_strDeviceName, c.strPath);
     EXPECT_EQ(strDir, c.strDir);
-    EXPECT_EQ(files.asked.strFileName, "/old");
+    EXPECT_EQ(files.asked.strFolder, "/old");
+    EXPECT_EQ(files.asked.strFileName, "");
     EXPECT_EQ(files.asked.strDefaultExt, "bin");
   }
   lumora::controls::InstallFileDialogSeam(nullptr);

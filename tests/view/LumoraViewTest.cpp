@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -15,6 +17,7 @@
 #include "controls/ComBoxBtn.h"
 #include "controls/XPButton.h"
 #include "controls/dialogs/MessageBox.h"
+#include "link/LinkGlobals.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/InitData.h"
@@ -115,6 +118,14 @@ TEST_F(ViewTest, FirstUpdateBuildsThePagesShowsOutputAndAsksForTheConnection) {
     EXPECT_FALSE(p->isVisible());
 }
 
+TEST_F(ViewTest, FirstUpdateGivesEveryOutputTheMixOfItsRole) {
+  const std::uint8_t roles[8] = {1, 7, 2, 8, 19, 0, 22, 23};
+  std::memcpy(&g_byRoleState[kRoleOfOutput], roles, sizeof roles);
+  Start();
+  EXPECT_EQ(m_pLink->m_mixes,
+            (QStringList{"0:1", "1:7", "2:2", "3:8", "4:19", "5:0", "6:22", "7:23"}));
+}
+
 TEST_F(ViewTest, FirstRunStoresTheLocaleLanguageAndALaterRunFollowsTheStoredOne) {
   Start(true);
   EXPECT_TRUE(g_bChineseUi);
@@ -146,6 +157,30 @@ TEST_F(ViewTest, LanguageToggleChangesTextsAndTheStoredValue) {
   EXPECT_EQ(Output().CountOf("SetPanelLanguage"), before + 1);
   // The settings menu offers no way to the advanced settings.
   EXPECT_EQ(view.SettingsMenu()->actions().size(), 6);
+}
+
+// The file dialogs and standard buttons are Qt's: their texts follow the language as well.
+TEST_F(ViewTest, QtsOwnDialogTextsFollowTheLanguage) {
+  const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (!QFileInfo::exists(translations + "/qtbase_zh_CN.qm"))
+    GTEST_SKIP() << "qt6-translations-l10n is not installed (tools/setup.sh installs it)";
+  const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+  const auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
+  CLumoraView& view = Start(false);
+  EXPECT_EQ(cancel(), "Cancel");
+  view.OnCommand(viewcmd::kLanguage);
+  EXPECT_EQ(cancel(), QString::fromUtf8("取消"));
+  EXPECT_NE(lookIn(), "Look in:");
+  view.OnCommand(viewcmd::kLanguage);
+  EXPECT_EQ(cancel(), "Cancel");
+  EXPECT_EQ(lookIn(), "Look in:");
+  // A Chinese start has them from the first window on, and they go with the view.
+  m_pView.reset();
+  m_tmp.Open()->Write("DspMcu", "Language", "Chinese");
+  Start(false);
+  EXPECT_EQ(cancel(), QString::fromUtf8("取消"));
+  m_pView.reset();
+  EXPECT_EQ(cancel(), "Cancel");
 }
 
 TEST_F(ViewTest, PresetMenuNeedsALinkForDeviceAndAllPresetsEntries) {
@@ -234,7 +269,7 @@ TEST_F(ViewTest, ClosingAnotherWayStopsOnce) {
   }
 }
 
-TEST_F(ViewTest, FailedSaveAtExitAsksBeforeQuitting) {
+TEST_F(ViewTest, FailedSaveAtExitAsksBeforeQuittingAndACancelledOneStays) {
   CLumoraView& view = Start();
   m_pPresets->m_outcome = SaveOutcome::Failed;
   ScriptedModal modal;
@@ -252,7 +287,15 @@ TEST_F(ViewTest, FailedSaveAtExitAsksBeforeQuitting) {
   EXPECT_EQ(question, "The presets file was not saved. Exit anyway?");
   EXPECT_EQ(closes.count(), 0);
   EXPECT_TRUE(m_pLink->m_calls.isEmpty());
-  // A save that worked (or was cancelled) goes on to the stop.
+  // Cancel in the file dialog goes back to the program: nothing saved, nothing stopped.
+  m_pPresets->m_outcome = SaveOutcome::Cancelled;
+  modal.Then([](QDialog& dlg) { static_cast<CSaveData_Dlg&>(dlg).YesButton()->click(); });
+  view.OnCommand(viewcmd::kExit);
+  EXPECT_EQ(m_pPresets->m_calls.count("SavePresetFile"), 2);
+  EXPECT_EQ(closes.count(), 0);
+  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+  EXPECT_FALSE(view.m_bShuttingDown);
+  // A save that worked goes on to the stop.
   m_pPresets->m_outcome = SaveOutcome::Saved;
   modal.Then([](QDialog& dlg) { static_cast<CSaveData_Dlg&>(dlg).YesButton()->click(); });
   view.OnCommand(viewcmd::kExit);
@@ -268,10 +311,13 @@ TEST_F(ViewTest, DataErrorYesLoadsDefaultsNoStopsTheProgram) {
     static_cast<CMessageBox&>(dlg).OkButton()->click();  // Yes
   });
   g_bDataLocked = true;
+  g_bOutMapDirty = true;
   const int refreshes = Output().CountOf("RefreshAll");
   Post(WM_DATA_ERROR);
   EXPECT_TRUE(text.startsWith("File Data Error!"));
   EXPECT_FALSE(g_bDataLocked);
+  // Defaults carry no locked map: nothing is left to send as a changed map.
+  EXPECT_FALSE(g_bOutMapDirty);
   EXPECT_EQ(Output().CountOf("RefreshAll"), refreshes + 1);
   EXPECT_EQ(Output().m_calls.last(), "SetEncryptedView(0)");
   QSignalSpy closes(&view, &CLumoraView::closeRequested);

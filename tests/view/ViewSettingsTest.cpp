@@ -62,6 +62,29 @@ TEST(ViewSettings, StaleFolderBecomesTheDocumentsFolderAndIsCorrected) {
   EXPECT_EQ(ini->Read("PC_File", "AllFile_Path").value_or("?"), CViewSettings::DocumentsFolder());
 }
 
+// A fresh account without a documents folder: the dialogs start in the home folder, which is what
+// the settings keep, never a folder that is not there.
+TEST(ViewSettings, WithoutADocumentsFolderTheHomeFolderServes) {
+  QTemporaryDir home;
+  // Puts a variable back as it was, set or not.
+  struct Env {
+    const char* name;
+    bool bSet = qEnvironmentVariableIsSet(name);
+    QByteArray old = qgetenv(name);
+    ~Env() { bSet ? qputenv(name, old) : qunsetenv(name); }
+  } homeVar{"HOME"}, configVar{"XDG_CONFIG_HOME"};
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+  EXPECT_EQ(CViewSettings::DocumentsFolder(), QDir::homePath());
+  TempSettings tmp;
+  auto ini = tmp.Open();
+  CViewSettings s(*ini);
+  s.ReadFolderSetting(1);
+  EXPECT_EQ(s.m_szFolder[1], home.path());
+  QDir(home.path()).mkdir("Documents");
+  EXPECT_EQ(CViewSettings::DocumentsFolder(), home.filePath("Documents"));
+}
+
 TEST(ViewSettings, CurveOptionReadsLikeADecimal) {
   const struct {
     const char* text;

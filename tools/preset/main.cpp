@@ -66,6 +66,16 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::fputs(
+        "usage: lumora-preset dump FILE | save-single OUT | save-all OUT\n"
+        "  dump FILE         read FILE (kind by extension) and print the state it leaves\n"
+        "  save-single OUT   write the defaults as a single-preset file\n"
+        "  save-all OUT      write the defaults as an all-presets file\n"
+        "A refused file prints the reader's message and exits with status 1.\n",
+        stdout);
+    return 0;
+  }
   if (argc != 3) return Usage();
   const std::string_view cmd = argv[1];
   const std::string path = argv[2];

@@ -18,9 +18,22 @@ constexpr int kDefaultPort = 8899;
 // The program polls the device every few milliseconds; keep only the recent traffic.
 constexpr std::size_t kLogLimit = 10000;
 
+constexpr const char* kUsage = "usage: lumora-sim [--port N] [--version TEXT] [--help]\n";
+
 int Usage(const char* pszWhy) {
-  std::fprintf(stderr, "lumora-sim: %s\nusage: lumora-sim [--port N] [--version TEXT]\n", pszWhy);
+  std::fprintf(stderr, "lumora-sim: %s\n%s", pszWhy, kUsage);
   return 2;
+}
+
+int Help() {
+  std::printf(
+      "%s"
+      "A simulated processor on 127.0.0.1, for trying the program without hardware.\n"
+      "  --port N        TCP port to listen on (default 8899; 0 picks a free one)\n"
+      "  --version TEXT  version the processor reports, at most 12 characters\n"
+      "The first output line names the port. Stop it with Ctrl+C or SIGTERM.\n",
+      kUsage);
+  return 0;
 }
 
 bool ParsePort(const char* psz, int& nPort) {
@@ -38,6 +51,7 @@ int main(int argc, char** argv) {
   std::string strVersion = lumora::sim::kDefaultVersion;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") return Help();
     if ((arg == "--port" || arg == "--version") && i + 1 >= argc)
       return Usage(("missing value after " + arg).c_str());
     if (arg == "--port") {

@@ -3,11 +3,20 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "controls/SkinSheet.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(
+        "usage: lumora-skin-sheet OUT.png\n"
+        "Renders every skin picture, in every state and both languages, into one PNG.\n",
+        stdout);
+    return 0;
+  }
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   QTextStream err(stderr);

@@ -1,7 +1,9 @@
 // Filter values that arrive from files and from the device: a stored effect chain (5 filters of
-// 48 bytes) when the input is long enough, then 8-byte band records for an output chain. Whatever
-// the bytes, curves stay finite, handles stay 16-pixel squares and records ask the device for
-// no more than +-20 dB.
+// 48 bytes) when the input is long enough, then up to 8 band records of 8 bytes for an output
+// chain with one band per record. Every band runs the same code, so a short chain and a few
+// records reach all of it while the fuzzer stays fast. Whatever the bytes, curves stay finite,
+// handles stay 16-pixel squares and records ask the device for no more than +-20 dB.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -39,11 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data += kChain;
     size -= kChain;
   }
+  constexpr std::size_t kMaxRecords = 8;
+  size = std::min(size, kMaxRecords * BandRecord::kSize);
+  const int nBands = static_cast<int>(std::max<std::size_t>(size / BandRecord::kSize, 1));
   CKTVEQ out;
-  out.BuildGraphicBands(30, 32, 11, 20, 20000);
+  out.BuildGraphicBands(nBands - 1, 32, 11, 20, 20000);
   out.Layout({40, 10, 940, 250});
   for (int i = 0; size >= BandRecord::kSize; ++i, data += 8, size -= 8) {
-    const int band = i % 31;
+    const int band = i;
     out.UnpackBand(data, band);
     CFilter& f = *out[band];
     f.BeginHandleDrag({data[0] * 4, data[1]});

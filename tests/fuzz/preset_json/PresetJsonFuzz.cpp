@@ -1,10 +1,13 @@
-// Bytes as a JSON preset file: the first byte picks the single or the all-presets reader. A file
-// is either refused with the image untouched, or loaded with the lock state and the marker in step.
+// Bytes as a JSON preset file: bit 0 of the first byte picks the single or the all-presets
+// reader; with bit 1 set the rest is plain JSON, scrambled here as a file holds it, so that the
+// fuzzer and its dictionary of keys work on the text itself. A file is either refused with the
+// image untouched, or loaded with the lock state and the marker in step.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
@@ -13,13 +16,16 @@
 #include "view/core/JsonPresetFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Its texts are converted once; each input starts from a copy.
+  static const CJsonPresetFile fresh;
   if (size < 1) return 0;
   const PresetImage& before = OpenPreset();
 
   g_CurPreset = before;
   g_bDataLocked = false;
-  CJsonPresetFile file;
-  const std::span<const std::uint8_t> bytes(data + 1, size - 1);
+  CJsonPresetFile file = fresh;
+  std::vector<std::uint8_t> bytes(data + 1, data + size);
+  if (data[0] & 2) CJsonPresetFile::Scramble(bytes, file.m_nBlockSize);
   const auto r = (data[0] & 1) ? file.ReadAllPresetsFile(bytes)
                                : file.ReadPresetFile(g_DevSys, g_CurPreset, bytes);
   if (!r) {

@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+#include <QLoggingCategory>
+
 #include "link/KTVCommand.h"
 #include "link/LinkGlobals.h"
 #include "model/Globals.h"
@@ -43,6 +45,12 @@ std::unique_ptr<CSendData> Head(std::uint8_t kind, std::uint8_t a, std::uint8_t 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The link's trace lines (a dropped frame, say) would be written for most inputs and slow the
+  // fuzzer down to the speed of the terminal.
+  [[maybe_unused]] static const bool bQuiet = [] {
+    QLoggingCategory::setFilterRules(QStringLiteral("lumora.*=false"));
+    return true;
+  }();
   if (size < 4) return 0;
   lumora::model::ResetGlobals();
   const std::size_t nPiece = 1 + data[0] % 80;
