@@ -801,37 +801,25 @@ void CLumoraView::LoadDefaultData() {
   ClearOutputLinks();
   RefreshPanels();
   if (m_pLink->IsLinked()) m_pLink->SendAllToDevice(0, true);
-  m_OutputDlg->SetEncryptedView(false);
-  m_btnLock->SetToggled(false);
+  OnModelNotice({lumora::ModelEvent::kLockChanged, -1, 0});
   update();
 }
 
 void CLumoraView::OnLockStateChanged() {
-  if (g_bDataLocked) {
-    {
-      std::lock_guard lock(g_csSend);
-      g_strLockPassword = lumora::model::ReadLockPassword(g_CurPreset);
-    }
-    m_OutputDlg->SetEncryptedView(true);
-  } else {
-    m_OutputDlg->SetEncryptedView(false);
-  }
   bool bTenBands = false;
   {
     std::lock_guard lock(g_csSend);
+    if (g_bDataLocked) g_strLockPassword = lumora::model::ReadLockPassword(g_CurPreset);
     std::uint8_t& mode = g_CurPreset.data()[kLockEqModeOffset];
     if (mode > 1) mode = 0;
     g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = mode;
     bTenBands = mode != 0;
   }
-  if (m_pData) {
-    const QRect r = m_OutputDlg->GraphRect();
-    m_pData->LayoutOutputCurves({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
-  }
-  m_OutputDlg->SetEqModeButton(bTenBands);
+  // The lock state, the EQ mode (the curves are laid out for it), then the whole image.
+  OnModelNotice({lumora::ModelEvent::kLockChanged, -1, g_bDataLocked ? 1 : 0});
+  OnModelNotice({lumora::ModelEvent::kEqMode, -1, bTenBands ? 1 : 0});
   RefreshPanels();
   update();
-  m_btnLock->SetToggled(g_bDataLocked);
 }
 
 void CLumoraView::OnDataError() {
@@ -998,12 +986,12 @@ bool CLumoraView::eventFilter(QObject* pWatched, QEvent* e) {
   if (e->type() == QEvent::KeyPress) {
     auto* pWidget = qobject_cast<QWidget*>(pWatched);
     if (pWidget && (pWidget == this || isAncestorOf(pWidget)))
-      return HandleKey(static_cast<QKeyEvent*>(e));
+      return HandleKey(static_cast<QKeyEvent*>(e), m_tab && m_tab->isAncestorOf(pWidget));
   }
   return QWidget::eventFilter(pWatched, e);
 }
 
-bool CLumoraView::HandleKey(QKeyEvent* e) {
+bool CLumoraView::HandleKey(QKeyEvent* e, bool bOnPage) {
   switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -1014,10 +1002,12 @@ bool CLumoraView::HandleKey(QKeyEvent* e) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
       if (g_nCurPage == kOutputPage) m_OutputDlg->EnsureEditFocus();
-      return true;
+      // A page runs its own Tab ring; among the view's own keys there is no navigation.
+      return !bOnPage;
     case Qt::Key_Up:
     case Qt::Key_Down:
-      return true;
+      // The pages' numeric fields step with them; the view's own controls never see them.
+      return !bOnPage;
     default:
       return false;
   }

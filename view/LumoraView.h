@@ -207,7 +207,8 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public lu
   void StopAndClose();
   // Commands whose dialogs are built by later work: logged and otherwise ignored.
   void OnCommandNotYetBuilt(int nId);
-  bool HandleKey(QKeyEvent* e);
+  // bOnPage: the key goes to a widget of a page, which handles its own Tab and arrow keys.
+  bool HandleKey(QKeyEvent* e, bool bOnPage);
 
   std::unique_ptr<CViewSettings> m_pSettings;
   // Qt's dialogs speak the interface language too.

@@ -15,6 +15,7 @@
 
 #include "controls/BitButton.h"
 #include "controls/ComBoxBtn.h"
+#include "controls/NumEdit.h"
 #include "controls/XPButton.h"
 #include "controls/dialogs/MessageBox.h"
 #include "link/LinkGlobals.h"
@@ -377,7 +378,12 @@ TEST_F(ViewTest, LockStateRefreshAfterAFileLoad) {
     g_bDataLocked = c.locked;
     g_strLockPassword.clear();
     Output().m_calls.clear();
+    Output().m_events.clear();
     Post(WM_LOCK_STATE_CHANGED);
+    EXPECT_EQ(Output().m_events,
+              (QStringList{QString("LockChanged(-1,%1)").arg(int(c.locked)),
+                           QString("EqMode(-1,%1)").arg(int(c.mode)), "ImageLoaded(-1,0)"}));
+    EXPECT_EQ(Output().m_nUnderLock, 0);
     EXPECT_EQ(g_strLockPassword, c.locked ? "ab12cd" : "");
     EXPECT_EQ(pField[1], c.mode);
     EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], c.mode);
@@ -388,6 +394,43 @@ TEST_F(ViewTest, LockStateRefreshAfterAFileLoad) {
     EXPECT_EQ(view.m_btnLock->IsToggled(), c.locked);
     m_pView.reset();
   }
+}
+
+TEST_F(ViewTest, TheEqModeSwitchStartsOverAndTellsThePagesWithTheLockFree) {
+  CLumoraView& view = Start();
+  g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = 0;
+  Output().m_calls.clear();
+  Output().m_events.clear();
+  {
+    ScriptedModal modal;
+    modal.Then([](QDialog& dlg) { static_cast<CMessageBox&>(dlg).OkButton()->click(); });
+    view.OnCommand(viewcmd::kEqMode);
+  }
+  EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 1);
+  EXPECT_EQ(Output().m_events, (QStringList{"ImageLoaded(-1,0)", "LockChanged(-1,0)"}));
+  EXPECT_EQ(Output().m_calls.last(), "SetEqMode(1)");
+  EXPECT_EQ(Output().m_nUnderLock, 0);
+  EXPECT_EQ(static_cast<CStandInInputPage&>(view.InputDlg()).m_nUnderLock, 0);
+}
+
+TEST_F(ViewTest, APageCalledUnderTheSendLockTripsTheAssertion) {
+  CLumoraView& view = Start();
+  static QStringList s_where;
+  s_where.clear();
+  const auto previous = lumora::model::SetLockViolationHandler(
+      [](const char* pszWhere) { s_where << QString::fromUtf8(pszWhere); });
+  {
+    ScriptedModal modal;  // answers the box at once
+    lumora::model::SendLock lock(g_csSend);
+    view.OnModelNotice({lumora::ModelEvent::kMasterVolume});
+    AfxMessageBox("under the lock");
+  }
+  lumora::model::SetLockViolationHandler(previous);
+  EXPECT_EQ(s_where, (QStringList{"a model event", "a modal dialog"}));
+  // Free of the lock, neither trips it.
+  s_where.clear();
+  view.OnModelNotice({lumora::ModelEvent::kMasterVolume});
+  EXPECT_TRUE(s_where.isEmpty());
 }
 
 TEST_F(ViewTest, PresetNameLabel) {
@@ -549,6 +592,41 @@ TEST_F(ViewTest, KeysNeitherCloseNorNavigate) {
   EXPECT_TRUE(view.isVisible());
   QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
   EXPECT_FALSE(view.eventFilter(pField, &letter));
+}
+
+TEST_F(ViewTest, TabAndArrowKeysReachAFocusedNumericFieldOnAPage) {
+  CLumoraView& view = Start();
+  view.show();
+  // A numeric field of the output page, as a real page has, counting the keys it gets.
+  struct Field : CNumEdit {
+    using CNumEdit::CNumEdit;
+    QList<int> keys;
+    bool event(QEvent* e) override {
+      if (e->type() == QEvent::KeyPress) keys << static_cast<QKeyEvent*>(e)->key();
+      return CNumEdit::event(e);
+    }
+  };
+  auto* pField = new Field(view.OutputDlg().Widget(), 5200);
+  pField->setGeometry(10, 10, 60, 20);
+  pField->show();
+  pField->setFocus();
+  for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Tab}) QTest::keyClick(pField, key);
+  EXPECT_EQ(pField->keys, (QList<int>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Tab}));
+  // The view's own control still never sees them.
+  struct Own : QWidget {
+    using QWidget::QWidget;
+    int nKeys = 0;
+    bool event(QEvent* e) override {
+      if (e->type() == QEvent::KeyPress) ++nKeys;
+      return QWidget::event(e);
+    }
+  };
+  auto* pOwn = new Own(&view);
+  pOwn->setFocusPolicy(Qt::StrongFocus);
+  pOwn->show();
+  pOwn->setFocus();
+  for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Tab}) QTest::keyClick(pOwn, key);
+  EXPECT_EQ(pOwn->nKeys, 0);
 }
 
 TEST_F(ViewTest, DraggingTheBackgroundMovesTheWindow) {

@@ -189,10 +189,17 @@ TEST_F(PresetFilesTest, AllPresetsLoadTakesTheLockPasswordOfALockedCurrentPreset
   g_strLockPassword = "other1";
   g_bDataLocked = false;
   files.Then(Path("locked.qwha"));
+  auto& page = dynamic_cast<CStandInOutputPage&>(m_pView->OutputDlg());
+  page.m_events.clear();
+  page.m_calls.clear();
   ASSERT_TRUE(Commands().LoadAllPresetsFile());
   EXPECT_TRUE(g_bDataLocked);
   EXPECT_EQ(g_strLockPassword, "Qw3rty");
   EXPECT_TRUE(m_pView->m_btnLock->IsToggled());
+  // The set is loaded and queued under the send lock; the pages hear of it after, in order.
+  EXPECT_EQ(page.m_events, (QStringList{"LockChanged(-1,1)", "EqMode(-1,0)", "ImageLoaded(-1,0)"}));
+  EXPECT_EQ(page.m_nUnderLock, 0);
+  EXPECT_TRUE(page.m_calls.contains("ValidateMapLock"));
 }
 
 // An older all-presets file, built from its layout: an older identifier, six stored presets, the
