@@ -5,26 +5,17 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QTemporaryDir>
-#include <cstdlib>
 
 #include "app/LumoraApp.h"
 #include "app/MainFrame.h"
+#include "bench/BenchApp.h"
 #include "platform/qt/IniSettings.h"
 #include "view/ShellLink.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "lumora-bench";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
-  return app;
-}
-
 void BM_StartToFirstPaint(benchmark::State& state) {
-  App();
+  BenchApp();
   QTemporaryDir dir;
   lumora::platform::IniSettings::SetDefaultPath(dir.filePath("VantrelV2.ini"));
   for (auto _ : state) {

@@ -44,6 +44,8 @@ void ResetImageGlobals() {
   std::fill(std::begin(g_nLinkGroup), std::end(g_nLinkGroup), 0);
   std::fill(std::begin(g_pOutData), std::end(g_pOutData), nullptr);
   std::fill(std::begin(g_bShowCurve), std::end(g_bShowCurve), false);
+  std::fill(std::begin(g_bHpOffShown), std::end(g_bHpOffShown), false);
+  std::fill(std::begin(g_bLpOffShown), std::end(g_bLpOffShown), false);
   g_SpeakerGroups = SpeakerGroups{};
   g_InputSources = CInputSourceTable{};
   g_ChannelCopy = ChannelClipboard{};

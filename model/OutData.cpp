@@ -225,6 +225,11 @@ void CKTV_OutData::SetLimiterRelease(short n) {
   m_bLimiterDirty = g_bOnline.load();
 }
 
+void CKTV_OutData::SetLimiterReleaseMs(int nMs) {
+  const int ms = std::clamp(nMs, kLimiterReleaseMinMs, kLimiterReleaseMaxMs);
+  SetLimiterRelease(static_cast<short>(ms - kLimiterReleaseMinMs));
+}
+
 void CKTV_OutData::SetHighPassOff(std::uint8_t n) {
   SendLock lock(g_csSend);
   if (!Store(m_byHighPassOff, n)) return;

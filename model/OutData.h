@@ -62,6 +62,12 @@ class CKTV_OutData {
   void SetLimiterLevel(short n);
   void SetLimiterAttack(short n);
   void SetLimiterRelease(short n);
+  // The release as the dialogs show it: the stored code is milliseconds - 50 (50..5000 ms), one
+  // conversion for every dialog that edits it.
+  static constexpr int kLimiterReleaseMinMs = 50;
+  static constexpr int kLimiterReleaseMaxMs = 5000;
+  void SetLimiterReleaseMs(int nMs);
+  int GetLimiterReleaseMs() const { return m_nLimiterRelease + kLimiterReleaseMinMs; }
   void SetHighPassOff(std::uint8_t n);
   void SetLowPassOff(std::uint8_t n);
   void SetLimiterDirty(bool b) { m_bLimiterDirty = b; }

@@ -3,6 +3,8 @@
 int g_nLinkGroup[8];
 CKTV_OutData* g_pOutData[8];
 bool g_bShowCurve[8];
+bool g_bHpOffShown[8];
+bool g_bLpOffShown[8];
 
 bool IsOutputLinked(int nOutput) {
   if (nOutput < 0 || nOutput >= 8) return false;

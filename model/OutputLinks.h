@@ -12,6 +12,10 @@ extern int g_nLinkGroup[8];
 extern CKTV_OutData* g_pOutData[8];
 // Per-output curve shown on the response graph (GUI thread).
 extern bool g_bShowCurve[8];
+// The output page's high-pass / low-pass slope list of each output stands on OFF: the response
+// graph then leaves that crossover handle where it is (written by the output page, GUI thread).
+extern bool g_bHpOffShown[8];
+extern bool g_bLpOffShown[8];
 
 // True when another output 0..7 has the same link-group number; false for an index outside 0..7.
 bool IsOutputLinked(int nOutput);

@@ -38,6 +38,7 @@
 #include "model/SpeakerRoles.h"
 #include "model/SystemItems.h"
 #include "panels/DialogPrompts.h"
+#include "panels/input/CurSYSDlg.h"
 #include "platform/DeviceText.h"
 #include "platform/qt/IniSettings.h"
 #include "platform/qt/PostedMessage.h"
@@ -586,6 +587,9 @@ void CLumoraView::OnCommand(int nId) {
       lumora::dialogs::DoModal(dlg);
       return;
     }
+    case kSystem:
+      OnSystemDialog();
+      return;
     case kFactoryReset:
       OnFactoryReset();
       return;
@@ -642,9 +646,16 @@ void CLumoraView::OnCommand(int nId) {
   }
 }
 
+void CLumoraView::OnSystemDialog() {
+  // Every edit goes into the parameter set at once; nothing is read back afterwards.
+  if (!m_pData) return;
+  CCurSYSDlg dlg(Services(), this);
+  m_pPrompts->RunModal(dlg);
+}
+
 void CLumoraView::OnCommandNotYetBuilt(int nId) {
-  // The system dialog and the mixer are built by their own pages and windows, and a link without
-  // firmware update has no update window; their commands do nothing.
+  // The mixer is built by its own window, and a link without firmware update has no update
+  // window; their commands do nothing.
   qCInfo(lcView) << "command not available yet" << nId;
 }
 

@@ -191,6 +191,8 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public lu
   void OnVolumeSlider(int nCtrlId);
   void OnHelp();
   void OnFactoryReset();
+  // Runs the limiter and compressor dialog on the parameter set (command 8803).
+  void OnSystemDialog();
   // Command 32775: asks, then flips the 10-band mode and starts over from the factory defaults.
   void OnEqModeSwitch();
   void OnMixer(bool bCheckSwitch);
@@ -212,11 +214,12 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public lu
   // Qt's dialogs speak the interface language too.
   std::unique_ptr<CQtTranslations> m_pQtTexts;
   CKTV_Data* m_pData;
+  // Before the link: the link's stop at destruction still raises events through it.
+  lumora::ModelEventHub m_events;
   std::unique_ptr<ShellLink> m_pLink;
   std::unique_ptr<PresetCommands> m_pPresets;
   std::unique_ptr<PageFactory> m_pPageFactory;
   std::unique_ptr<lumora::Prompts> m_pPrompts;
-  lumora::ModelEventHub m_events;
   // Pages: widgets owned by m_tab, borrowed here through their interfaces.
   OutputPage* m_OutputDlg = nullptr;
   InputPage* m_InputDlg = nullptr;

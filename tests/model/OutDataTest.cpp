@@ -250,3 +250,17 @@ TEST_F(OutData, CompressorKeepsOnlyItsRatio) {
 }
 
 }  // namespace
+
+TEST_F(OutData, LimiterReleaseInMillisecondsIsTheStoredValuePlusFifty) {
+  struct Case {
+    int ms;
+    short stored;
+    int shown;
+  } cases[] = {{50, 0, 50}, {150, 100, 150}, {5000, 4950, 5000}, {10, 0, 50}, {9000, 4950, 5000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ms);
+    Out(2).SetLimiterReleaseMs(c.ms);
+    EXPECT_EQ(Out(2).GetLimiterRelease(), c.stored);
+    EXPECT_EQ(Out(2).GetLimiterReleaseMs(), c.shown);
+  }
+}

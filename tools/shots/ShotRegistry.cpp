@@ -28,7 +28,10 @@ void RegisterShellWindows(ShotRegistry& registry) {
   });
 }
 
-void RegisterAllWindows(ShotRegistry& registry) { RegisterShellWindows(registry); }
+void RegisterAllWindows(ShotRegistry& registry) {
+  RegisterShellWindows(registry);
+  RegisterGraphWindows(registry);
+}
 
 namespace {
 

@@ -41,6 +41,8 @@ class ShotRegistry {
 
 // The shell's windows: the main window and the speaker map's remap question.
 void RegisterShellWindows(ShotRegistry& registry);
+// The response graph in both draw modes and the limiter and compressor dialog.
+void RegisterGraphWindows(ShotRegistry& registry);
 // Every window built so far.
 void RegisterAllWindows(ShotRegistry& registry);
 

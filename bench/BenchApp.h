@@ -1,0 +1,14 @@
+// The one QApplication of the benchmarks that paint or build widgets, offscreen.
+#pragma once
+
+#include <QApplication>
+#include <cstdlib>
+
+inline QApplication& BenchApp() {
+  static int argc = 1;
+  static char name[] = "lumora-bench";
+  static char* argv[] = {name, nullptr};
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static QApplication app(argc, argv);
+  return app;
+}
