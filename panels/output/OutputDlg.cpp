@@ -79,7 +79,20 @@ COutputDlg::COutputDlg(const lumora::PageServices& services, QWidget* parent)
   SelectOutputChannel();
 }
 
-COutputDlg::~COutputDlg() { m_services.events.Unsubscribe(this); }
+COutputDlg::~COutputDlg() {
+  m_services.events.Unsubscribe(this);
+  DetachFaders(-1);
+}
+
+void COutputDlg::DetachFaders(int nKeep) {
+  for (int n = 0; n < 8; ++n) {
+    if (n == nKeep) continue;
+    const CKTV_OutData* out = m_data.GetOutput(n);
+    if (!out) continue;
+    for (int i = 0; i < lumora::panels::kOutputBands; ++i)
+      if (CFilter* f = out->GetBand(i)) f->AttachSlider(nullptr);
+  }
+}
 
 COutputDlg::Field COutputDlg::MakeField(int nEditId, int nSpinId, int nKind, double dScale,
                                         double dOffset, int nLower, int nUpper, const QFont& font) {
@@ -275,6 +288,9 @@ void COutputDlg::LayoutBands(int nShown) {
 
 void COutputDlg::RefreshBandValues() {
   CKTV_OutData& out = Current();
+  // Only the shown output's bands move the faders: an edit of another output of the link
+  // group must not move them, and no filter keeps a fader past the page.
+  DetachFaders(g_nCurOut);
   m_pAllBypass->SetChecked(out.UpdateAllBypassed());
   m_pGeq->SetChecked(out.GetGeqMode() != 0);
   for (int i = 0; i < lumora::panels::kOutputBands; ++i) {

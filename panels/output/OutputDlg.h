@@ -88,6 +88,8 @@ class COutputDlg : public QWidget, public OutputPage, public lumora::ModelEventS
   bool TenBandMode() const;
   bool Locked() const;
   void OnSpinClamped();
+  // Every band of every output but nKeep (-1: all) lets go of its fader.
+  void DetachFaders(int nKeep);
 
   lumora::PageServices m_services;
   CKTV_Data& m_data;

@@ -240,6 +240,32 @@ TEST_F(OutputPageTest, EncryptedViewHidesGraphBandsAndCrossovers) {
   EXPECT_EQ(VisibleBands(), 31);
 }
 
+// A linked output's band edit moves no fader of the shown output, and no filter keeps a fader
+// after the page is gone.
+TEST_F(OutputPageTest, OnlyTheShownOutputMovesTheFaders) {
+  g_nCurOut = 1;
+  m_page->SelectOutputChannel();
+  g_nCurOut = 0;
+  m_page->SelectOutputChannel();
+  auto* fader = Get<CBitmapSlider>(5100 + 3);
+  // A drag of band 4's handle on the graph, which moves the fader that follows the band.
+  auto drag = [](CFilter& f) {
+    const auto& r = f.m_rcHandle;
+    const lumora::platform::Point pt{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    f.BeginHandleDrag(pt);
+    f.DragBandHandle({pt.x, pt.y - 40});
+  };
+  const int nPos = fader->GetValue();
+  drag(*m_svc.data.GetOutput(1)->GetBand(3));
+  EXPECT_EQ(fader->GetValue(), nPos);
+  CFilter& shown = *m_svc.data.GetOutput(0)->GetBand(3);
+  drag(shown);
+  EXPECT_NE(shown.GetGainCode(), 200);
+  EXPECT_EQ(fader->GetValue(), shown.GetGainCode());
+  m_page.reset();
+  drag(shown);  // would touch a freed fader
+}
+
 TEST_F(OutputPageTest, PagePaintsNotBlank) {
   const QImage img = m_page->grab().toImage();
   ASSERT_EQ(img.size(), QSize(1270, 656));
