@@ -14,7 +14,7 @@ sudo_cmd=()
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libhidapi-dev libcjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-wqy-microhei
-  fonts-dejavu-core iputils-ping)
+  fonts-dejavu-core iputils-ping ccache)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -26,10 +26,12 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-build() {  # build DIR [cmake options...]
+# build DIR [cmake options...]; target=NAME before it builds one target instead of all. CMake
+# picks up ccache by itself where it is installed.
+build() {
   local dir=$1; shift
   cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  cmake --build "$dir" -j "$jobs" --target "${target:-all}"
 }
 
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp"
@@ -44,7 +46,8 @@ case "$mode" in
     exec "$root/build/app/lumora"
     ;;
   test)
-    build "$root/build"
+    # The tree every change builds is kept free of warnings: CI fails on the first one.
+    build "$root/build" -DLUMORA_WERROR=ON
     ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
     ;;
   asan)
@@ -53,7 +56,9 @@ case "$mode" in
       ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
     ;;
   tsan)
-    build "$root/build-tsan" -DLUMORA_SANITIZE=thread -DLUMORA_BENCH=OFF -DLUMORA_GUI=OFF
+    # Only the executables of the threaded tests, which are all this tree runs.
+    target=lumora_label_threads build "$root/build-tsan" -DLUMORA_SANITIZE=thread -DLUMORA_BENCH=OFF \
+      -DLUMORA_GUI=OFF
     TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/support/tsan.supp" \
       ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -L threads
     ;;
