@@ -34,6 +34,11 @@ build() {
   cmake --build "$dir" -j "$jobs" --target "${target:-all}"
 }
 
+# The sanitizer trees are built for their reports: -O1 is what the sanitizers advise, and line
+# tables are all a report's stack needs; both build much faster than -O2 with full debug info.
+sanitizer_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp"
 case "$mode" in
   run)
@@ -51,14 +56,15 @@ case "$mode" in
     ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
     ;;
   asan)
-    build "$root/build-asan" -DLUMORA_SANITIZE=address,undefined -DLUMORA_BENCH=OFF
+    build "$root/build-asan" -DLUMORA_SANITIZE=address,undefined -DLUMORA_BENCH=OFF \
+      "${sanitizer_flags[@]}"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
     ;;
   tsan)
     # Only the executables of the threaded tests, which are all this tree runs.
     target=lumora_label_threads build "$root/build-tsan" -DLUMORA_SANITIZE=thread -DLUMORA_BENCH=OFF \
-      -DLUMORA_GUI=OFF
+      -DLUMORA_GUI=OFF "${sanitizer_flags[@]}"
     TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/support/tsan.supp" \
       ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -L threads
     ;;
