@@ -88,7 +88,9 @@ int CFilter::GetGainCode() const {
 int CFilter::GetBandwidthIndex() const {
   const double b = m_dBandwidth;
   if (std::isnan(b)) return 14;
-  return TruncClamped((b - 0.05) / 0.01 + 0.05, -32768, 32767);
+  // Rounded down, not toward zero: a negative index that a device or a file brought must fill
+  // back as itself, or every load and save would move it by one.
+  return TruncClamped(std::floor((b - 0.05) / 0.01 + 0.05), -32768, 32767);
 }
 
 void CFilter::SetFreq(int nFreq, bool bUser) {

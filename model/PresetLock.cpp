@@ -19,14 +19,23 @@ void WriteLockPassword(PresetImage& preset, std::string_view password) {
   std::copy_n(field.begin(), kLockPasswordSize, preset.data() + kLockPasswordOffset);
 }
 
+std::string ReadLockPassword(const PresetImage& preset) {
+  return BytesToStringN(preset.data() + kLockPasswordOffset, static_cast<int>(kLockPasswordSize));
+}
+
+bool PasswordSurvivesField(std::string_view password) {
+  if (password.size() > kLockPasswordSize) return false;
+  PresetImage field{};
+  WriteLockPassword(field, password);
+  return ReadLockPassword(field) == password;
+}
+
 ReadLockState UnmaskReadPreset(PresetImage& preset, bool bOlderFileLoaded) {
   if (bOlderFileLoaded || !HasLockMarker(preset)) return {};
   const std::uint8_t marker = preset.data()[kLockMarkerOffset];
   XorOutputBlocks(preset);
   preset.data()[kLockMarkerOffset] = marker;
-  // The password field is read as the ten-byte work field wrote it: up to its first zero, trimmed.
-  constexpr int kPasswordFieldWidth = static_cast<int>(kLockPasswordSize) + 1;
-  return {true, BytesToString(preset.data() + kLockPasswordOffset, kPasswordFieldWidth)};
+  return {true, ReadLockPassword(preset)};
 }
 
 }  // namespace lumora::model

@@ -45,6 +45,14 @@ void XorOutputBlocks(PresetImage& preset);
 // ten-byte text field the password is copied through leaves them.
 void WriteLockPassword(PresetImage& preset, std::string_view password);
 
+// The password as every road in reads it from name bytes 2..7 of output 1: up to the first zero
+// byte, white space at either end removed.
+std::string ReadLockPassword(const PresetImage& preset);
+
+// Whether a password put into the lock field reads back as itself. One that does not (longer
+// than six bytes, a zero byte, white space at an end) would come back as another password.
+bool PasswordSurvivesField(std::string_view password);
+
 // What a full device read of the current preset says about its lock.
 struct ReadLockState {
   bool bLocked = false;

@@ -56,8 +56,6 @@ Q_LOGGING_CATEGORY(lcView, "lumora.view", QtWarningMsg)
 using lumora::platform::PostedMessage;
 using namespace viewcmd;
 using lumora::model::kLockEqModeOffset;
-using lumora::model::kLockPasswordOffset;
-using lumora::model::kLockPasswordSize;
 
 namespace {
 
@@ -745,8 +743,7 @@ void CLumoraView::OnLockStateChanged() {
   if (g_bDataLocked) {
     {
       std::lock_guard lock(g_csSend);
-      g_strLockPassword =
-          BytesToStringN(g_CurPreset.data() + kLockPasswordOffset, int(kLockPasswordSize));
+      g_strLockPassword = lumora::model::ReadLockPassword(g_CurPreset);
     }
     m_OutputDlg->SetEncryptedView(true);
   } else {

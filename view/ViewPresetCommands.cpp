@@ -213,7 +213,12 @@ bool CViewPresetCommands::LoadAllPresetsFile() {
     ShowFileMessage(result.msg, PromptId());
     return false;
   }
-  if (!bJson) m_view.InputDlg().RefreshInputSelection();
+  if (!bJson) {
+    // The parameter set takes the older file's current preset at once, before the input page
+    // follows: left out, it kept the previous preset and the next fill wrote that over the file.
+    if (CKTV_Data* pData = m_view.Data()) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
+    m_view.InputDlg().RefreshInputSelection();
+  }
   FinishAllPresetsLoad(bJson);
   return true;
 }
@@ -231,9 +236,7 @@ void CViewPresetCommands::FinishAllPresetsLoad(bool bReload) {
   g_ChannelCopy.Reset();
   // A locked current preset arrives with its password in plain in the image; without taking it
   // the right password would be refused at the next unlock.
-  if (g_bDataLocked)
-    g_strLockPassword = BytesToStringN(g_CurPreset.data() + lumora::model::kLockPasswordOffset,
-                                       int(lumora::model::kLockPasswordSize));
+  if (g_bDataLocked) g_strLockPassword = lumora::model::ReadLockPassword(g_CurPreset);
   m_view.OutputDlg().SetEncryptedView(g_bDataLocked);
   m_view.m_btnLock->SetToggled(g_bDataLocked);
   if (pData) {

@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <future>
 #include <thread>
 
+#include "link/LinkGlobals.h"
 #include "link/LinkMessages.h"
 #include "link/UsbDeviceWatcher.h"
 #include "model/frames/DeviceFrame.h"
@@ -261,6 +263,22 @@ TEST_F(UsbLink, AFrameRejectedEveryTimeIsDroppedAndReported) {
   device.AddFault(SimFault::Of(SimFaultKind::Reject, CKTVCommand::kMaxRejects));
   usb.UsbTransferStep();
   usb.UsbTransferStep();
+  EXPECT_EQ(view.Count(WM_LINK_LOST), 1);
+  EXPECT_EQ(cmd.GetQueueCount(), 1);
+}
+
+// A processor rejects a frame it does not know: a request for a block type it lacks goes the
+// reject path (resent, then dropped and reported), never the outdated-firmware one.
+TEST_F(UsbLink, ARequestForABlockTypeTheDeviceLacksIsRejected) {
+  Connect();
+  const std::array<std::uint8_t, 8> zeros{};
+  cmd.QueueCommand(lumora::model::MakeFrame(
+      {.kind = lumora::model::kKindRequest, .type = 5, .item = 0x77}, zeros));
+  cmd.QueueCommand(BuildItemFrame(4, 0, 2));
+  usb.UsbTransferStep();
+  usb.UsbTransferStep();
+  EXPECT_EQ(view.Count(WM_FIRMWARE_OUTDATED), 0);
+  EXPECT_FALSE(g_bFirmwareOutdated);
   EXPECT_EQ(view.Count(WM_LINK_LOST), 1);
   EXPECT_EQ(cmd.GetQueueCount(), 1);
 }

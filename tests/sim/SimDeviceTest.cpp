@@ -196,6 +196,9 @@ TEST(SimDevice, RefusesBadRequestsAndChangesNothing) {
       {"unknown system write", WriteFrame(0, kTypeSystem, 99, 0, Bytes(8, 1))},
       {"firmware packet outside the loader", WriteFrame(0, kTypeSystem, '6', 0, Bytes(16, 0))},
       {"unknown kind", Make(0x77, 0, kTypeOutput, 0, 0, Bytes(8, 1))},
+      {"read of block type 5", Request(0, 5, 0, kItemStored)},
+      {"write of block type 5", WriteFrame(0, 5, 0, 0, Bytes(8, 1))},
+      {"read of block type 0", Request(0, 0, 0, kItemStored)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -28,6 +28,7 @@
 #include "model/KTVData.h"
 #include "model/PresetLock.h"
 #include "tests/view/PresetTestSupport.h"
+#include "tools/sim/ModelFactory.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimFrame.h"
 #include "tools/sim/SimHidBackend.h"
@@ -105,22 +106,7 @@ class PresetDeviceTest : public ::testing::Test {
     CreateSharedResources();
     g_bChineseUi = false;
     g_bLockCmd = true;
-    // The device plays its defaults in 10-band mode, its master on, with six named presets.
-    auto current = device.Current();
-    std::copy_n(g_CurPreset.data(), current.size(), current.begin());
-    current[sim::kOutOffset + 288] = ' ';
-    current[sim::kOutOffset + 289] = 1;
-    for (int i = 1; i < 8; ++i) {
-      const std::string name = "Out " + std::to_string(i + 1);
-      std::copy(name.begin(), name.end(), current.begin() + sim::kOutOffset + i * 296 + 288);
-    }
-    device.SetCurrent(current);
-    const char* names[6] = {"Factory", "Club night", "Bass boost", "Quiet", "Road trip", "Hall"};
-    for (int p = 1; p <= 6; ++p) device.SetStored(p, StoredImage(p, names[p - 1]));
-    auto system = device.System();
-    system[sim::kSystemDataOffset + sim::kMasterOnIndex] = 1;
-    device.SetSystem(system);
-
+    PrepareDevice();
     m_pData = std::make_unique<CKTV_Data>();
     m_pIni = m_tmp.Open();
     m_pIni->Write("Network", "Address", "127.0.0.1");
@@ -138,6 +124,23 @@ class PresetDeviceTest : public ::testing::Test {
     device.ClearLog();
   }
   void TearDown() override { m_pView.reset(); }
+  // The device plays its defaults in 10-band mode, its master on, with six named presets.
+  virtual void PrepareDevice() {
+    auto current = device.Current();
+    std::copy_n(g_CurPreset.data(), current.size(), current.begin());
+    current[sim::kOutOffset + 288] = ' ';
+    current[sim::kOutOffset + 289] = 1;
+    for (int i = 1; i < 8; ++i) {
+      const std::string name = "Out " + std::to_string(i + 1);
+      std::copy(name.begin(), name.end(), current.begin() + sim::kOutOffset + i * 296 + 288);
+    }
+    device.SetCurrent(current);
+    const char* names[6] = {"Factory", "Club night", "Bass boost", "Quiet", "Road trip", "Hall"};
+    for (int p = 1; p <= 6; ++p) device.SetStored(p, StoredImage(p, names[p - 1]));
+    auto system = device.System();
+    system[sim::kSystemDataOffset + sim::kMasterOnIndex] = 1;
+    device.SetSystem(system);
+  }
 
   // Runs the GUI thread's events until pred holds or the limit passes.
   static bool Pump(const std::function<bool()>& pred, std::chrono::milliseconds limit = 30s) {
@@ -557,6 +560,114 @@ TEST_F(PresetDeviceTest, ScreenshotOfTheDevicePresetDialogWithTheDevicesNames) {
   auto dlg = OpenProgramDlg(CProgramDlg::kModeSave);
   EXPECT_EQ(dlg->m_Grid->GetItemText(2, 1), "Club night");
   SaveShot(dlg->grab().toImage(), "device_preset_dialog_online");
+}
+
+// The files saved through the window's commands against the simulated processor, started from its
+// factory image as lumora-sim starts: after the read-all, after storing the settings in a slot,
+// after recalling a slot never written and after a lock, both file kinds load back without a
+// message and leave the same state.
+// The current preset as the program holds it: the bytes a file carries of it, the parameter set
+// filled into a copy, the lock and its password.
+struct Held {
+  std::vector<std::uint8_t> image, model;
+  bool bLocked = false;
+  std::string password;
+  bool operator==(const Held&) const = default;
+};
+
+class PresetRoundTripDeviceTest : public PresetDeviceTest {
+ protected:
+  void PrepareDevice() override {
+    sim::LoadModelFactoryImage(device);
+    InitData();  // the factory image was made in this process: start the program afresh
+  }
+  Held Capture() {
+    Held h;
+    std::lock_guard lock(g_csSend);
+    const PresetImage& p = g_CurPreset;
+    h.image.assign(p.name.begin(), p.name.end());
+    for (const MusicBlock& m : p.music) h.image.insert(h.image.end(), m.data(), m.data() + 112);
+    for (const OutBlock& o : p.out) h.image.insert(h.image.end(), o.data(), o.data() + 296);
+    const PresetImage live = g_CurPreset;
+    m_pData->FillDeviceImage();
+    for (const OutBlock& o : g_CurPreset.out)
+      h.model.insert(h.model.end(), o.data(), o.data() + 296);
+    for (const MusicBlock& m : g_CurPreset.music)
+      h.model.insert(h.model.end(), m.data(), m.data() + 112);
+    g_CurPreset = live;
+    h.bLocked = g_bDataLocked;
+    h.password = g_bDataLocked ? g_strLockPassword : std::string();
+    return h;
+  }
+  // Another preset in the program, so that a load that changed nothing would show.
+  void Clobber() {
+    std::lock_guard lock(g_csSend);
+    for (OutBlock& o : g_CurPreset.out) std::fill_n(o.data(), OutBlock::kBands * 8, 0x21);
+    m_pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
+    g_strLockPassword = "zzzzzz";
+  }
+
+  // Saves both file kinds through the preset menu's commands and loads each back.
+  void ExpectFilesLoadBack(const char* pszStage) {
+    const QString single = m_files.filePath(QString("%1.qwhs").arg(pszStage));
+    const QString all = m_files.filePath(QString("%1.qwha").arg(pszStage));
+    ScriptedFiles& files = m_fileDialogs;
+
+    files.Then(QString(single));
+    m_pView->OnCommand(viewcmd::kSavePresetFile);
+    ASSERT_TRUE(QFile::exists(single)) << pszStage;
+    const Held savedSingle = Capture();
+    Clobber();
+    files.Then(QString(single));
+    m_pView->OnCommand(viewcmd::kLoadPresetFile);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Capture() == savedSingle) << pszStage << ": single preset";
+
+    files.Then(QString(all));
+    m_pView->OnCommand(viewcmd::kSaveAllPresets);
+    ASSERT_TRUE(Pump([&] { return QFile::exists(all) && !g_bShowTransfer; })) << pszStage;
+    ASSERT_TRUE(Settle());
+    const Held savedAll = Capture();
+    Clobber();
+    files.Then(QString(all));
+    m_pView->OnCommand(viewcmd::kLoadAllPresets);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Capture() == savedAll) << pszStage << ": all presets";
+    EXPECT_FALSE(m_modal.m_seen.contains("CMessageBox"))
+        << pszStage << ": " << m_modal.m_seen.join(", ").toStdString();
+  }
+
+  ScriptedFiles m_fileDialogs;
+};
+
+TEST_F(PresetRoundTripDeviceTest, FilesSavedAgainstTheFactoryProcessorLoadBackAtEveryStage) {
+  ExpectFilesLoadBack("read-all");
+
+  auto save = OpenProgramDlg(CProgramDlg::kModeSave);
+  save->m_nPreset = 3;
+  save->m_strName = "Bass Test";
+  save->SavePresetAs();
+  ASSERT_TRUE(Settle());
+  EXPECT_FALSE(g_bDataLocked) << "the slot save left the preset open";
+  ExpectFilesLoadBack("slot-save");
+
+  // A slot never written holds the factory preset under a blank name: recalled, it is open.
+  auto load = OpenProgramDlg(CProgramDlg::kModeLoad);
+  load->m_nPreset = 1;
+  load->LoadPreset();
+  ASSERT_TRUE(Pump([] { return g_bOnline && !g_bShowTransfer; }));
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(device.Stored(1)[sim::kOutOffset + 288], ' ');
+  EXPECT_FALSE(g_bDataLocked);
+  ExpectFilesLoadBack("empty-slot");
+
+  AnswerPassword(m_modal, "Ab3$x9");
+  m_pView->OnCommand(viewcmd::kLock);
+  ASSERT_TRUE(g_bDataLocked);
+  ASSERT_TRUE(Settle());
+  ExpectFilesLoadBack("locked");
+  EXPECT_TRUE(g_bDataLocked);
+  EXPECT_EQ(g_strLockPassword, "Ab3$x9");
 }
 
 }  // namespace

@@ -195,6 +195,58 @@ TEST_F(PresetFilesTest, AllPresetsLoadTakesTheLockPasswordOfALockedCurrentPreset
   EXPECT_TRUE(m_pView->m_btnLock->IsToggled());
 }
 
+// An older all-presets file, built from its layout: an older identifier, six stored presets, the
+// current preset (outputs with other levels and roles, a name of its own), 24 settings bytes.
+TEST_F(PresetFilesTest, AnOlderAllPresetsFileBecomesTheParameterSetAndIsWhatTheNextSaveWrites) {
+  PresetImage cur = g_CurPreset;
+  LoadDefaultOutputBlocks();
+  cur.out = g_CurPreset.out;
+  const char name[] = "Old Hall";
+  std::fill_n(cur.data(), 16, 0);
+  std::memcpy(cur.data(), name, sizeof name - 1);
+  for (int k = 0; k < kOutputs; ++k) {
+    std::uint8_t* b = cur.out[k].data();
+    b[OutBlock::kLevel] = static_cast<std::uint8_t>(100 + 10 * k);  // level 100 + 10k
+    b[OutBlock::kLevel + 1] = 0;
+    b[OutBlock::kSpkType] = static_cast<std::uint8_t>(k + 1);
+  }
+  std::vector<std::uint8_t> file;
+  const std::string id = "NV-K4_ALLFile_2.0";
+  file.push_back(static_cast<std::uint8_t>(id.size()));
+  file.insert(file.end(), id.begin(), id.end());
+  for (int p = 0; p < kStoredPresets; ++p) file.insert(file.end(), cur.data(), cur.data() + 4392);
+  file.insert(file.end(), cur.data(), cur.data() + 4392);
+  file.resize(file.size() + 24, 0);
+  QFile out(Path("old.znaa"));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size()));
+  out.close();
+  // The program holds another preset: levels 600 and the default roles.
+  ASSERT_EQ(m_pData->GetOutput(3)->GetLevel(), 600);
+
+  ScriptedFiles files;
+  files.Then(Path("old.znaa"));
+  ASSERT_TRUE(Commands().LoadAllPresetsFile());
+  EXPECT_EQ(m_pView->m_btnPresetName->text(), "Old Hall");
+  for (int k = 0; k < kOutputs; ++k) {
+    EXPECT_EQ(m_pData->GetOutput(k)->GetLevel(), 100 + 10 * k) << k;
+    EXPECT_EQ(m_pData->GetOutput(k)->GetSpeakerType(), k + 1) << k;
+  }
+
+  files.Then(Path("after.qwhs"));
+  ASSERT_EQ(Commands().SavePresetFile(), SaveOutcome::Saved);
+  for (int k = 0; k < kOutputs; ++k) {
+    const std::uint8_t* b = g_CurPreset.out[k].data();
+    EXPECT_EQ(b[OutBlock::kLevel], 100 + 10 * k) << k;
+    EXPECT_EQ(b[OutBlock::kSpkType], k + 1) << k;
+  }
+  const PresetImage saved = g_CurPreset;
+  g_CurPreset.out.fill(OutBlock{});
+  files.Then(Path("after.qwhs"));
+  ASSERT_TRUE(Commands().LoadPresetFile());
+  EXPECT_EQ(std::memcmp(g_CurPreset.out.data(), saved.out.data(), sizeof saved.out), 0);
+}
+
 TEST_F(PresetFilesTest, PresetNameLabelFromAFileTitle) {
   const struct {
     QString title;

@@ -23,10 +23,11 @@ class ScriptedFiles : public lumora::controls::FileDialogSeam {
   std::optional<QStringList> AskFiles(const lumora::controls::FileDialogRequest& r) override {
     m_requests.push_back(r);
     if (m_answers.empty()) return std::nullopt;
-    auto path = std::move(m_answers.front());
+    const bool bAnswered = m_answers.front().has_value();
+    const QString path = m_answers.front().value_or(QString());
     m_answers.pop_front();
-    if (!path) return std::nullopt;
-    return QStringList{*path};
+    if (!bAnswered) return std::nullopt;
+    return QStringList{path};
   }
   std::optional<QString> AskFolder(const QString&, const QString&, QWidget*) override {
     return std::nullopt;

@@ -384,22 +384,6 @@ TEST_F(JsonPresetFileTest, RefusedFilesChangeNothing) {
     EXPECT_EQ(t.find(from, at + 1), std::string::npos) << "ambiguous edit " << from;
     return t.replace(at, from.size(), to);
   };
-  auto badRole = fixture::PatternSystem(9);
-  badRole.data()[94 + 3] = 27;
-  fixture::JsonSpec roleSpec = single;
-  roleSpec.sys = badRole;
-  fixture::JsonSpec slopeSpec = single;
-  slopeSpec.cur.data()[2024 + 296 * 4 + 256 + 7] = 9;  // low-pass slope of output 5
-  fixture::JsonSpec charSpec = all;
-  charSpec.cur.data()[2024 + 256 + 2] = 3;  // high-pass characteristic of output 1
-  fixture::JsonSpec lockedBadSlope = single;
-  // Masked in the file, out of table once unmasked.
-  lockedBadSlope.cur.data()[kMarker] = '!';
-  lockedBadSlope.cur.data()[2024 + 256 + 3] = 9 ^ kKey;
-  for (std::size_t i = 2024; i < 4392; ++i)
-    if (i != kMarker && i != kMarker + 1 && i != 2024 + 256 + 3)
-      lockedBadSlope.cur.data()[i] ^= kKey;
-
   const std::string brandKey = "\"company_brand\":\"49\"";
   const Case cases[] = {
       {"not scrambled", false, "raw:" + s},
@@ -435,10 +419,6 @@ TEST_F(JsonPresetFileTest, RefusedFilesChangeNothing) {
       {"bad last group among all", true,
        a.substr(0, a.rfind("\"group_name\":")) +
            "\"groupname\":" + a.substr(a.rfind("\"group_name\":") + 13)},
-      {"role out of table", false, fixture::SingleText(roleSpec)},
-      {"slope out of table", false, fixture::SingleText(slopeSpec)},
-      {"characteristic out of table", true, fixture::AllText(charSpec)},
-      {"locked, slope out of table", false, fixture::SingleText(lockedBadSlope)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -451,6 +431,52 @@ TEST_F(JsonPresetFileTest, RefusedFilesChangeNothing) {
                              return c.bAll ? file.ReadAllPresetsFile(bytes)
                                            : file.ReadPresetFile(g_DevSys, g_CurPreset, bytes);
                            });
+  }
+}
+
+// A processor hands over whatever its memory holds and a device read takes it; a file holding the
+// same values loads them as they stand, so a saved file always loads back.
+TEST_F(JsonPresetFileTest, ValuesOutsideTheTablesLoadAsTheyStand) {
+  fixture::JsonSpec single;
+  fixture::JsonSpec all;
+  all.type = "complete";
+  auto badRole = fixture::PatternSystem(9);
+  badRole.data()[94 + 3] = 27;
+  fixture::JsonSpec roleSpec = single;
+  roleSpec.sys = badRole;
+  fixture::JsonSpec slopeSpec = single;
+  slopeSpec.cur.data()[2024 + 296 * 4 + 256 + 7] = 9;  // low-pass slope of output 5
+  fixture::JsonSpec charSpec = all;
+  charSpec.cur.data()[2024 + 256 + 2] = 3;  // high-pass characteristic of output 1
+  fixture::JsonSpec lockedBadSlope = single;
+  // Masked in the file, out of table once unmasked.
+  lockedBadSlope.cur.data()[kMarker] = '!';
+  for (std::size_t i = 2024; i < 4392; ++i)
+    if (i != kMarker && i != kMarker + 1) lockedBadSlope.cur.data()[i] ^= kKey;
+  lockedBadSlope.cur.data()[2024 + 256 + 3] = 9 ^ kKey;
+  const struct {
+    const char* name;
+    bool bAll;
+    const fixture::JsonSpec& spec;
+    std::size_t nAt;  // the odd byte in the loaded current preset, or 0 for the role
+    std::uint8_t nValue;
+  } cases[] = {
+      {"role out of table", false, roleSpec, 0, 27},
+      {"slope out of table", false, slopeSpec, 2024 + 296 * 4 + 256 + 7, 9},
+      {"characteristic out of table", true, charSpec, 2024 + 256 + 2, 3},
+      {"locked, slope out of table", false, lockedBadSlope, 2024 + 256 + 3, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::FillLoadedState();
+    const Bytes bytes =
+        fixture::Scrambled(c.bAll ? fixture::AllText(c.spec) : fixture::SingleText(c.spec));
+    ASSERT_TRUE(c.bAll ? file.ReadAllPresetsFile(bytes)
+                       : file.ReadPresetFile(g_DevSys, g_CurPreset, bytes));
+    if (c.nAt)
+      EXPECT_EQ(g_CurPreset.data()[c.nAt], c.nValue);
+    else
+      EXPECT_EQ(g_DevSys.system_spk_type[3], c.nValue);
   }
 }
 

@@ -165,15 +165,6 @@ TEST_F(LumoraDocTest, RefusedAllPresetsFilesChangeNothing) {
     f.id = std::move(id);
     return f.Build();
   };
-  AllFile badRole;
-  badRole.settings[15 + 5] = 27;
-  AllFile badSlope;
-  badSlope.cur.data()[2024 + 296 * 7 + 256 + 3] = 9;
-  AllFile lockedBadChar;  // masked in the file, out of table once unmasked
-  lockedBadChar.cur.data()[2024 + 256 + 6] = 3;
-  lockedBadChar.cur.data()[kMarker] = '!';
-  for (std::size_t i = 2024; i < 4392; ++i)
-    if (i != kMarker) lockedBadChar.cur.data()[i] ^= kKey;
   Bytes wideNonAscii{0xFF, 0xFE, 0xFF, 2, 0x4E, 0x00, 0x2D, 0x4E};
 
   const std::pair<const char*, Bytes> cases[] = {
@@ -190,9 +181,6 @@ TEST_F(LumoraDocTest, RefusedAllPresetsFilesChangeNothing) {
       {"length beyond the file", withId(Bytes{0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0x7F})},
       {"u16 length cut", Bytes{0xFF, 0x11}},
       {"UTF-16 outside ASCII", withId(wideNonAscii)},
-      {"role out of table", badRole.Build()},
-      {"slope out of table", badSlope.Build()},
-      {"locked, characteristic out of table", lockedBadChar.Build()},
   };
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
@@ -200,6 +188,27 @@ TEST_F(LumoraDocTest, RefusedAllPresetsFilesChangeNothing) {
     fixture::ExpectRefused(json, "Read all presets file error!", "读整机场景文件错误!",
                            [&] { return doc.ReadAllPresets(bytes); });
   }
+}
+
+// A processor hands over whatever its memory holds and a device read takes it; a file holding the
+// same values loads them as they stand.
+TEST_F(LumoraDocTest, ValuesOutsideTheTablesLoadAsTheyStand) {
+  AllFile badRole;
+  badRole.settings[15 + 5] = 27;
+  AllFile badSlope;
+  badSlope.cur.data()[2024 + 296 * 7 + 256 + 3] = 9;
+  AllFile lockedBadChar;  // masked in the file, out of table once unmasked
+  lockedBadChar.cur.data()[2024 + 256 + 6] = 3;
+  lockedBadChar.cur.data()[kMarker] = '!';
+  for (std::size_t i = 2024; i < 4392; ++i)
+    if (i != kMarker) lockedBadChar.cur.data()[i] ^= kKey;
+  ASSERT_TRUE(doc.ReadAllPresets(badRole.Build()));
+  EXPECT_EQ(g_DevSys.system_spk_type[5], 27);
+  ASSERT_TRUE(doc.ReadAllPresets(badSlope.Build()));
+  EXPECT_EQ(g_CurPreset.data()[2024 + 296 * 7 + 256 + 3], 9);
+  ASSERT_TRUE(doc.ReadAllPresets(lockedBadChar.Build()));
+  EXPECT_TRUE(g_bDataLocked);
+  EXPECT_EQ(g_CurPreset.data()[2024 + 256 + 6], 3);
 }
 
 // ---- Speaker maps.
@@ -265,11 +274,6 @@ TEST_F(LumoraDocTest, WritesSpeakerMapByTheLayout) {
 
 TEST_F(LumoraDocTest, RefusedSpeakerMapsChangeNothing) {
   const Bytes good = MapFile("NV-K4_Map");
-  auto with = [&](std::size_t at, std::uint8_t v) {
-    Bytes b = good;
-    b[at] = v;
-    return b;
-  };
   const std::pair<const char*, Bytes> cases[] = {
       {"older product's identifier", MapFile("NV-K3_Map")},
       {"identifier in other case", MapFile("nv-k4_map")},
@@ -277,9 +281,6 @@ TEST_F(LumoraDocTest, RefusedSpeakerMapsChangeNothing) {
       {"cut after the roles", Bytes(good.begin(), good.begin() + 18)},
       {"one byte short", Bytes(good.begin(), good.end() - 1)},
       {"empty", {}},
-      {"role out of table", with(10 + 2, 27)},
-      {"high-pass slope out of table", with(18 + 8 * 3 + 2, 9)},
-      {"low-pass characteristic out of table", with(18 + 8 * 5 + 7, 3)},
   };
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
@@ -287,6 +288,18 @@ TEST_F(LumoraDocTest, RefusedSpeakerMapsChangeNothing) {
                            [&] { return doc.ReadTableFile(bytes); });
   }
   EXPECT_FALSE(doc.SerializeTableFile(lumora::test::ArtefactDir() + "/missing.znac", false));
+}
+
+TEST_F(LumoraDocTest, SpeakerMapValuesOutsideTheTablesLoadAsTheyStand) {
+  Bytes file = MapFile("NV-K4_Map");
+  file[10 + 2] = 27;         // role of output 3
+  file[18 + 8 * 3 + 2] = 9;  // high-pass slope of output 4
+  file[18 + 8 * 5 + 7] = 3;  // low-pass characteristic of output 6
+  ASSERT_TRUE(doc.ReadTableFile(file));
+  EXPECT_EQ(g_DevSys.system_spk_type[2], 27);
+  EXPECT_EQ(g_OutMapXover[3].hp_slope, 9);
+  EXPECT_EQ(g_OutMapXover[5].lp_char, 3);
+  EXPECT_EQ(doc.BuildTableFile(), file);
 }
 
 }  // namespace

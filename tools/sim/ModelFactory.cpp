@@ -16,7 +16,10 @@ void LoadModelFactoryImage(SimDevice& device) {
   SimPresetImage stored{};
   SimSystemBlock system{};
   std::memcpy(current.data(), g_CurPreset.data(), current.size());
-  std::memcpy(stored.data(), g_StoredPreset[0].data(), stored.size());
+  // A slot never written holds the factory preset under a blank name, as a processor leaves it:
+  // its output 1 name field is spaces, so it reads as open (a zero there would count as locked).
+  std::memcpy(stored.data(), g_CurPreset.data(), stored.size());
+  std::memcpy(stored.data(), g_StoredPreset[0].data(), PresetImage::kNameSize);
   std::memcpy(system.data(), g_DevSys.data(), system.size());
   const std::string strVersion = device.Version();
 

@@ -246,9 +246,8 @@ bool SimDevice::FindBlock(const SimFrame& frame, BlockRef& ref) {
 
 SimOutcome SimDevice::Read(const SimFrame& frame) {
   if (frame.byType == kTypeSystem) return ReadSystem(frame);
+  // A block type the processor does not have is refused like any frame it does not know.
   BlockRef ref;
-  if (frame.byType < kTypeMic || frame.byType > kTypeOutput)
-    return Reply(ReplyTo(frame, kKindData, {}));  // a request this firmware does not know
   if (!FindBlock(frame, ref)) return Reply(RejectTo(frame));
 
   const SimPresetImage* pSource = &m_current;

@@ -15,7 +15,6 @@
 #include "model/PresetLock.h"
 #include "platform/DeviceText.h"
 #include "view/core/FileIo.h"
-#include "view/core/PresetChecks.h"
 
 using lumora::view::FileResult;
 namespace lm = lumora::model;
@@ -188,13 +187,17 @@ std::string LocalTimeText() {
 
 // Marks the live image for the file and returns the copy the file carries: locked, the marker and
 // the password stay in the image plain and only the copy's outputs are masked, with the marker
-// and the EQ-band mode byte plain; open, the marker is a space. Caller holds the send lock.
-PresetImage MaskedForFile(PresetImage& live, bool bLocked, std::optional<std::uint8_t> eqMode) {
+// and the EQ-band mode byte plain; open, the marker is a space. Nothing when the lock's password
+// would read back as another one: such a file would load with a lock nobody can open. Caller
+// holds the send lock.
+std::optional<PresetImage> MaskedForFile(PresetImage& live, bool bLocked,
+                                         std::optional<std::uint8_t> eqMode) {
   std::uint8_t* p = live.data();
   if (!bLocked) {
     p[lm::kLockMarkerOffset] = lm::kUnlockedMarker;
     return live;
   }
+  if (!lm::PasswordSurvivesField(g_strLockPassword)) return std::nullopt;
   p[lm::kLockMarkerOffset] = lm::kLockMarker;
   if (eqMode) p[lm::kLockEqModeOffset] = *eqMode;
   lm::WriteLockPassword(live, g_strLockPassword);
@@ -354,13 +357,14 @@ std::vector<std::uint8_t> CJsonPresetFile::PrintScrambled(cJSON* root) const {
 
 std::vector<std::uint8_t> CJsonPresetFile::BuildPresetFile(DeviceSystemBlock& sys,
                                                            PresetImage& preset) {
-  PresetImage img;
+  std::optional<PresetImage> img;
   DeviceSystemBlock sysCopy;
   {
     std::lock_guard lock(g_csSend);
     img = MaskedForFile(preset, g_bDataLocked, std::nullopt);
     sysCopy = sys;
   }
+  if (!img) return {};
   m_DataInfo.data_upload_time = LocalTimeText();
 
   JsonPtr root(cJSON_CreateObject(), cJSON_Delete);
@@ -368,7 +372,7 @@ std::vector<std::uint8_t> CJsonPresetFile::BuildPresetFile(DeviceSystemBlock& sy
   cJSON_AddItemToObject(root.get(), "client", CompanyJson(m_Client));
   cJSON_AddItemToObject(root.get(), "data_info", DataInfoJson(m_DataInfo));
   cJSON* data = cJSON_CreateObject();
-  AddGroup(data, img);
+  AddGroup(data, *img);
   cJSON_AddItemToObject(data, "system", BuildSystemJson(sysCopy, *this));
   cJSON_AddItemToObject(root.get(), "data", data);
   cJSON_AddItemToObject(root.get(), "fileType", cJSON_CreateString(kTypeSingle));
@@ -381,8 +385,10 @@ std::vector<std::uint8_t> CJsonPresetFile::BuildAllPresetsFile() {
   {
     std::lock_guard lock(g_csSend);
     // The current preset's EQ-band mode byte takes the system's mode, and keeps it.
-    (*presets)[0] = MaskedForFile(g_CurPreset, g_bDataLocked,
-                                  g_DevSys.system_data[DeviceSystemBlock::kEqBandMode]);
+    auto cur = MaskedForFile(g_CurPreset, g_bDataLocked,
+                             g_DevSys.system_data[DeviceSystemBlock::kEqBandMode]);
+    if (!cur) return {};
+    (*presets)[0] = *cur;
     std::copy(g_StoredPreset, g_StoredPreset + kStoredPresets, presets->begin() + 1);
     sysCopy = g_DevSys;
   }
@@ -466,10 +472,6 @@ FileResult CJsonPresetFile::Parse(std::span<const std::uint8_t> bytes, bool bAll
     s.bCurLoaded = g > 0;
   }
   if (s.bCurLoaded) s.bLocked = UnmaskLoaded(s.cur);
-
-  if (!lumora::view::RolesInTable(s.sys.system_spk_type.data(), kOutputs) ||
-      (s.bCurLoaded && !lumora::view::OutputXoversInTable(s.cur)))
-    return refused;
   return FileResult::Ok();
 }
 

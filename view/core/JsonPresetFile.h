@@ -55,7 +55,8 @@ class CJsonPresetFile {
   lumora::view::FileResult SaveAllPresets(const std::string& path);
   lumora::view::FileResult LoadAllPresets(const std::string& path);
 
-  // The same on bytes in memory: the scrambled file content.
+  // The same on bytes in memory: the scrambled file content; empty when the preset cannot be
+  // written so that it loads back (a locked preset whose password would not read back).
   std::vector<std::uint8_t> BuildPresetFile(DeviceSystemBlock& sys, PresetImage& preset);
   std::vector<std::uint8_t> BuildAllPresetsFile();
   lumora::view::FileResult ReadPresetFile(DeviceSystemBlock& sys, PresetImage& preset,

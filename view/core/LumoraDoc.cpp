@@ -12,7 +12,6 @@
 #include "model/PresetLock.h"
 #include "platform/ByteReader.h"
 #include "view/core/FileIo.h"
-#include "view/core/PresetChecks.h"
 
 bool g_bOldAllPresets = false;
 
@@ -88,16 +87,6 @@ constexpr SettingsRun kSettingsRuns[] = {
     {DeviceSystemBlock::kSystemExtraOffset + 1, 1},
 };
 constexpr std::size_t kSettingsSize = 24;
-// Where the eight roles start among the settings.
-constexpr std::size_t kRolesInSettings = [] {
-  std::size_t n = 0;
-  for (const SettingsRun& run : kSettingsRuns) {
-    if (run.nSysOffset == DeviceSystemBlock::kSpkTypeOffset) break;
-    n += run.nSize;
-  }
-  return n;
-}();
-static_assert(kRolesInSettings == 15);
 
 struct AllPresetsScratch {
   std::array<PresetImage, kStoredPresets> stored;
@@ -147,10 +136,6 @@ FileResult CLumoraDoc::ReadAllPresets(std::span<const std::uint8_t> bytes) {
     lumora::model::XorOutputBlocks(s->cur);
     s->cur.data()[lumora::model::kLockMarkerOffset] = marker;
   }
-  if (!lumora::view::RolesInTable(s->settings.data() + kRolesInSettings, kOutputs) ||
-      !lumora::view::OutputXoversInTable(s->cur))
-    return refused;
-
   {
     std::lock_guard lock(g_csSend);
     std::copy(s->stored.begin(), s->stored.end(), g_StoredPreset);
@@ -210,11 +195,7 @@ FileResult CLumoraDoc::ReadTableFile(std::span<const std::uint8_t> bytes) {
     r.U8(x.lp_slope);
     r.U8(x.lp_char);
   }
-  if (r.Failed() || !lumora::view::RolesInTable(roles.data(), kOutputs)) return refused;
-  for (const XoverRec& x : xovers)
-    if (!lumora::view::XoverInTable(x.hp_char, x.hp_slope) ||
-        !lumora::view::XoverInTable(x.lp_char, x.lp_slope))
-      return refused;
+  if (r.Failed()) return refused;
 
   std::lock_guard lock(g_csSend);
   g_DevSys.system_spk_type = roles;

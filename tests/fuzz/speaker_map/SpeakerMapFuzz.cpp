@@ -1,5 +1,5 @@
-// Bytes as a speaker-map file. Refused: nothing changed. Read: every role, characteristic and
-// slope lies in its table.
+// Bytes as a speaker-map file. Refused: nothing changed. Read: the map written again reads back
+// to the same roles and crossovers, whatever values they hold.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,7 +7,6 @@
 
 #include "model/DeviceImage.h"
 #include "view/core/LumoraDoc.h"
-#include "view/core/PresetChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   g_DevSys.system_spk_type = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -19,10 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (g_DevSys.system_spk_type != roles || g_OutMapXover[7].lp_freq != 0) std::abort();
     return 0;
   }
-  if (!lumora::view::RolesInTable(g_DevSys.system_spk_type.data(), 8)) std::abort();
-  for (const XoverRec& x : g_OutMapXover)
-    if (!lumora::view::XoverInTable(x.hp_char, x.hp_slope) ||
-        !lumora::view::XoverInTable(x.lp_char, x.lp_slope))
-      std::abort();
+  const auto roles = g_DevSys.system_spk_type;
+  XoverRec xovers[8];
+  std::memcpy(xovers, g_OutMapXover, sizeof xovers);
+  if (!doc.ReadTableFile(doc.BuildTableFile())) std::abort();
+  if (g_DevSys.system_spk_type != roles || std::memcmp(xovers, g_OutMapXover, sizeof xovers) != 0)
+    std::abort();
   return 0;
 }
