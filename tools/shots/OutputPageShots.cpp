@@ -12,12 +12,34 @@
 namespace lumora::shots {
 namespace {
 
+// The view's host, less the posted messages: a data notice of a loaded preset would open a
+// message box that nobody answers while the screenshots are taken.
+class QuietHost : public PageHost {
+ public:
+  explicit QuietHost(PageHost& host) : m_host(host) {}
+  void ClearOutputLinks() override { m_host.ClearOutputLinks(); }
+  bool LoadOutputMapFile() override { return m_host.LoadOutputMapFile(); }
+  bool SaveOutputMapFile() override { return m_host.SaveOutputMapFile(); }
+  bool ApplyLinkPairs(int nDirection) override { return m_host.ApplyLinkPairs(nDirection); }
+  void SaveLineSetting() override { m_host.SaveLineSetting(); }
+  void PostViewMessage(unsigned, std::uintptr_t, std::intptr_t) override {}
+
+ private:
+  PageHost& m_host;
+};
+
+PageServices QuietServices(ShotContext& ctx) {
+  static QuietHost host(ctx.pView->Services().host);
+  PageServices s = ctx.pView->Services();
+  return PageServices{s.data, s.senders, host, s.prompts, s.events};
+}
+
 // The page with the program-wide state of its variant, given back when the shot is done, so
 // the windows rendered after it see the state they were made in.
 class OutputPageShot : public COutputDlg {
  public:
   OutputPageShot(ShotContext& ctx, int nOutput, bool bTenBand, bool bLocked)
-      : COutputDlg(ctx.pView->Services()),
+      : COutputDlg(QuietServices(ctx)),
         m_nOutput(g_nCurOut),
         m_byTenBand(g_DevSys.system_data[lumora::link::kEqModeByte]),
         m_bLocked(g_bDataLocked) {
