@@ -9,6 +9,8 @@ inline QApplication& BenchApp() {
   static char name[] = "lumora-bench";
   static char* argv[] = {name, nullptr};
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: at exit Qt's own statics may already be gone, and a static application
+  // torn down after them crashes (the input device registry, the skin's cache).
+  static auto* app = new QApplication(argc, argv);
+  return *app;
 }

@@ -1,5 +1,6 @@
 // The output page's response graph, offscreen, all eight curves shown: one drag step of a band
-// handle from the mouse event to the graph painted, beside a repaint of the whole picture.
+// handle from the mouse event to the graph painted, beside a repaint of the whole picture, and
+// the whole output page reloaded and painted after a preset load.
 // Compare the two medians of one run; absolute times vary with the machine's load.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include "model/OutData.h"
 #include "model/OutputLinks.h"
 #include "panels/output/CFStatic.h"
+#include "panels/output/OutputDlg.h"
 #include "tests/panels/PanelServices.h"
 
 namespace {
@@ -124,5 +126,24 @@ void BM_GraphFullRepaint(benchmark::State& state) {
   SetPercentiles(state, us);
 }
 BENCHMARK(BM_GraphFullRepaint)->Unit(benchmark::kMicrosecond);
+
+// The whole output page after a preset load: the reload of every control from the current
+// output and one paint of the page with its graph. Compare its median with the full repaint's.
+void BM_OutputPageRefresh(benchmark::State& state) {
+  GraphRig rig;
+  COutputDlg page(rig.svc.Services());
+  page.show();
+  rig.Paint();
+  std::vector<double> us;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    rig.svc.events.Dispatch({lumora::ModelEvent::kImageLoaded});
+    page.repaint();
+    const auto t1 = Clock::now();
+    us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+  }
+  SetPercentiles(state, us);
+}
+BENCHMARK(BM_OutputPageRefresh)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

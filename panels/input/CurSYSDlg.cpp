@@ -99,16 +99,8 @@ CKTV_OutData& CCurSYSDlg::Out(int n) const { return *m_data.GetOutput(n); }
 CCurSYSDlg::Field CCurSYSDlg::MakeField(int nEditId, int nSpinId, int nKind, double dScale,
                                         double dOffset, const char* pszUnit, int nLower,
                                         int nUpper) {
-  Field fd;
-  fd.edit = new CNumEdit(this, nEditId);
-  fd.spin = new CNumSpin(this, nSpinId);
-  fd.spin->SetBuddy(fd.edit);
-  fd.edit->SetScale(dScale);
-  fd.edit->SetOffset(dOffset);
-  // The kind before the range, so the spin steps by that kind.
-  fd.edit->SetValueKind(nKind, QString::fromUtf8(pszUnit));
-  fd.spin->SetRange32(nLower, nUpper);
-  return fd;
+  return lumora::panels::MakeNumField(this, nEditId, nSpinId, nKind, dScale, dOffset,
+                                      QString::fromUtf8(pszUnit), nLower, nUpper);
 }
 
 void CCurSYSDlg::BuildControls() {

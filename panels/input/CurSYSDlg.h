@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 
+#include "panels/NumField.h"
 #include "panels/PageServices.h"
 
 class CCOM_EXT_LIMStatic;
@@ -52,10 +53,7 @@ class CCurSYSDlg : public QDialog, public lumora::ModelEventSink {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  struct Field {
-    CNumEdit* edit = nullptr;
-    CNumSpin* spin = nullptr;
-  };
+  using Field = lumora::panels::NumField;
   // The seven field pairs of an output, in the template's order.
   enum FieldKind {
     kLimLevel,

@@ -31,6 +31,7 @@ void RegisterShellWindows(ShotRegistry& registry) {
 void RegisterAllWindows(ShotRegistry& registry) {
   RegisterShellWindows(registry);
   RegisterGraphWindows(registry);
+  RegisterOutputPageWindows(registry);
 }
 
 namespace {

@@ -43,6 +43,8 @@ class ShotRegistry {
 void RegisterShellWindows(ShotRegistry& registry);
 // The response graph in both draw modes and the limiter and compressor dialog.
 void RegisterGraphWindows(ShotRegistry& registry);
+// The output page for each output and in the 10-band and locked layouts.
+void RegisterOutputPageWindows(ShotRegistry& registry);
 // Every window built so far.
 void RegisterAllWindows(ShotRegistry& registry);
 

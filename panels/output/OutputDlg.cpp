@@ -1,0 +1,510 @@
+#include "panels/output/OutputDlg.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
+#include "controls/ComBoxBtn.h"
+#include "controls/ControlIds.h"
+#include "controls/FontStatic.h"
+#include "controls/NumEdit.h"
+#include "controls/NumSpin.h"
+#include "controls/SharedResources.h"
+#include "controls/Skin.h"
+#include "controls/XPButton.h"
+#include "controls/dialogs/ViewMessages.h"
+#include "link/SystemItems.h"
+#include "model/DeviceImage.h"
+#include "model/Filter.h"
+#include "model/Globals.h"
+#include "model/KTVData.h"
+#include "model/OutData.h"
+#include "model/OutputLinks.h"
+#include "panels/output/CFStatic.h"
+#include "panels/output/OutputLayout.h"
+
+using lumora::panels::BandRect;
+using lumora::panels::BandRow;
+using lumora::panels::BandSpinRect;
+using lumora::panels::FindItem;
+using lumora::panels::ItemKind;
+
+namespace {
+
+// Ids of the band controls: band i adds i.
+constexpr int kFreqEdit = 5200, kFreqSpin = 5240, kQEdit = 4500, kQSpin = 4540;
+constexpr int kGainEdit = 5000, kGainSpin = 5040, kGainSlider = 5100, kBandLabel = 5280;
+constexpr int kBypass = 5320;
+// Value kinds of the numeric fields.
+constexpr int kKindFreq = 4, kKindBandwidth = 11, kKindGain = 10, kKindXover = 8, kKindMaster = 25;
+constexpr int kSlopeOffItem = 4;
+
+const QColor kLabelColour(138, 138, 138);
+const QColor kLabelLit(218, 152, 35);
+const QColor kPageColour(40, 42, 48);
+const QColor kCaptionColour(200, 200, 206);
+
+QRect ItemRect(int nId) {
+  const auto* item = FindItem(nId);
+  return item ? item->rc : QRect();
+}
+
+// The table's rectangle holds: a skinned button would take its picture's size.
+void Place(QWidget* w, const QRect& rc) {
+  w->setFixedSize(rc.size());
+  w->move(rc.topLeft());
+}
+
+QString Text(const char* pszEn, const char* pszCn) {
+  return QString::fromUtf8(g_bChineseUi ? pszCn : pszEn);
+}
+
+}  // namespace
+
+COutputDlg::COutputDlg(const lumora::PageServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_data(services.data) {
+  setFixedSize(lumora::panels::kOutputPageW, lumora::panels::kOutputPageH);
+  BuildControls();
+  BuildBands();
+  FillLists();
+  m_services.events.Subscribe(this);
+  // Attach: the graph is bound to the parameter set in output mode, output 0 first.
+  m_pGraph->SetNotifyWnd(this);
+  m_pGraph->LoadBadgeBitmap(709, 0);
+  m_pGraph->AttachModel(CCFStatic::kOutput);
+  m_pGraph->SelectOutput(0);
+  m_pGraph->SetDrawMode(CCFStatic::kOutput);
+  SetPanelLanguage();
+  SelectOutputChannel();
+}
+
+COutputDlg::~COutputDlg() {
+  m_services.events.Unsubscribe(this);
+  DetachFaders(-1);
+}
+
+void COutputDlg::DetachFaders(int nKeep) {
+  for (int n = 0; n < 8; ++n) {
+    if (n == nKeep) continue;
+    const CKTV_OutData* out = m_data.GetOutput(n);
+    if (!out) continue;
+    for (int i = 0; i < lumora::panels::kOutputBands; ++i)
+      if (CFilter* f = out->GetBand(i)) f->AttachSlider(nullptr);
+  }
+}
+
+COutputDlg::Field COutputDlg::MakeField(int nEditId, int nSpinId, int nKind, double dScale,
+                                        double dOffset, int nLower, int nUpper, const QFont& font) {
+  Field fd = lumora::panels::MakeNumField(this, nEditId, nSpinId, nKind, dScale, dOffset, QString(),
+                                          nLower, nUpper);
+  fd.edit->setFont(font);
+  connect(fd.spin, &CNumSpin::numSpinClamped, this, [this] { OnSpinClamped(); });
+  return fd;
+}
+
+void COutputDlg::BuildControls() {
+  m_pGraph = new CCFStatic(m_services, this, 4000);
+  m_pGraph->setGeometry(ItemRect(4000));
+
+  auto xp = [this](int nId) {
+    auto* b = new CXPButton(this, nId);
+    Place(b, ItemRect(nId));
+    return b;
+  };
+  auto bit = [this](int nId) {
+    auto* b = new CBitButton(this, nId);
+    Place(b, ItemRect(nId));
+    return b;
+  };
+  m_pAllBypass = xp(1976);
+  m_pGeq = xp(5686);
+  m_pEqReset = xp(5687);
+  m_pPhase = bit(4001);
+  for (int nId : {4700, 4701, 4702, 4703, 4704, 5689, 5688, 2683, 2684, 2685}) bit(nId);
+
+  m_master = MakeField(2572, 2573, kKindMaster, 1.0, 60.0, 0, 66, g_fontArial14);
+  m_master.edit->setMaxLength(6);
+  m_master.edit->setGeometry(ItemRect(2572));
+  m_master.spin->setGeometry(ItemRect(2573));
+  m_pMasterSlider = new CBitmapSlider(this, 2571);
+  m_pMasterSlider->LoadTrackBitmaps(357, 357);
+  m_pMasterSlider->LoadThumbBitmaps(358, 282, true);
+  m_pMasterSlider->SetRange(0, 66);
+  m_pMasterSlider->SetMargins(29, 6, 1, 7);
+  m_pMasterSlider->SetBuddyEdit(m_master.edit);
+  m_master.edit->SetBuddySlider(m_pMasterSlider);
+  Place(m_pMasterSlider, ItemRect(2571));
+  m_pMasterMute = bit(2574);
+  m_pMasterMute->SetBitmaps(529, 530, 531, 526, 527, 528);
+
+  m_hpFreq = MakeField(1004, 1351, kKindXover, 1.0, 0.0, 20, 20000, g_fontArial14);
+  m_lpFreq = MakeField(1005, 1352, kKindXover, 1.0, 0.0, 20, 20000, g_fontArial14);
+  for (const Field* f : {&m_hpFreq, &m_lpFreq}) {
+    f->edit->setMaxLength(7);
+    f->edit->setGeometry(ItemRect(f->edit->GetDlgCtrlID()));
+    f->spin->setGeometry(ItemRect(f->spin->GetDlgCtrlID()));
+  }
+  auto list = [this](int nId, unsigned nNotify) {
+    auto* l = new CComBoxBtn(this, nId);
+    l->SetBitmaps(697, 698);
+    l->SetFonts(&g_fontArial14, &g_fontArial14);
+    l->CreateDropList(this, nNotify);
+    Place(l, ItemRect(nId));
+    return l;
+  };
+  m_pHpType = list(1010, 1014);
+  m_pHpSlope = list(1012, 1015);
+  m_pLpType = list(1011, 1016);
+  m_pLpSlope = list(1013, 1017);
+  m_pHpType->SetDisabledBitmap(699);
+  m_pLpType->SetDisabledBitmap(699);
+  m_pHpType->SetNullWhenDisabled(true);
+  m_pLpType->SetNullWhenDisabled(true);
+}
+
+void COutputDlg::BuildBands() {
+  for (int i = 0; i < lumora::panels::kOutputBands; ++i) {
+    Band& b = m_bands[static_cast<std::size_t>(i)];
+    b.freq = MakeField(kFreqEdit + i, kFreqSpin + i, kKindFreq, 1.0, 0.0, 20, 20000, g_fontArial12);
+    b.q = MakeField(kQEdit + i, kQSpin + i, kKindBandwidth, 1.0, 0.0, 0, 295, g_fontArial12);
+    b.gain = MakeField(kGainEdit + i, kGainSpin + i, kKindGain, 0.1, 20.0, 80, 320, g_fontArial12);
+    b.fader = new CBitmapSlider(this, kGainSlider + i);
+    b.fader->LoadTrackBitmaps(610, 610);
+    b.fader->LoadThumbBitmaps(611, 611, true);
+    b.fader->SetRange(0, 240);
+    b.fader->SetMargins(7, 6, 1, 8);
+    b.fader->EnableMouseMoveNotify(true);
+    b.fader->SetScaleMode(10);
+    b.fader->SetBuddyEdit(b.gain.edit);
+    b.gain.edit->SetBuddySlider(b.fader);
+    b.label = new CFontStatic(this);
+    lumora::controls::SetControlId(*b.label, kBandLabel + i);
+    b.label->SetTextStyle(QString(), 16, kLabelColour, 0x20);
+    b.label->SetText(QString::number(i + 1));
+    b.bypass = new CXPButton(this, kBypass + i);
+    b.bypass->SetBitmaps(8832, 8833, 8833, 8830, 8831, 8831);
+  }
+  m_pShapeFirstShelf = new CBitButton(this, 2818);
+  m_pShapeFirstShelf->SetBitmaps(2833, 2834, 2835, 2835, 2835, 2835);
+  m_pShapeFirstPeak = new CBitButton(this, 2820);
+  m_pShapeFirstPeak->SetBitmaps(2830, 2831, 2832, 2832, 2832, 2832);
+  m_pShapeLastPeak = new CBitButton(this, 2821);
+  m_pShapeLastPeak->SetBitmaps(2830, 2831, 2832, 2832, 2832, 2832);
+  m_pShapeLastShelf = new CBitButton(this, 2822);
+  m_pShapeLastShelf->SetBitmaps(2836, 2837, 2838, 2838, 2838, 2838);
+  auto shelf = [this](int nId, unsigned nNotify) {
+    auto* l = new CComBoxBtn(this, nId);
+    l->SetBitmaps(2827, 2828);
+    l->CreateDropList(this, nNotify);
+    l->AddString(QStringLiteral("6dB"));
+    l->AddString(QStringLiteral("12dB"));
+    return l;
+  };
+  m_pShelfFirst = shelf(2823, 2825);
+  m_pShelfBand8 = shelf(9578, 9579);
+  m_pShelfBand10 = shelf(2824, 2826);
+  LayoutBands(lumora::panels::kOutputBands);
+}
+
+void COutputDlg::FillLists() {
+  const bool bCn = g_bChineseUi;
+  for (CComBoxBtn* l : {m_pHpType, m_pLpType}) {
+    const int nSel = l->GetCurSel();
+    l->ResetContent();
+    if (bCn) {
+      for (const char* s : {"宁克-锐", "巴特沃斯", "贝塞尔"}) l->AddString(QString::fromUtf8(s));
+    } else {
+      for (const char* s : {"Link_Ril", "Butter_W", "Bessel"}) l->AddString(QString::fromUtf8(s));
+    }
+    if (nSel >= 0) l->SetCurSel(nSel);
+  }
+  for (CComBoxBtn* l : {m_pHpSlope, m_pLpSlope}) {
+    const int nSel = l->GetCurSel();
+    l->ResetContent();
+    for (const char* s : {"6dB/Oct", "12dB/Oct", "18dB/Oct", "24dB/Oct"})
+      l->AddString(QString::fromUtf8(s));
+    l->AddString(bCn ? QString::fromUtf8("关闭") : QStringLiteral("OFF"));
+    if (nSel >= 0) l->SetCurSel(nSel);
+  }
+}
+
+CKTV_OutData& COutputDlg::Current() const { return *m_data.GetOutput(g_nCurOut); }
+
+bool COutputDlg::TenBandMode() const {
+  return g_DevSys.system_data[lumora::link::kEqModeByte] != 0;
+}
+
+bool COutputDlg::Locked() const { return g_bDataLocked; }
+
+void COutputDlg::OnSpinClamped() {
+  if (m_bReloading) {
+    m_bClamped = true;
+    return;
+  }
+  m_services.host.PostViewMessage(WM_DATA_ERROR, 0, 0);
+}
+
+void COutputDlg::LayoutBands(int nShown) {
+  const bool bLocked = Locked();
+  const int nLast = lumora::panels::LastShelfBand(g_nCurOut);
+  for (int i = 0; i < lumora::panels::kOutputBands; ++i) {
+    Band& b = m_bands[static_cast<std::size_t>(i)];
+    const QPoint d(lumora::panels::BandOffset(i, nShown), 0);
+    b.label->setGeometry(BandRect(BandRow::kLabel, i).translated(d));
+    b.freq.edit->setGeometry(BandRect(BandRow::kFreq, i).translated(d));
+    b.freq.spin->setGeometry(BandSpinRect(BandRow::kFreq, i).translated(d));
+    b.q.edit->setGeometry(BandRect(BandRow::kQ, i).translated(d));
+    b.q.spin->setGeometry(BandSpinRect(BandRow::kQ, i).translated(d));
+    b.gain.edit->setGeometry(BandRect(BandRow::kGain, i).translated(d));
+    b.gain.spin->setGeometry(BandSpinRect(BandRow::kGain, i).translated(d));
+    b.fader->setGeometry(BandRect(BandRow::kFader, i).translated(d));
+    Place(b.bypass, BandRect(BandRow::kBypass, i).translated(d));
+    const bool bShow = i < nShown && !bLocked;
+    for (QWidget* w : {static_cast<QWidget*>(b.label), static_cast<QWidget*>(b.freq.edit),
+                       static_cast<QWidget*>(b.freq.spin), static_cast<QWidget*>(b.q.edit),
+                       static_cast<QWidget*>(b.q.spin), static_cast<QWidget*>(b.gain.edit),
+                       static_cast<QWidget*>(b.gain.spin), static_cast<QWidget*>(b.fader),
+                       static_cast<QWidget*>(b.bypass)})
+      w->setVisible(bShow);
+  }
+  // The shape toggles and shelf lists move with their band.
+  const QPoint d0(lumora::panels::BandOffset(0, nShown), 0);
+  Place(m_pShapeFirstShelf, lumora::panels::ShapeToggleRect(0, 0).translated(d0));
+  Place(m_pShapeFirstPeak, lumora::panels::ShapeToggleRect(0, 1).translated(d0));
+  Place(m_pShelfFirst, lumora::panels::ShelfListRect(0).translated(d0));
+  const QPoint dl(lumora::panels::BandOffset(nLast, nShown), 0);
+  Place(m_pShapeLastPeak, lumora::panels::ShapeToggleRect(nLast, 0).translated(dl));
+  Place(m_pShapeLastShelf, lumora::panels::ShapeToggleRect(nLast, 1).translated(dl));
+  Place(m_pShelfBand8, lumora::panels::ShelfListRect(7).translated(
+                           QPoint(lumora::panels::BandOffset(7, nShown), 0)));
+  Place(m_pShelfBand10, lumora::panels::ShelfListRect(9).translated(
+                            QPoint(lumora::panels::BandOffset(9, nShown), 0)));
+  for (QWidget* w :
+       {static_cast<QWidget*>(m_pShapeFirstShelf), static_cast<QWidget*>(m_pShapeFirstPeak),
+        static_cast<QWidget*>(m_pShapeLastPeak), static_cast<QWidget*>(m_pShapeLastShelf)})
+    w->setVisible(!bLocked);
+}
+
+void COutputDlg::RefreshBandValues() {
+  CKTV_OutData& out = Current();
+  // Only the shown output's bands move the faders: an edit of another output of the link
+  // group must not move them, and no filter keeps a fader past the page.
+  DetachFaders(g_nCurOut);
+  m_pAllBypass->SetChecked(out.UpdateAllBypassed());
+  m_pGeq->SetChecked(out.GetGeqMode() != 0);
+  for (int i = 0; i < lumora::panels::kOutputBands; ++i) {
+    Band& b = m_bands[static_cast<std::size_t>(i)];
+    CFilter* f = out.GetBand(i);
+    if (!f) continue;
+    b.q.spin->SetPos(f->GetBandwidthIndex());
+    b.freq.spin->SetPos(f->GetFreq());
+    b.gain.spin->SetPos(f->GetGainCode());
+    b.fader->SetValue(f->GetGainCode());
+    f->AttachSlider(b.fader);
+    b.bypass->SetChecked(f->IsBypassed());
+  }
+}
+
+void COutputDlg::RefreshShelfShapes(int nShown) {
+  CKTV_OutData& out = Current();
+  const bool bLocked = Locked();
+  m_pShelfBand8->hide();
+  m_pShelfBand10->hide();
+  const CFilter* first = out.GetBand(0);
+  const bool bFirstShelf = first && first->GetType() == CFilter::kLowShelf;
+  m_pShapeFirstShelf->SetToggled(bFirstShelf);
+  m_pShapeFirstPeak->SetToggled(!bFirstShelf);
+  m_pShelfFirst->setVisible(bFirstShelf && !bLocked);
+  if (bFirstShelf && first) m_pShelfFirst->SetCurSel(first->GetSlope());
+  m_bands[0].q.edit->setVisible(!bFirstShelf && !bLocked);
+  const int nLast = lumora::panels::LastShelfBand(g_nCurOut);
+  const CFilter* last = out.GetBand(nLast);
+  const bool bLastShelf = last && last->GetType() == CFilter::kHighShelf;
+  CComBoxBtn* pList = nLast == 7 ? m_pShelfBand8 : m_pShelfBand10;
+  m_pShapeLastShelf->SetToggled(bLastShelf);
+  m_pShapeLastPeak->SetToggled(!bLastShelf);
+  pList->setVisible(bLastShelf && !bLocked);
+  if (bLastShelf && last) pList->SetCurSel(last->GetSlope());
+  m_bands[static_cast<std::size_t>(nLast)].q.edit->setVisible(!bLastShelf && !bLocked &&
+                                                              nLast < nShown);
+}
+
+void COutputDlg::RefreshCrossover() {
+  CKTV_OutData& out = Current();
+  FillLists();
+  struct Side {
+    CFilter* f;
+    Field& fd;
+    CComBoxBtn* type;
+    CComBoxBtn* slope;
+    bool bOff;
+    int nOffHz;
+    bool* pbShown;
+  };
+  const int n = g_nCurOut;
+  const Side sides[] = {
+      {out.GetHighPass(), m_hpFreq, m_pHpType, m_pHpSlope, out.GetHighPassOff() != 0, 20,
+       &g_bHpOffShown[n]},
+      {out.GetLowPass(), m_lpFreq, m_pLpType, m_pLpSlope, out.GetLowPassOff() != 0, 20000,
+       &g_bLpOffShown[n]},
+  };
+  for (const Side& s : sides) {
+    if (!s.f) continue;
+    s.fd.spin->SetPos(s.f->GetFreq());
+    s.type->SetCurSel(s.f->GetCharacteristic());
+    int nSel = s.f->GetSlope();
+    *s.pbShown = s.bOff;
+    if (s.bOff) {
+      nSel = kSlopeOffItem;
+      s.fd.edit->SetValue(s.nOffHz);
+    }
+    s.fd.edit->setEnabled(!s.bOff);
+    s.slope->SetCurSel(nSel);
+    s.type->EnableWindow(nSel != 0);
+  }
+}
+
+void COutputDlg::SelectOutputChannel() {
+  ++m_nReloads;
+  m_bReloading = true;
+  m_bClamped = false;
+  const int nShown = lumora::panels::BandCount(g_nCurOut, TenBandMode());
+  LayoutBands(nShown);
+  RefreshBandValues();
+  RefreshShelfShapes(nShown);
+  RefreshCrossover();
+  ClearBandFocus();
+  m_pPhase->SetToggled(Current().GetPolarity() != 0);
+  m_pGraph->SelectOutput(g_nCurOut);
+  m_bReloading = false;
+  // Data that had to be clamped is told once, after the whole page shows the output.
+  if (m_bClamped) m_services.host.PostViewMessage(WM_DATA_ERROR, 0, 0);
+  update();
+}
+
+void COutputDlg::SelectOutput(int n) {
+  if (n == g_nCurOut || n < 0 || n >= 8) return;
+  g_nCurOut = n;
+  SelectOutputChannel();
+  m_pGraph->update();
+}
+
+void COutputDlg::ShowPanel(int nCmdShow) { setVisible(nCmdShow != 0); }
+
+void COutputDlg::RefreshAll() {
+  SelectOutputChannel();
+  ShowMasterVolume();
+}
+
+void COutputDlg::SetPanelLanguage() {
+  FillLists();
+  m_pPhase->SetBitmaps(g_bChineseUi ? 4360 : 4350, g_bChineseUi ? 4361 : 4351,
+                       g_bChineseUi ? 4362 : 4352, g_bChineseUi ? 4363 : 4353,
+                       g_bChineseUi ? 4364 : 4354, g_bChineseUi ? 4365 : 4355);
+  update();
+}
+
+void COutputDlg::EnsureEditFocus() {
+  m_bands[0].freq.edit->setFocus();
+  HighlightBandLabel(0, true);
+}
+
+void COutputDlg::ShowMasterVolume() {}
+
+void COutputDlg::SetEncryptedView(bool bLocked) {
+  const bool bShow = !bLocked;
+  for (QWidget* w : {static_cast<QWidget*>(m_pHpType), static_cast<QWidget*>(m_lpFreq.edit),
+                     static_cast<QWidget*>(m_lpFreq.spin), static_cast<QWidget*>(m_hpFreq.edit),
+                     static_cast<QWidget*>(m_hpFreq.spin), static_cast<QWidget*>(m_pLpType),
+                     static_cast<QWidget*>(m_pLpSlope), static_cast<QWidget*>(m_pAllBypass),
+                     static_cast<QWidget*>(m_pEqReset), static_cast<QWidget*>(m_pHpSlope),
+                     static_cast<QWidget*>(m_pGraph)})
+    w->setVisible(bShow);
+  // The bands follow the lock in the reload's own layout.
+  LayoutBands(lumora::panels::BandCount(g_nCurOut, TenBandMode()));
+  RefreshShelfShapes(lumora::panels::BandCount(g_nCurOut, TenBandMode()));
+  update();
+}
+
+void COutputDlg::RefreshLinkedOutputs(int) {}
+void COutputDlg::ApplyMapLock() {}
+
+void COutputDlg::SetEqMode(bool) { SelectOutputChannel(); }
+
+void COutputDlg::RefreshBands() {
+  RefreshBandValues();
+  ClearBandFocus();
+}
+
+void COutputDlg::ValidateMapLock() {}
+void COutputDlg::LoadSpeakerRoles() {}
+void COutputDlg::SetEqModeButton(bool) {}
+void COutputDlg::SetCurveBarEqMode(bool) {}
+void COutputDlg::SetLinkButton(bool) {}
+
+void COutputDlg::RedrawGraph(int nBand) { m_pGraph->RedrawGraph(nBand); }
+
+QRect COutputDlg::GraphRect() const { return m_pGraph->geometry(); }
+
+void COutputDlg::OnModelEvent(const lumora::ModelNotice& notice) {
+  switch (notice.what) {
+    case lumora::ModelEvent::kLockChanged:
+      SetEncryptedView(notice.nValue != 0);
+      break;
+    case lumora::ModelEvent::kImageLoaded:
+    case lumora::ModelEvent::kEqMode:
+      SelectOutputChannel();
+      break;
+    case lumora::ModelEvent::kLanguage:
+      SetPanelLanguage();
+      break;
+    default:
+      break;
+  }
+}
+
+void COutputDlg::HighlightBandLabel(int nBand, bool bOn) {
+  if (m_nLabelLit >= 0)
+    m_bands[static_cast<std::size_t>(m_nLabelLit)].label->SetTextColor(kLabelColour);
+  m_nLabelLit = -1;
+  if (bOn && nBand >= 0 && nBand < lumora::panels::kOutputBands) {
+    m_bands[static_cast<std::size_t>(nBand)].label->SetTextColor(kLabelLit);
+    m_nLabelLit = nBand;
+  }
+}
+
+void COutputDlg::HighlightBandEdit(int nBand, int nWhich, bool bOn) {
+  if (m_pEditLit) m_pEditLit->SetHighlight(false);
+  m_pEditLit = nullptr;
+  if (!bOn || nBand < 0 || nBand >= lumora::panels::kOutputBands) return;
+  Band& b = m_bands[static_cast<std::size_t>(nBand)];
+  m_pEditLit = nWhich == 0 ? b.freq.edit : nWhich == 1 ? b.q.edit : b.gain.edit;
+  m_pEditLit->SetHighlight(true);
+}
+
+void COutputDlg::ClearBandFocus() {
+  HighlightBandLabel(-1, false);
+  HighlightBandEdit(-1, 0, false);
+  m_pGraph->RedrawGraph(-1);
+}
+
+QWidget* COutputDlg::Control(int nId) const {
+  for (QWidget* w : findChildren<QWidget*>())
+    if (lumora::controls::ControlId(*w) == nId) return w;
+  return nullptr;
+}
+
+void COutputDlg::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), kPageColour);
+  p.setPen(kCaptionColour);
+  p.setFont(g_fontArial12);
+  for (const auto& item : lumora::panels::OutputPageItems()) {
+    if (item.kind != ItemKind::kCaption) continue;
+    p.drawText(item.rc, Qt::AlignLeft | Qt::AlignVCenter,
+               Text(item.pszCaptionEn, item.pszCaptionCn));
+  }
+  // A locked preset covers the graph and the band block.
+  if (Locked()) p.fillRect(lumora::panels::kLockCover, QColor(20, 20, 24));
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The output page: one output's 31 bands and crossovers under its response graph, the master
+// block, the page-wide buttons and (later) the eight output strips and the curve toggles. It is
+// built from the layout table (OutputLayout.h) and reloaded from the current output by
+// SelectOutputChannel; it writes the model and never builds a frame.
+#include <QWidget>
+#include <array>
+
+#include "panels/NumField.h"
+#include "panels/PageInterfaces.h"
+#include "panels/PageServices.h"
+
+class CBitButton;
+class CBitmapSlider;
+class CCFStatic;
+class CComBoxBtn;
+class CFontStatic;
+class CKTV_Data;
+class CKTV_OutData;
+class CNumEdit;
+class CNumSpin;
+class CXPButton;
+
+class COutputDlg : public QWidget, public OutputPage, public lumora::ModelEventSink {
+  Q_OBJECT
+ public:
+  explicit COutputDlg(const lumora::PageServices& services, QWidget* parent = nullptr);
+  ~COutputDlg() override;
+
+  // ---- OutputPage.
+  QWidget* Widget() override { return this; }
+  void ShowPanel(int nCmdShow) override;
+  void RefreshAll() override;
+  void SelectOutputChannel() override;
+  void SetPanelLanguage() override;
+  void EnsureEditFocus() override;
+  void ShowMasterVolume() override;
+  void SetEncryptedView(bool bLocked) override;
+  void RefreshLinkedOutputs(int nOutput) override;
+  void ApplyMapLock() override;
+  void SetEqMode(bool bTenBands) override;
+  void RefreshBands() override;
+  void ValidateMapLock() override;
+  void LoadSpeakerRoles() override;
+  void SetEqModeButton(bool bToggled) override;
+  void SetCurveBarEqMode(bool bToggled) override;
+  void SetLinkButton(bool bToggled) override;
+  void RedrawGraph(int nBand) override;
+  QRect GraphRect() const override;
+
+  void OnModelEvent(const lumora::ModelNotice& notice) override;
+
+  // Makes output n current and reloads the page; nothing when n is already current.
+  void SelectOutput(int n);
+  // The band-number and edit highlights every editor uses (which: 0 frequency, 1 bandwidth,
+  // 2 gain).
+  void HighlightBandLabel(int nBand, bool bOn);
+  void HighlightBandEdit(int nBand, int nWhich, bool bOn);
+  void ClearBandFocus();
+
+  // The control with a template id, for the tests and the screenshots.
+  QWidget* Control(int nId) const;
+  int ReloadCount() const { return m_nReloads; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  using Field = lumora::panels::NumField;
+  struct Band {
+    CFontStatic* label = nullptr;
+    Field freq, q, gain;
+    CBitmapSlider* fader = nullptr;
+    CXPButton* bypass = nullptr;
+  };
+
+  void BuildControls();
+  void BuildBands();
+  Field MakeField(int nEditId, int nSpinId, int nKind, double dScale, double dOffset, int nLower,
+                  int nUpper, const QFont& font);
+  // Places the six controls of every band for the current output, and shows or hides them.
+  void LayoutBands(int nShown);
+  void RefreshBandValues();
+  void RefreshShelfShapes(int nShown);
+  void RefreshCrossover();
+  void FillLists();
+  CKTV_OutData& Current() const;
+  bool TenBandMode() const;
+  bool Locked() const;
+  void OnSpinClamped();
+  // Every band of every output but nKeep (-1: all) lets go of its fader.
+  void DetachFaders(int nKeep);
+
+  lumora::PageServices m_services;
+  CKTV_Data& m_data;
+  CCFStatic* m_pGraph = nullptr;
+  std::array<Band, 31> m_bands{};
+  CBitButton* m_pShapeFirstShelf = nullptr;  // 2818
+  CBitButton* m_pShapeFirstPeak = nullptr;   // 2820
+  CBitButton* m_pShapeLastPeak = nullptr;    // 2821
+  CBitButton* m_pShapeLastShelf = nullptr;   // 2822
+  CComBoxBtn* m_pShelfFirst = nullptr;       // 2823
+  CComBoxBtn* m_pShelfBand8 = nullptr;       // 9578
+  CComBoxBtn* m_pShelfBand10 = nullptr;      // 2824
+  Field m_hpFreq, m_lpFreq, m_master;
+  CComBoxBtn* m_pHpType = nullptr;
+  CComBoxBtn* m_pLpType = nullptr;
+  CComBoxBtn* m_pHpSlope = nullptr;
+  CComBoxBtn* m_pLpSlope = nullptr;
+  CBitmapSlider* m_pMasterSlider = nullptr;
+  CBitButton* m_pMasterMute = nullptr;
+  CBitButton* m_pPhase = nullptr;
+  CXPButton* m_pAllBypass = nullptr;
+  CXPButton* m_pGeq = nullptr;
+  CXPButton* m_pEqReset = nullptr;
+  int m_nLabelLit = -1;
+  CNumEdit* m_pEditLit = nullptr;
+  // A spin clamped a model value while the page reloaded: one notice after the reload.
+  bool m_bReloading = false;
+  bool m_bClamped = false;
+  int m_nReloads = 0;
+};

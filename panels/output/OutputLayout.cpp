@@ -1,0 +1,135 @@
+#include "panels/output/OutputLayout.h"
+
+#include <algorithm>
+
+namespace lumora::panels {
+namespace {
+
+// The band block: bands from x 116 at a pitch of 36 px (band 31 ends left of the curve toggles),
+// between the graph (bottom 170) and the lock cover's lower edge (411). The fader's track picture
+// is 36 x 150 and fixes the tall row.
+constexpr int kBandX = 116;
+constexpr int kEditW = 28, kSpinW = 8, kRowH = 16;
+constexpr int kLabelY = 172, kFreqY = 189, kQY = 206, kGainY = 223, kFaderY = 240, kFaderH = 150;
+constexpr int kBypassY = 392;
+constexpr int kCaptionX = 80, kCaptionW = 34;
+
+constexpr int kXoverX = 1150, kXoverW = 110;
+constexpr int kMasterX = 8;
+
+// Ids of the page's fixed controls.
+constexpr LayoutItem kItems[] = {
+    {4000, ItemKind::kGraph, {188, 10, 1040, 160}, nullptr, nullptr},
+    {2847, ItemKind::kCurveToggles, {1233, 10, 35, 190}, nullptr, nullptr},
+    // The page-wide buttons in the left column, below the car picture, clear of the row captions.
+    {1976, ItemKind::kButton, {4, 176, 35, 20}, nullptr, nullptr},
+    {5686, ItemKind::kButton, {41, 176, 35, 20}, nullptr, nullptr},
+    {5687, ItemKind::kButton, {4, 200, 35, 20}, nullptr, nullptr},
+    {4001, ItemKind::kButton, {41, 200, 35, 20}, nullptr, nullptr},
+    {4700, ItemKind::kButton, {4, 232, 35, 20}, nullptr, nullptr},
+    {4701, ItemKind::kButton, {41, 232, 35, 20}, nullptr, nullptr},
+    {4702, ItemKind::kButton, {4, 256, 35, 20}, nullptr, nullptr},
+    {4703, ItemKind::kButton, {41, 256, 35, 20}, nullptr, nullptr},
+    {4704, ItemKind::kButton, {4, 280, 35, 20}, nullptr, nullptr},
+    {5689, ItemKind::kButton, {41, 280, 35, 20}, nullptr, nullptr},
+    {5688, ItemKind::kButton, {4, 312, 72, 24}, nullptr, nullptr},
+    {2683, ItemKind::kButton, {4, 344, 22, 18}, nullptr, nullptr},
+    {2684, ItemKind::kButton, {29, 344, 22, 18}, nullptr, nullptr},
+    {2685, ItemKind::kButton, {54, 344, 22, 18}, nullptr, nullptr},
+    // Row captions left of the band block.
+    {0, ItemKind::kCaption, {kCaptionX, kFreqY, kCaptionW, kRowH}, "Freq", "频率"},
+    {0, ItemKind::kCaption, {kCaptionX, kQY, kCaptionW, kRowH}, "Q", "Q值"},
+    {0, ItemKind::kCaption, {kCaptionX, kGainY, kCaptionW, kRowH}, "Gain", "增益"},
+    // The master block left of the strips.
+    {0, ItemKind::kCaption, {kMasterX, 445, 110, 14}, "MASTER", "总音量"},
+    {2571, ItemKind::kSlider, {kMasterX + 22, 462, 64, 150}, nullptr, nullptr},
+    {2572, ItemKind::kEdit, {kMasterX + 10, 616, 76, 18}, nullptr, nullptr},
+    {2573, ItemKind::kSpin, {kMasterX + 86, 616, 10, 18}, nullptr, nullptr},
+    {2574, ItemKind::kButton, {kMasterX + 10, 636, 86, 18}, nullptr, nullptr},
+    // The crossover block right of the strips.
+    {0, ItemKind::kCaption, {kXoverX, 445, kXoverW, 14}, "HIGH PASS", "高通"},
+    {1004, ItemKind::kEdit, {kXoverX, 462, kXoverW - 10, 18}, nullptr, nullptr},
+    {1351, ItemKind::kSpin, {kXoverX + kXoverW - 10, 462, 10, 18}, nullptr, nullptr},
+    {1010, ItemKind::kList, {kXoverX, 484, kXoverW, 20}, nullptr, nullptr},
+    {1012, ItemKind::kList, {kXoverX, 506, kXoverW, 20}, nullptr, nullptr},
+    {0, ItemKind::kCaption, {kXoverX, 545, kXoverW, 14}, "LOW PASS", "低通"},
+    {1005, ItemKind::kEdit, {kXoverX, 562, kXoverW - 10, 18}, nullptr, nullptr},
+    {1352, ItemKind::kSpin, {kXoverX + kXoverW - 10, 562, 10, 18}, nullptr, nullptr},
+    {1011, ItemKind::kList, {kXoverX, 584, kXoverW, 20}, nullptr, nullptr},
+    {1013, ItemKind::kList, {kXoverX, 606, kXoverW, 20}, nullptr, nullptr},
+};
+
+int RowY(BandRow row) {
+  switch (row) {
+    case BandRow::kLabel:
+      return kLabelY;
+    case BandRow::kFreq:
+      return kFreqY;
+    case BandRow::kQ:
+      return kQY;
+    case BandRow::kGain:
+      return kGainY;
+    case BandRow::kFader:
+      return kFaderY;
+    case BandRow::kBypass:
+      return kBypassY;
+  }
+  return 0;
+}
+
+}  // namespace
+
+QRect BandRect(BandRow row, int nBand) {
+  const int x = kBandX + kBandPitch * nBand;
+  switch (row) {
+    case BandRow::kLabel:
+      return {x, kLabelY, 18, kRowH};
+    case BandRow::kFader:
+      return {x, kFaderY, kBandPitch, kFaderH};
+    case BandRow::kBypass:
+      return {x + 1, kBypassY, kBandPitch - 2, kRowH};
+    default:
+      return {x, RowY(row), kEditW, kRowH};
+  }
+}
+
+QRect BandSpinRect(BandRow row, int nBand) {
+  return {kBandX + kBandPitch * nBand + kEditW, RowY(row), kSpinW, kRowH};
+}
+
+QRect ShapeToggleRect(int nBand, int nWhich) {
+  return {kBandX + kBandPitch * nBand + 18 + 9 * nWhich, kLabelY, 9, kRowH};
+}
+
+QRect ShelfListRect(int nBand) { return {kBandX + kBandPitch * nBand, kQY, kBandPitch, kRowH}; }
+
+int BandCount(int nOutput, bool bTenBandMode) {
+  return bTenBandMode || nOutput >= 6 ? kTenBands : kOutputBands;
+}
+
+BandLayout ComputeBandLayout(int nOutput, bool bTenBandMode, bool bLocked, bool bChinese) {
+  BandLayout l;
+  l.nShown = BandCount(nOutput, bTenBandMode);
+  l.bShifted = l.nShown == kTenBands;
+  l.nVisible = bLocked ? 0 : l.nShown;
+  l.nBackground = bLocked ? (bChinese ? 784 : 785) : (bChinese ? 287 : 286);
+  return l;
+}
+
+int BandOffset(int nBand, int nShown) {
+  return nShown == kTenBands && nBand < kTenBands ? kTenBandShift * nBand : 0;
+}
+
+int LastShelfBand(int nOutput) { return nOutput == 4 || nOutput == 5 ? 7 : 9; }
+
+std::span<const LayoutItem> OutputPageItems() { return kItems; }
+
+const LayoutItem* FindItem(int nId) {
+  const auto it = std::find_if(std::begin(kItems), std::end(kItems),
+                               [nId](const LayoutItem& i) { return i.nId == nId; });
+  return it == std::end(kItems) ? nullptr : &*it;
+}
+
+QRect StripRect(int nOutput) { return {128 + 130 * nOutput, 443, 106, 212}; }
+
+}  // namespace lumora::panels
