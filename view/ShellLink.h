@@ -33,6 +33,10 @@ class ShellLink : public lumora::DeviceSenders {
   virtual void MuteForTransfer(bool bRestore) = 0;
   // Copies one output's EQ onto another and queues the target's block (caller holds g_csSend).
   virtual void CopyOutputEq(int nFrom, int nTo) = 0;
+  // Copies the EQ across every valid output pair (direction 0: first onto second) with the
+  // master muted and sets the link groups, all under one hold of the send lock so the worker
+  // never sends half of a linked change. False when no pair is valid.
+  bool LinkOutputPairs(int nDirection);
   // Sends the whole current preset as the given preset, selecting it when asked.
   virtual void SendAllToDevice(int nPreset, bool bSelect) = 0;
 
