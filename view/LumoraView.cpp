@@ -29,6 +29,7 @@
 #include "controls/dialogs/ModalSeam.h"
 #include "link/LinkGlobals.h"
 #include "model/Conversions.h"
+#include "model/CurrentPreset.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
@@ -70,7 +71,6 @@ constexpr int kWidth = 1284, kHeight = 724;
 constexpr int kPageAreaWidth = 1270, kPageAreaHeight = 656;
 constexpr int kBackCn = 285, kBackEn = 284;
 constexpr int kOutputPage = 0 + 1, kInputPage = 0, kLevelPage = 2;
-constexpr int kPresetNameSize = 16;
 
 // Input types shown by the entries of the input-type list.
 constexpr int kEntryType[4] = {1, 3, 2, 5};
@@ -748,14 +748,8 @@ bool CLumoraView::ApplyLinkPairs(int nDirection) { return m_pLink->LinkOutputPai
 
 void CLumoraView::LoadDefaultData() {
   BindDocument(m_pData);
-  g_bDataLocked = false;
-  g_bUnlocked = false;
   g_bOutMapDirty = false;
-  {
-    std::lock_guard lock(g_csSend);
-    LoadDefaultOutputBlocks();
-  }
-  if (m_pData) m_pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
+  lumora::model::ResetOutputsToDefaults(m_pData);
   ClearOutputLinks();
   RefreshPanels();
   if (m_pLink->IsLinked()) m_pLink->SendAllToDevice(0, true);
@@ -764,15 +758,7 @@ void CLumoraView::LoadDefaultData() {
 }
 
 void CLumoraView::OnLockStateChanged() {
-  bool bTenBands = false;
-  {
-    std::lock_guard lock(g_csSend);
-    if (g_bDataLocked) g_strLockPassword = lumora::model::ReadLockPassword(g_CurPreset);
-    std::uint8_t& mode = g_CurPreset.data()[kLockEqModeOffset];
-    if (mode > 1) mode = 0;
-    g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = mode;
-    bTenBands = mode != 0;
-  }
+  const bool bTenBands = lumora::model::AdoptPresetLockState();
   // The lock state, the EQ mode (the curves are laid out for it), then the whole image.
   OnModelNotice({lumora::ModelEvent::kLockChanged, -1, g_bDataLocked ? 1 : 0});
   OnModelNotice({lumora::ModelEvent::kEqMode, -1, bTenBands ? 1 : 0});
@@ -824,17 +810,8 @@ void CLumoraView::StopAndClose() {
   emit closeRequested();
 }
 
-namespace {
-// The current preset's name (bytes 0..15 of the image), trimmed, for display.
-QString CurrentPresetName() {
-  std::lock_guard lock(g_csSend);
-  return QString::fromStdString(
-      lumora::platform::DeviceTextToUtf8(BytesToString(g_CurPreset.data(), kPresetNameSize)));
-}
-}  // namespace
-
 void CLumoraView::ShowPresetName() {
-  const QString name = CurrentPresetName();
+  const QString name = QString::fromStdString(lumora::model::ReadPresetName());
   m_btnPresetName->SetToggled(!name.isEmpty());
   const bool bCustom = g_DevSys.cur_password_data[0] == 0 && name == g_strCustom;
   m_btnPresetName->setText(bCustom && g_bChineseUi ? QString::fromUtf8("自定义") : name);
