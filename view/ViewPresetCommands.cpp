@@ -114,12 +114,7 @@ SaveOutcome CViewPresetCommands::SavePresetFile() {
   const auto chosen = AskPath(kPresetFolder, false);
   if (!chosen) return SaveOutcome::Cancelled;
   const QString path = WithExtension(*chosen, "qwhs", "vxsh");
-  lumora::view::FileResult result;
-  {
-    std::lock_guard lock(g_csSend);
-    if (CKTV_Data* pData = m_view.Data()) pData->FillDeviceImage();
-    result = m_JsonFile.SavePreset(g_DevSys, g_CurPreset, path.toStdString());
-  }
+  const auto result = m_JsonFile.SaveCurrentPreset(m_view.Data(), path.toStdString());
   if (!result) {
     ShowFileMessage(result.msg, PromptId());
     return SaveOutcome::Failed;
@@ -255,12 +250,7 @@ bool CViewPresetCommands::SaveOutputMapFile() {
   if (!chosen) return false;
   const QString path = WithExtension(*chosen, "znac");
   StoreFolder(kMapFolder, path);
-  lumora::view::FileResult result;
-  {
-    std::lock_guard lock(g_csSend);
-    if (CKTV_Data* pData = m_view.Data()) pData->StoreCrossovers();
-    result = m_Doc.SerializeTableFile(path.toStdString(), true);
-  }
+  const auto result = m_Doc.SaveTableFile(m_view.Data(), path.toStdString());
   if (!result) {
     ShowFileMessage(result.msg, PromptId());
     return false;
