@@ -178,36 +178,21 @@ bool CViewPresetCommands::LoadAllPresetsFile() {
     default:
       return false;
   }
-  // The worker must never send a half-loaded or half-queued set: hold the send lock from the
-  // read to the last queued frame. It is released before any message box.
-  std::unique_lock lock(g_csSend);
   lumora::view::FileResult result;
-  if (bJson) {
-    result = m_JsonFile.LoadAllPresets(strPath);
-  } else {
-    g_bBulkQueued = false;
-    result = m_Doc.SerializeAllPresets(strPath);
-  }
-  if (!result) {
-    lock.unlock();
+  const auto loaded = m_view.Link().LoadAllPresets(m_view.Data(), [&] {
+    if (bJson) {
+      result = m_JsonFile.LoadAllPresets(strPath);
+    } else {
+      g_bBulkQueued = false;
+      result = m_Doc.SerializeAllPresets(strPath);
+    }
+    return static_cast<bool>(result);
+  });
+  if (!loaded) {
     ShowFileMessage(result.msg, PromptId());
     return false;
   }
-  const int nType = g_DevSys.pc_source_set[0];
-  g_nCurInput = nType;
-  CKTV_Data* pData = m_view.Data();
-  // Either kind: the parameter set takes the file's current preset at once; left out after an
-  // older file, it kept the previous preset and the next fill wrote that over the file.
-  if (pData) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
-  const bool bMapUnlocked = m_view.Link().RecalcSpeakerRoles(false);
-  m_view.Link().SendAllPresets();
-  g_ChannelCopy.Reset();
-  // A locked current preset arrives with its password in plain in the image; without taking it
-  // the right password would be refused at the next unlock.
-  if (g_bDataLocked) g_strLockPassword = lumora::model::ReadLockPassword(g_CurPreset);
-  const bool bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
-  lock.unlock();
-  FinishAllPresetsLoad(bJson, nType, bMapUnlocked, bTenBands);
+  FinishAllPresetsLoad(bJson, loaded->nInputType, loaded->bMapUnlocked, loaded->bTenBands);
   return true;
 }
 
