@@ -1,5 +1,7 @@
 #include "model/CurrentPreset.h"
 
+#include <cstring>
+
 #include "model/Conversions.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
@@ -59,6 +61,41 @@ void UnmaskCurrentPreset(bool bOlderFileLoaded) {
   const auto state = UnmaskReadPreset(g_CurPreset, bOlderFileLoaded);
   g_bDataLocked = state.bLocked;
   if (state.bLocked) g_strLockPassword = state.password;
+}
+
+std::string ReadStoredPresetName(int nSlot) {
+  SendLock lock(g_csSend);
+  return lumora::platform::DeviceTextToUtf8(
+      BytesToString(g_StoredPreset[nSlot - 1].data(), kPresetNameSize));
+}
+
+void TakeStoredPresetHeader(int nSlot) {
+  SendLock lock(g_csSend);
+  PresetImage& slot = g_StoredPreset[nSlot - 1];
+  std::memcpy(g_CurPreset.data(), slot.data(), kPresetNameSize);
+  std::uint8_t& mode = slot.data()[kLockEqModeOffset];
+  if (mode == ' ') mode = 0;
+  g_CurPreset.data()[kLockEqModeOffset] = mode;
+  g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = mode;
+}
+
+bool IsStoredNameTaken(int nSlot, const std::uint8_t* pName, int nLen) {
+  SendLock lock(g_csSend);
+  return IsPresetNameUsed(nSlot - 1, pName, true, nLen);
+}
+
+void RenameStoredPreset(int nSlot, const std::uint8_t* pName) {
+  SendLock lock(g_csSend);
+  PresetImage& slot = g_StoredPreset[nSlot - 1];
+  std::memcpy(slot.data(), pName, kPresetNameSize);
+  std::memcpy(g_CurPreset.data(), pName, kPresetNameSize);
+  slot.data()[kLockEqModeOffset] = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode];
+}
+
+bool ClearStoredPresetName(int nSlot) {
+  SendLock lock(g_csSend);
+  StringToField(g_StoredPreset[nSlot - 1].data(), kPresetNameSize, "");
+  return g_DevSys.cur_password_data[0] == nSlot;
 }
 
 }  // namespace lumora::model

@@ -16,6 +16,8 @@ std::uint8_t& ByteOf(SystemValue value) {
       return g_DevSys.pc_source_set[0];
     case SystemValue::kMasterLevel:
       return g_DevSys.system_extra[0];
+    case SystemValue::kBootSource:
+      return g_DevSys.system_extra[1];
     case SystemValue::kSoundField:
       return g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton];
     case SystemValue::kEqBandMode:
@@ -35,6 +37,7 @@ std::span<const int> ItemsOf(SystemValue value) {
     case SystemValue::kInputType:
       return kSourceItems;
     case SystemValue::kMasterLevel:
+    case SystemValue::kBootSource:
       return kExtraItems;
     case SystemValue::kSoundField:
       return kSoundItems;

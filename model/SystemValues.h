@@ -9,6 +9,7 @@ namespace lumora::model {
 enum class SystemValue {
   kInputType,    // pc_source_set byte 0; items 2 and 8, queued even when unchanged
   kMasterLevel,  // system_extra byte 0 (the volume slider); item 8
+  kBootSource,   // system_extra byte 1 (the source the device starts with); item 8
   kSoundField,   // sound_delay_field's button byte 0..3; item 64
   kEqBandMode,   // system_data byte 7 (0: 31 bands, 1: 10); goes out with the full send after it
 };

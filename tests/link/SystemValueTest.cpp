@@ -35,6 +35,7 @@ TEST(SystemValueTest, WritesTheByteAndQueuesItsItems) {
       {"same volume", SystemValue::kMasterLevel, 35, 35, false, {}},
       {"sound field", SystemValue::kSoundField, 0, 3, true, {"Send(64,0)"}},
       {"same sound field", SystemValue::kSoundField, 3, 3, false, {}},
+      {"boot source", SystemValue::kBootSource, 1, 5, true, {"Send(8,0)"}},
       {"eq mode goes with the full send", SystemValue::kEqBandMode, 0, 1, true, {}},
   };
   for (const Case& c : cases) {

@@ -84,4 +84,29 @@ TEST_F(CurrentPresetTest, ANameWrittenReadsBackAndIsMarkedChanged) {
   EXPECT_TRUE(g_bPresetNameDirty);
 }
 
+TEST_F(CurrentPresetTest, RecallingASlotShowsItsNameAndModeAndABlankModeIs31Bands) {
+  struct Case {
+    std::uint8_t bySlotMode;
+    std::uint8_t byTaken;
+  } const cases[] = {{' ', 0}, {1, 1}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.bySlotMode));
+    std::memcpy(g_StoredPreset[2].data(), "Slot three      ", PresetImage::kNameSize);
+    g_StoredPreset[2].data()[kLockEqModeOffset] = c.bySlotMode;
+    TakeStoredPresetHeader(3);
+    EXPECT_EQ(ReadPresetName(), "Slot three");
+    EXPECT_EQ(g_CurPreset.data()[kLockEqModeOffset], c.byTaken);
+    EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], c.byTaken);
+  }
+}
+
+TEST_F(CurrentPresetTest, ClearingASlotNameSaysWhetherTheDevicePlaysIt) {
+  for (int nPlaying : {2, 4}) {
+    std::memcpy(g_StoredPreset[3].data(), "Four", 4);
+    g_DevSys.cur_password_data[0] = static_cast<std::uint8_t>(nPlaying);
+    EXPECT_EQ(ClearStoredPresetName(4), nPlaying == 4);
+    EXPECT_EQ(ReadStoredPresetName(4), "");
+  }
+}
+
 }  // namespace
