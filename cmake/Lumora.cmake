@@ -1,3 +1,38 @@
+# ccache where it is installed, unless a launcher was given. Precompiled headers change under
+# ccache's feet, so it is told which of its checks to relax for them (env keeps the user's
+# launcher line a plain "ccache" in the cache).
+function(lumora_use_ccache)
+  foreach(lang C CXX)
+    set(launcher "${CMAKE_${lang}_COMPILER_LAUNCHER}")
+    if(NOT launcher)
+      find_program(LUMORA_CCACHE_PROGRAM ccache)
+      if(NOT LUMORA_CCACHE_PROGRAM)
+        return()
+      endif()
+      set(launcher "${LUMORA_CCACHE_PROGRAM}")
+    endif()
+    list(GET launcher 0 first)
+    get_filename_component(first "${first}" NAME)
+    if(first STREQUAL "ccache" AND LUMORA_PCH)
+      set(launcher env
+          CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+          ${launcher})
+    endif()
+    set(CMAKE_${lang}_COMPILER_LAUNCHER "${launcher}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+# The heavy headers nearly every file of a kind includes, compiled once per target.
+set(LUMORA_QT_CORE_PCH <QtCore/QObject> <QtCore/QString>)
+set(LUMORA_QT_PCH ${LUMORA_QT_CORE_PCH} <QtGui/QPainter> <QtGui/QPixmap> <QtWidgets/QWidget>
+    <QtWidgets/QDialog>)
+set(LUMORA_TEST_PCH <gtest/gtest.h> <gmock/gmock.h>)
+function(lumora_pch target)
+  if(LUMORA_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # One static library per layer, its sources found by glob so that a new file needs no CMake edit.
 # lumora_layer(NAME DIR [QT] [EXCLUDE subdir...] [LINK libs...])
 function(lumora_layer name dir)
@@ -21,6 +56,11 @@ function(lumora_layer name dir)
   target_link_libraries(${name} PUBLIC ${L_LINK} Threads::Threads)
   if(L_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+    if("Qt6::Widgets" IN_LIST L_LINK)
+      lumora_pch(${name} ${LUMORA_QT_PCH})
+    else()
+      lumora_pch(${name} ${LUMORA_QT_CORE_PCH})
+    endif()
   endif()
 endfunction()
 
@@ -54,8 +94,10 @@ function(lumora_test_dir name dir)
   if(T_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE lumora_qt_test_main Qt6::Test)
+    lumora_pch(${name} ${LUMORA_TEST_PCH} ${LUMORA_QT_PCH} <QtTest/QTest>)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    lumora_pch(${name} ${LUMORA_TEST_PCH})
   endif()
   target_compile_definitions(${name} PRIVATE
     LUMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -65,6 +107,14 @@ function(lumora_test_dir name dir)
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()
+  # One target per label builds just the executables a labelled run needs (the ThreadSanitizer
+  # tree builds lumora_label_threads, not everything).
+  foreach(label IN LISTS T_LABELS)
+    if(NOT TARGET lumora_label_${label})
+      add_custom_target(lumora_label_${label})
+    endif()
+    add_dependencies(lumora_label_${label} ${name})
+  endforeach()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <thread>
 
 #include "link/LinkGlobals.h"
 #include "link/LinkMessages.h"
@@ -14,7 +13,6 @@
 
 using namespace lumora::model;
 using lumora::link::FwMs;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 // The erase request may be tried more often than any other packet over USB.
@@ -32,8 +30,6 @@ UsbReport EnterReport() {
   }
   return report;
 }
-
-void Pause(FwMs ms) { std::this_thread::sleep_for(ms); }
 }  // namespace
 
 int lumora::link::UsbFirmwareWaits(unsigned nCode) {
@@ -77,8 +73,9 @@ FwMs lumora::link::NetFirmwareTimeout(unsigned nCode) {
 }
 
 CFirmwareTransfer::CFirmwareTransfer(CFirmwareImage& image, CKTVCommand& command,
-                                     lumora::link::FirmwareTimes times)
-    : m_image(image), m_command(command), m_times(times) {}
+                                     lumora::link::FirmwareTimes times,
+                                     lumora::link::LinkClock& clock)
+    : m_image(image), m_command(command), m_times(times), m_clock(clock) {}
 
 void CFirmwareTransfer::Start() {
   g_bFirmwareHasDsp = m_image.HasDsp();
@@ -92,11 +89,11 @@ bool CFirmwareTransfer::Stopping() const { return m_bStop || g_bUpgradeClosing; 
 
 bool CFirmwareTransfer::Wait(FwMs ms) const {
   constexpr FwMs kSlice{10};
-  const auto end = Clock::now() + ms;
+  const auto end = m_clock.Now() + ms;
   while (!Stopping()) {
-    const auto now = Clock::now();
+    const auto now = m_clock.Now();
     if (now >= end) return true;
-    std::this_thread::sleep_for(std::min<Clock::duration>(kSlice, end - now));
+    m_clock.SleepFor(std::min(kSlice, std::chrono::ceil<FwMs>(end - now)));
   }
   return false;
 }
@@ -130,7 +127,7 @@ CFirmwareTransfer::Head CFirmwareTransfer::TakeHead(bool bRewind) {
 CFirmwareTransfer::Head CFirmwareTransfer::NextPacket(bool bRewind, int nMaxEraseTries) {
   const Head head = TakeHead(bRewind);
   if (head.nCode == 0) {
-    Pause(m_times.idleWait);
+    m_clock.SleepFor(m_times.idleWait);
     return {};
   }
   if (head.nTries > (head.nCode == IAP_DSP_REQUEST_INFO ? nMaxEraseTries : kMaxTries)) {
@@ -152,7 +149,7 @@ bool CFirmwareTransfer::RejectionEndsUpdate(unsigned nCode) {
 
 void CFirmwareTransfer::UsbFirmwareStep(CUsbTransport& usb) {
   if (m_bFailed || m_bStop) return;
-  m_liStart = Clock::now();
+  m_liStart = m_clock.Now();
   if (UsbFirmwareWrite(usb)) UsbFirmwareRead(usb);
 }
 
@@ -168,9 +165,9 @@ bool CFirmwareTransfer::UsbFirmwareWrite(CUsbTransport& usb) {
     const UsbReport report = EnterReport();
     Status("连接Usb", "Connected Usb");
     bool bGone = false;
-    while (Clock::now() - m_liStart <= m_times.usbEnterBurst && !Stopping()) {
+    while (m_clock.Now() - m_liStart <= m_times.usbEnterBurst && !Stopping()) {
       if (!bGone && pDevice->Write(report) < 0) bGone = true;
-      Pause(m_times.reportGap);
+      m_clock.SleepFor(m_times.reportGap);
     }
     PopHead();
     // The loader comes up as a new device: wait for it as after the apply packet, and talk to it,
@@ -192,7 +189,7 @@ bool CFirmwareTransfer::UsbFirmwareWrite(CUsbTransport& usb) {
     LinkLost();
     return false;
   }
-  Pause(m_times.reportGap);
+  m_clock.SleepFor(m_times.reportGap);
   return true;
 }
 
@@ -222,7 +219,7 @@ void CFirmwareTransfer::UsbFirmwareRead(CUsbTransport& usb) {
         return;
       }
     }
-    if (Clock::now() - m_liStart > limit) {
+    if (m_clock.Now() - m_liStart > limit) {
       bGone = nCode == HEXApply;  // the restart below decides
       if (!bGone) {
         usb.StopUsb();
@@ -259,10 +256,10 @@ bool CFirmwareTransfer::Reopen(CUsbTransport& usb) {
 void CFirmwareTransfer::NetFirmwareStep(CNet_Socket& socket) {
   if (m_bFailed || m_bStop) return;
   if (!socket.IsReachable()) {
-    Pause(m_times.unreachableWait);
+    m_clock.SleepFor(m_times.unreachableWait);
     return;
   }
-  m_liStart = Clock::now();
+  m_liStart = m_clock.Now();
   if (NetFirmwareWrite(socket)) NetFirmwareRead(socket);
 }
 
@@ -274,12 +271,12 @@ bool CFirmwareTransfer::NetFirmwareWrite(CNet_Socket& socket) {
   if (head.nCode == kFwEnterCode) {
     const UsbReport report = EnterReport();
     Status("连接网络", "Connected NetWork");
-    while (Clock::now() - m_liStart <= m_times.netEnterBurst && !Stopping()) {
+    while (m_clock.Now() - m_liStart <= m_times.netEnterBurst && !Stopping()) {
       if (!socket.SendBytes(report)) {
         socket.Disconnect();
         if (Wait(m_times.netResetWait)) socket.Connect();
       }
-      Pause(m_times.reportGap);
+      m_clock.SleepFor(m_times.reportGap);
     }
     PopHead();
     return false;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "link/KTVCommand.h"
+#include "link/LinkClock.h"
 #include "model/frames/FirmwareImage.h"
 
 class CUsbTransport;
@@ -50,7 +51,8 @@ FwMs NetFirmwareTimeout(unsigned nCode);
 class CFirmwareTransfer {
  public:
   CFirmwareTransfer(CFirmwareImage& image, CKTVCommand& command,
-                    lumora::link::FirmwareTimes times = {});
+                    lumora::link::FirmwareTimes times = {},
+                    lumora::link::LinkClock& clock = lumora::link::SteadyClock());
 
   // A fresh transfer of the loaded image may run: publishes what the image holds for the reply
   // parser and forgets an earlier end or failure.
@@ -93,11 +95,12 @@ class CFirmwareTransfer {
   CFirmwareImage& m_image;
   CKTVCommand& m_command;
   const lumora::link::FirmwareTimes m_times;
+  lumora::link::LinkClock& m_clock;
   // Waits in short slices; false when Stop or a cancel cut it short.
   bool Wait(lumora::link::FwMs ms) const;
   bool Stopping() const;
 
   std::atomic<bool> m_bFailed{false};
   std::atomic<bool> m_bStop{false};
-  std::chrono::steady_clock::time_point m_liStart{};
+  lumora::link::LinkClock::TimePoint m_liStart{};
 };

@@ -8,8 +8,9 @@ namespace {
 constexpr int kNetTransferWord = 3;
 }  // namespace
 
-CFirmwareUpdate::CFirmwareUpdate(LinkController& link, lumora::link::FirmwareTimes times)
-    : m_link(link), m_transfer(m_image, link.Command(), times) {
+CFirmwareUpdate::CFirmwareUpdate(LinkController& link, lumora::link::FirmwareTimes times,
+                                 lumora::link::LinkClock& clock)
+    : m_link(link), m_transfer(m_image, link.Command(), times, clock) {
   m_link.SetFirmwareStep([this](int nLinkType) {
     if (nLinkType == 1)
       m_transfer.UsbFirmwareStep(m_link.Usb());

@@ -12,7 +12,8 @@ class LinkController;
 
 class CFirmwareUpdate {
  public:
-  CFirmwareUpdate(LinkController& link, lumora::link::FirmwareTimes times = {});
+  CFirmwareUpdate(LinkController& link, lumora::link::FirmwareTimes times = {},
+                  lumora::link::LinkClock& clock = lumora::link::SteadyClock());
   ~CFirmwareUpdate();
   CFirmwareUpdate(const CFirmwareUpdate&) = delete;
   CFirmwareUpdate& operator=(const CFirmwareUpdate&) = delete;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <thread>
 
 #include "link/LinkMessages.h"
 #include "link/LinkTrace.h"
@@ -12,7 +11,6 @@
 using lumora::link::HidDevice;
 using lumora::link::kHidReadFailed;
 using lumora::link::kHidReadTimeout;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 // Reports waiting to be read are thrown away at an open and after a time-out, so they are not
@@ -30,8 +28,9 @@ std::vector<std::string> lumora::link::MatchingUsbPaths(HidBackend& backend) {
 }
 
 CUsbTransport::CUsbTransport(lumora::link::HidBackend& backend, CKTVCommand& command,
-                             CUsbPathLocks& locks, lumora::link::LinkTimes times)
-    : m_backend(backend), m_command(command), m_locks(locks), m_times(times) {}
+                             CUsbPathLocks& locks, lumora::link::LinkTimes times,
+                             lumora::link::LinkClock& clock)
+    : m_backend(backend), m_command(command), m_locks(locks), m_times(times), m_clock(clock) {}
 
 CUsbTransport::~CUsbTransport() { DisconnectUsb(); }
 
@@ -174,7 +173,7 @@ void CUsbTransport::LinkLost(std::intptr_t lParam) {
 }
 
 void CUsbTransport::UsbTransferStep() {
-  m_liStart = Clock::now();
+  m_liStart = m_clock.Now();
   if (UsbWrite() != 0) UsbRead();
 }
 
@@ -242,8 +241,8 @@ int CUsbTransport::UsbRead() {
       return 1;
     }
     if (m_command.OnUsbReport(report) == 1 || m_command.LastWasRejection()) return 1;
-    if (Clock::now() - m_liStart > stepLimit) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (m_clock.Now() - m_liStart > stepLimit) {
+      m_clock.SleepFor(std::chrono::milliseconds(10));
       if (m_bUsbActive) LinkLost();
       return 0;
     }

@@ -16,6 +16,7 @@
 #include "link/ChangeSource.h"
 #include "link/HidBackend.h"
 #include "link/KTVCommand.h"
+#include "link/LinkClock.h"
 #include "link/LinkTimes.h"
 #include "link/UsbPathLocks.h"
 
@@ -27,7 +28,8 @@ std::vector<std::string> MatchingUsbPaths(HidBackend& backend);
 class CUsbTransport {
  public:
   CUsbTransport(lumora::link::HidBackend& backend, CKTVCommand& command, CUsbPathLocks& locks,
-                lumora::link::LinkTimes times = {});
+                lumora::link::LinkTimes times = {},
+                lumora::link::LinkClock& clock = lumora::link::SteadyClock());
   ~CUsbTransport();
   CUsbTransport(const CUsbTransport&) = delete;
   CUsbTransport& operator=(const CUsbTransport&) = delete;
@@ -83,6 +85,7 @@ class CUsbTransport {
   CKTVCommand& m_command;
   CUsbPathLocks& m_locks;
   const lumora::link::LinkTimes m_times;
+  lumora::link::LinkClock& m_clock;
   ChangeSource* m_pSource = nullptr;
 
   // Chosen path and the last enumeration: the GUI thread connects, and so does the worker when it
@@ -96,5 +99,5 @@ class CUsbTransport {
   // never frees it under a running read.
   mutable std::mutex m_mxDevice;
   std::shared_ptr<lumora::link::HidDevice> m_pDevice;
-  std::chrono::steady_clock::time_point m_liStart{};
+  lumora::link::LinkClock::TimePoint m_liStart{};
 };

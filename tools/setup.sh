@@ -13,13 +13,20 @@ jobs=$(nproc)
 source "$root/tools/install-missing.sh"
 install_missing cmake ninja-build g++ pkg-config qt6-base-dev libhidapi-dev libcjson-dev \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-wqy-microhei \
-  fonts-dejavu-core iputils-ping qt6-translations-l10n
+  fonts-dejavu-core iputils-ping qt6-translations-l10n ccache
 
-build() {  # build DIR [cmake options...]
+# build DIR [cmake options...]; target=NAME before it builds one target instead of all. CMake
+# picks up ccache by itself where it is installed.
+build() {
   local dir=$1; shift
   cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  cmake --build "$dir" -j "$jobs" --target "${target:-all}"
 }
+
+# The sanitizer trees are built for their reports: -O1 is what the sanitizers advise, and line
+# tables are all a report's stack needs; both build much faster than -O2 with full debug info.
+sanitizer_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp"
 case "$mode" in
@@ -40,16 +47,20 @@ case "$mode" in
     exec "$root/build/app/lumora"
     ;;
   test)
-    build "$root/build"
+    # The tree every change builds is kept free of warnings: CI fails on the first one.
+    build "$root/build" -DLUMORA_WERROR=ON
     ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
     ;;
   asan)
-    build "$root/build-asan" -DLUMORA_SANITIZE=address,undefined -DLUMORA_BENCH=OFF
+    build "$root/build-asan" -DLUMORA_SANITIZE=address,undefined -DLUMORA_BENCH=OFF \
+      "${sanitizer_flags[@]}"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
     ;;
   tsan)
-    build "$root/build-tsan" -DLUMORA_SANITIZE=thread -DLUMORA_BENCH=OFF -DLUMORA_GUI=OFF
+    # Only the executables of the threaded tests, which are all this tree runs.
+    target=lumora_label_threads build "$root/build-tsan" -DLUMORA_SANITIZE=thread -DLUMORA_BENCH=OFF \
+      -DLUMORA_GUI=OFF "${sanitizer_flags[@]}"
     TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/support/tsan.supp" \
       ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -L threads
     ;;

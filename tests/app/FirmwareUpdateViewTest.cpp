@@ -168,7 +168,7 @@ struct FirmwareFromTheView : ::testing::Test {
   }
   CLumoraView& View() { return *app->View(); }
   bool WaitOnline() {
-    return QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 5000);
+    return QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 30000);
   }
 
   QString WriteFile(const Bytes& bytes) {
@@ -195,7 +195,7 @@ struct FirmwareFromTheView : ::testing::Test {
     EXPECT_EQ(g_pUpgradeProgress.load(), nullptr);
     EXPECT_FALSE(g_bIapMode);
   }
-  bool WaitFor(const QString& strText, int nMs = 20000) {
+  bool WaitFor(const QString& strText, int nMs = 60000) {
     return QTest::qWaitFor([&] { return answers.Saw(strText); }, nMs);
   }
 };
@@ -213,7 +213,9 @@ TEST_F(FirmwareFromTheView, AUsbUpdateWritesTheFileIntoTheFlashAndClosesTheLink)
     bSawMiddle = QTest::qWaitFor([&] { return dlg.m_progress.GetPos() > dlg.Upper() / 3; }, 20000);
     Shot(dlg, "firmware_update_running");
     ASSERT_TRUE(WaitFor("Update successfully"));
-    QTest::qWait(50);  // the status line's text is posted
+    // The status line's text is posted.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return dlg.m_status.GetWindowText() == "Update successfully"; }, 30000));
     Shot(dlg, "firmware_update_done");
     EXPECT_EQ(dlg.m_progress.GetPos(), dlg.m_progress.GetRangeUpper());
     EXPECT_EQ(dlg.m_status.GetWindowText(), "Update successfully");
@@ -251,7 +253,7 @@ TEST_F(FirmwareFromTheView, ANetworkUpdateWritesTheFileIntoTheFlashAndClosesTheL
   const Answerer::Shown* pDone = answers.Find("Update successfully");
   ASSERT_NE(pDone, nullptr);
   EXPECT_FALSE(pDone->bLinked) << "the link is closed before the message";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return device.Loader().bFinished; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return device.Loader().bFinished; }, 30000));
   const Bytes flash = device.Loader().mcu;
   ASSERT_GE(flash.size(), mcu.size());
   EXPECT_TRUE(std::equal(mcu.begin(), mcu.end(), flash.begin()));
@@ -291,8 +293,10 @@ TEST_F(FirmwareFromTheView, AFailedUpdateSaysSoAndLeavesNothingRunning) {
     answers.nUpgradeWindows = 0;
     RunWindow(WriteFile(c.file), [&](CUpgradeDlg& dlg) {
       ASSERT_TRUE(WaitFor(c.strMessage));
-      QTest::qWait(50);  // the status line's text is posted
-      EXPECT_EQ(dlg.m_status.GetWindowText(), c.strStatus);
+      // The status line's text is posted.
+      EXPECT_TRUE(
+          QTest::qWaitFor([&] { return dlg.m_status.GetWindowText() == c.strStatus; }, 30000))
+          << dlg.m_status.GetWindowText().toStdString();
       EXPECT_FALSE(g_bIapMode);
       if (c.fault) Shot(dlg, "firmware_update_failed");
     });

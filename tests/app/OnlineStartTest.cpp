@@ -68,7 +68,7 @@ TEST(OnlineStart, ConnectsReadsEverythingAndSendsOneEditAsOneItem) {
                                          dir.filePath("usb-locks").toStdString());
     });
     ASSERT_TRUE(app.InitInstance());
-    ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 30000));
     const qint64 msOnline = clock.elapsed();
     RecordProperty("start_to_online_ms", int(msOnline));
     std::printf("start to online: %lld ms\n", static_cast<long long>(msOnline));
@@ -77,7 +77,8 @@ TEST(OnlineStart, ConnectsReadsEverythingAndSendsOneEditAsOneItem) {
     for (const char* group : {"PC_File", "DspMcu", "Line_Set", "Network"})
       EXPECT_TRUE(ini.HasGroup(group)) << group;
     CLumoraView& view = *app.View();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.m_btnPresetName->text() == "Road trip"; }, 2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return view.m_btnPresetName->text() == "Road trip"; }, 30000));
     auto& output = static_cast<CStandInOutputPage&>(view.OutputDlg());
     EXPECT_GE(output.CountOf("RefreshAll"), 2) << "the read-all refreshes the output page";
     lumora::test::SaveShot(view.grab().toImage(), g_bChineseUi ? "main_window_online_sim_cn"
@@ -85,12 +86,26 @@ TEST(OnlineStart, ConnectsReadsEverythingAndSendsOneEditAsOneItem) {
 
     // One edit: exactly one write frame of that output's item reaches the device (the walk
     // also renames the preset "Custom", which goes out as system item 0).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return device.LogCount() > 0; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.LogCount() > 0; }, 30000));
     QTest::qWait(200);
     device.ClearLog();
     CKTV_OutData* pOut = app.Data()->GetOutput(2);
     pOut->SetOn(pOut->GetOn() ? 0 : 1);
-    QTest::qWait(600);
+    // Everything the edit sends has gone once the worker is back to its idle status request
+    // after the output item and the name.
+    const auto sentAndIdle = [&] {
+      bool bItem = false, bName = false;
+      for (const auto& e : device.Log()) {
+        const auto& f = e.frame;
+        bItem = bItem || (f.byKind == lumora::sim::kKindWrite && f.byType == 4);
+        bName = bName || (f.byKind == lumora::sim::kKindWrite && f.byType == 9 && f.byCode == 0);
+        if (bItem && bName && f.byKind == lumora::sim::kKindRequest && f.byType == 9 &&
+            f.byCode == 3)
+          return true;
+      }
+      return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(sentAndIdle, 30000));
     int nItemWrites = 0;
     for (const auto& e : device.Log()) {
       if (e.frame.byKind != lumora::sim::kKindWrite) continue;
@@ -103,7 +118,7 @@ TEST(OnlineStart, ConnectsReadsEverythingAndSendsOneEditAsOneItem) {
       EXPECT_EQ(e.frame.byCode, 2);
     }
     EXPECT_EQ(nItemWrites, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.m_btnPresetName->text() == "Custom"; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.m_btnPresetName->text() == "Custom"; }, 30000));
     app.MainFrame()->close();
     EXPECT_EQ(app.ExitInstance(), 0);
   }

@@ -62,13 +62,13 @@ TEST(DeviceWatch, PulledOutEndsTheLinkAndPluggedInComesBackOnline) {
       return p;
     });
     ASSERT_TRUE(app.InitInstance());
-    ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 30000));
     ASSERT_TRUE(pLink->IsLinked());
 
     // Pulled out: the link ends and the user is told once.
     modal.Then(record);
     backend.Unplug();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pLink->IsLinked(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pLink->IsLinked(); }, 30000));
     EXPECT_EQ(g_nLinkType, 0);
     EXPECT_FALSE(g_bOnline);
     QTest::qWait(100);
@@ -76,7 +76,7 @@ TEST(DeviceWatch, PulledOutEndsTheLinkAndPluggedInComesBackOnline) {
 
     // Plugged in again: found and read without the user asking.
     backend.Plug();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pLink->IsLinked() && g_bOnline.load(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pLink->IsLinked() && g_bOnline.load(); }, 30000));
     EXPECT_EQ(g_nLinkType, 1);
 
     // The watcher sees the open device go before the worker does: the connection-failure message
@@ -94,7 +94,7 @@ TEST(DeviceWatch, PulledOutEndsTheLinkAndPluggedInComesBackOnline) {
     // In update mode: the processor leaving after the end packet is no failure; leaving before
     // it is one.
     ASSERT_TRUE(pLink->Controller().ConnectUsb());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pLink->IsLinked() && g_bOnline.load(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pLink->IsLinked() && g_bOnline.load(); }, 30000));
     for (const bool bDone : {true, false}) {
       texts.clear();
       modal.Then(record);
@@ -189,7 +189,7 @@ TEST(SourceSwitchGuard, EndsOneSecondAfterTheLastSwitch) {
   if (sinceSecond.elapsed() < 900) {
     EXPECT_TRUE(link.IsSourceSwitching());
   }
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !link.IsSourceSwitching(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !link.IsSourceSwitching(); }, 30000));
   // Qt's timers may run ~5% early.
   EXPECT_GE(sinceSecond.elapsed(), 900);
 }

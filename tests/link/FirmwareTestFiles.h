@@ -39,16 +39,19 @@ inline FwBytes McuFile(const FwBytes& mcu) {
 inline FirmwareTimes ShortFirmwareTimes() {
   using namespace std::chrono_literals;
   FirmwareTimes t;
-  t.usbEnterBurst = 60ms;
+  // The enter pattern goes on as long as on the device: the processor must be seen leaving
+  // during it, and a short burst on a busy machine may end before it is.
+  t.usbEnterBurst = 1000ms;
   t.netEnterBurst = 60ms;
   t.reportGap = 0ms;
   t.idleWait = 1ms;
   t.unreachableWait = 1ms;
-  t.usbWaitUnit = 300ms;
+  t.usbWaitUnit = 1000ms;
   t.applyRestart = 150ms;
   t.netResetWait = 10ms;
   t.netResendWait = 10ms;
-  t.nNetTimeoutPermille = 50;
+  // The device's own receive limits: an answer the test expects must never miss them.
+  t.nNetTimeoutPermille = 1000;
   return t;
 }
 

@@ -19,6 +19,7 @@
 #include "model/Prompts.h"
 #include "tests/link/FirmwareTestFiles.h"
 #include "tests/link/LinkTestUtil.h"
+#include "tools/sim/SimClock.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
 #include "tools/sim/SimTcpServer.h"
@@ -81,11 +82,20 @@ std::vector<unsigned> LoggedSequence(const SimDevice& device) {
 }
 
 struct Firmware : ::testing::Test {
+  // Over USB every step runs on the test's thread against the fake backend, so the transfer and
+  // the processor share a clock the test moves, and the device's own waits are used as they are.
+  // The network has real sockets between them: real time, with waits no busy machine runs out.
+  explicit Firmware(bool bTestClock = false)
+      : transfer{image, cmd, bTestClock ? FirmwareTimes{} : ShortTimes(),
+                 bTestClock ? static_cast<lumora::link::LinkClock&>(clock)
+                            : lumora::link::SteadyClock()} {}
+
+  lumora::sim::SimClock clock;
   SimDevice device;
   RecordingView view;
   CKTVCommand cmd;
   CFirmwareImage image;
-  CFirmwareTransfer transfer{image, cmd, ShortTimes()};
+  CFirmwareTransfer transfer;
   std::unique_ptr<FakeBar> bar;
 
   void SetUp() override {
@@ -140,6 +150,7 @@ struct Firmware : ::testing::Test {
 };
 
 struct FirmwareUsb : Firmware {
+  FirmwareUsb() : Firmware(true) {}
   TempFolder folder;
   lumora::sim::SimHidBackend backend{device};
   CUsbPathLocks locks{folder.Path()};
@@ -147,6 +158,7 @@ struct FirmwareUsb : Firmware {
 
   void SetUp() override {
     Firmware::SetUp();
+    backend.UseClock(clock);
     g_nLinkType = 1;
     ASSERT_TRUE(usb.ConnectUsb());
   }
@@ -166,7 +178,7 @@ TEST_F(FirmwareUsb, DspAndMicrocontrollerImageReachesTheFlash) {
             (std::vector<unsigned>{kFwEnterCode, HEXApply, IAP_DSP_REQUEST_INFO, kFwDspDataCode,
                                    HEXStart, HEXData, HEXEnd}));
   // Restarts into the loader at the enter pattern and at the apply, and out of it at the end.
-  std::this_thread::sleep_for(100ms);
+  clock.SleepFor(1s);
   EXPECT_EQ(backend.PlugCount() - nPlugs, 3);
   // The view closes the link on the done message; the path is free for the next session.
   usb.DisconnectUsb();
@@ -254,17 +266,22 @@ class TakeoverBackend : public lumora::link::HidBackend {
 };
 
 TEST_F(FirmwareUsb, StoppingCutsTheRestartWaitShortAndSendsNothingMore) {
-  FirmwareTimes times = ShortTimes();
+  FirmwareTimes times;
   times.applyRestart = 600s;  // a wait nobody could sit out
-  CFirmwareTransfer slow{image, cmd, times};
+  CFirmwareTransfer slow{image, cmd, times, clock};
   Load(McuFile(Random(4 + 48, 18)));
   slow.Start();
-  auto running = std::async(std::launch::async, [&] {
-    for (int i = 0; i < 10 && !slow.HasFailed(); ++i) slow.UsbFirmwareStep(usb);
+  // Ten seconds into the restart wait that follows the enter pattern, the update is cancelled.
+  const auto start = clock.Now();
+  const auto cancelAt = start + times.usbEnterBurst + 10s;
+  clock.OnMove([&] {
+    if (clock.Now() >= cancelAt) slow.Stop();
   });
-  ASSERT_TRUE(device.WaitForLog(1, 10s));  // the enter pattern is in: the restart wait follows
-  slow.Stop();
-  ASSERT_EQ(running.wait_for(30s), std::future_status::ready);
+  for (int i = 0; i < 10 && !slow.HasFailed(); ++i) slow.UsbFirmwareStep(usb);
+  clock.OnMove({});
+  EXPECT_LT(clock.Now() - start, 60s) << "the wait ended at the cancel, not at its end";
+  EXPECT_EQ(LoggedSequence(device), std::vector<unsigned>{kFwEnterCode})
+      << "the enter pattern and nothing after it";
   EXPECT_EQ(view.Count(WM_LINK_LOST), 0);
   EXPECT_EQ(device.Loader().nApplyCount, 0);
 }

@@ -14,6 +14,7 @@
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "tests/link/LinkTestUtil.h"
+#include "tools/sim/SimClock.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
 
@@ -44,21 +45,20 @@ TEST(FirmwareUpdateTest, TheWorkerRunsTheUpdateAndTheDoneMessageClosesTheLink) {
   lumora::model::ResetGlobals();
   InitData();
   lumora::link::test::TempFolder folder;
+  // Only the worker's firmware steps talk to the processor: they and the processor share a clock
+  // the steps move, so the device's own waits cost nothing and no restart is missed on a busy
+  // machine.
+  lumora::sim::SimClock clock;
   lumora::sim::SimDevice device;
-  device.SetReenumerateMs(20);
   lumora::sim::SimHidBackend backend{device};
+  backend.UseClock(clock);
   NoNetwork probe;
   ViewOps ops;
   CKTV_Data data;
   lumora::link::LinkTimes times;
   times.idlePoll = 5ms;
   LinkController link{data, ops, backend, probe, times, folder.Path()};
-  lumora::link::FirmwareTimes fw;
-  fw.usbEnterBurst = 60ms;
-  fw.reportGap = 0ms;
-  fw.idleWait = 1ms;
-  fw.applyRestart = 150ms;
-  CFirmwareUpdate update{link, fw};
+  CFirmwareUpdate update{link, lumora::link::FirmwareTimes{}, clock};
 
   std::mt19937 rng(31);
   std::vector<std::uint8_t> file = {'W', 'M', 'C', 'U'};
@@ -69,7 +69,7 @@ TEST(FirmwareUpdateTest, TheWorkerRunsTheUpdateAndTheDoneMessageClosesTheLink) {
 
   ASSERT_TRUE(update.EnterUsbUpdate(backend.Path()));
   EXPECT_TRUE(g_bIapMode);
-  const auto end = std::chrono::steady_clock::now() + 20s;
+  const auto end = std::chrono::steady_clock::now() + 60s;
   while (ops.nDoneParam == 0 && std::chrono::steady_clock::now() < end) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     std::this_thread::sleep_for(1ms);

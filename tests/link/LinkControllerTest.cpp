@@ -55,13 +55,13 @@ class QtEnvironment : public ::testing::Environment {
 };
 const auto* const kQtEnv = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
+// Pauses are short. The limits a reply must meet stay long enough that a busy machine never
+// misses one the test expects in time; the faults that must miss them are far slower.
 LinkTimes ShortTimes() {
   LinkTimes t;
-  t.reportWait = 300ms;
-  t.stepLimit = 400ms;
-  t.notifyLimit = 600ms;
-  t.sendTimeout = 200ms;
-  t.recvTimeout = 200ms;
+  t.reportWait = 2s;
+  t.stepLimit = 2s;
+  t.notifyLimit = 3s;
   t.reconnect = 20ms;
   t.pingTimer = 10ms;
   t.checkPause = 20ms;
@@ -122,6 +122,20 @@ std::vector<Req> Requests(const SimDevice& device) {
   return out;
 }
 
+// The worker asks for the status whenever its queue runs empty. During a connection that happens
+// once: after the version request, until the version reply reaches the GUI thread and it queues
+// the reads (or the disconnect). Those requests are taken out; anywhere else they stay, and fail
+// the comparison.
+std::vector<Req> WithoutIdleStatusAfterVersion(std::vector<Req> reqs) {
+  const auto version = std::find(reqs.begin(), reqs.end(), Req{9, 4, 0});
+  if (version == reqs.end()) return reqs;
+  const auto first = version + 1;
+  const auto last = std::find_if(
+      first, reqs.end(), [](const Req& r) { return std::get<0>(r) != 9 || std::get<1>(r) != 3; });
+  reqs.erase(first, last);
+  return reqs;
+}
+
 std::vector<Req> ExpectedConnectRequests() {
   std::vector<Req> r{{9, 204, 0}, {9, 4, 0}};
   for (int i = 1; i <= 6; ++i) r.emplace_back(9, 0, i);
@@ -179,7 +193,7 @@ struct LinkFixture : ::testing::TestWithParam<Via> {
     return link->ConnectNetwork();
   }
   // Runs the GUI thread's events until pred holds or the limit passes.
-  bool Pump(const std::function<bool()>& pred, std::chrono::milliseconds limit = 5s) {
+  bool Pump(const std::function<bool()>& pred, std::chrono::milliseconds limit = 30s) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -198,7 +212,7 @@ TEST_P(LinkFixture, ConnectsReadsEverythingInOrderAndGoesOnline) {
   EXPECT_TRUE(link->IsLinked());
   ASSERT_TRUE(Online());
   EXPECT_EQ(ops.refreshes, 1) << "one read-done";
-  auto reqs = Requests(device);
+  const auto reqs = WithoutIdleStatusAfterVersion(Requests(device));
   const auto expected = ExpectedConnectRequests();
   ASSERT_GE(reqs.size(), expected.size());
   EXPECT_EQ(std::vector<Req>(reqs.begin(), reqs.begin() + expected.size()), expected);
@@ -271,7 +285,8 @@ TEST_P(LinkFixture, AWrongVersionDisconnectsAndReadsNothing) {
   EXPECT_TRUE(Pump([this] { return !link->IsLinked(); }));
   EXPECT_EQ(g_nLinkType, 0);
   EXPECT_FALSE(g_bOnline);
-  EXPECT_EQ(Requests(device), (std::vector<Req>{{9, 204, 0}, {9, 4, 0}}));
+  EXPECT_EQ(WithoutIdleStatusAfterVersion(Requests(device)),
+            (std::vector<Req>{{9, 204, 0}, {9, 4, 0}}));
   EXPECT_EQ(std::string(g_DevSys.version.begin(), g_DevSys.version.end()), std::string(12, ' '));
   EXPECT_EQ(link->Command().GetQueueCount(), 0);
 }
@@ -298,7 +313,7 @@ TEST_P(LinkFixture, FaultsDuringTheReadEndAsTheTransportSaysAndAReconnectSucceed
       {"one rejection", SimFault::Of(SimFaultKind::Reject).When(output3), false},
       {"bad check byte", SimFault::Of(SimFaultKind::BadCheck).When(output3),
        GetParam() == Via::Usb},
-      {"slow reply", SimFault::Slow(900).When(output3), GetParam() == Via::Usb},
+      {"slow reply", SimFault::Slow(6000).When(output3), GetParam() == Via::Usb},
       {"closed mid-step", SimFault::Of(SimFaultKind::Close).When(output3), GetParam() == Via::Usb},
       {"unplugged mid-read", SimFault::Unplug(-1).When(output3), GetParam() == Via::Usb},
   };
@@ -370,7 +385,7 @@ TEST_P(LinkFixture, StoppingWhileTheSystemUpdateIsPendingDoesNotHang) {
   for (int n = 0; n < 5; ++n) {
     ASSERT_TRUE(Connect());
     // Stop at once, in the middle of the read-all, events still pending.
-    ASSERT_TRUE(Pump([this] { return device.LogCount() > 10 + 0u; }, 2s));
+    ASSERT_TRUE(Pump([this] { return device.LogCount() > 10 + 0u; }));
     link->OnConnectButton();
     EXPECT_FALSE(link->IsWorkerRunning());
     QCoreApplication::processEvents();

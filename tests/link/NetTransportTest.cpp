@@ -33,11 +33,11 @@ using lumora::sim::SimTcpServer;
 
 constexpr const char* kLoopback = "127.0.0.1";
 
+// The pauses are short; the socket time-outs and the step limit keep the device's values, so that
+// a reply the test expects in time is in time however busy the machine is. Faults that must pass a
+// limit are far beyond it.
 LinkTimes ShortTimes() {
   LinkTimes t;
-  t.sendTimeout = 200ms;
-  t.recvTimeout = 200ms;
-  t.stepLimit = 300ms;
   t.reconnect = 20ms;
   t.pingTimer = 10ms;
   t.checkPause = 20ms;
@@ -178,7 +178,8 @@ struct NetLink : ::testing::Test {
   }
   // The server counts a connection once its thread has accepted it, a moment after the connect.
   bool Accepted(int nCount) {
-    for (int i = 0; i < 200 && server.AcceptedCount() < nCount; ++i)
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (server.AcceptedCount() < nCount && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(10ms);
     return server.AcceptedCount() == nCount;
   }
@@ -277,7 +278,7 @@ TEST_F(NetLink, InjectedFaultsEndInRetryReconnectOrLinkLost) {
       {"bad check byte", SimFault::Of(SimFaultKind::BadCheck), true},
       {"bad end byte", SimFault::Of(SimFaultKind::BadEnd), true},
       {"stated length too long", SimFault::Oversized(), true},
-      {"slower than the time-out", SimFault::Slow(400), true},
+      {"slower than the time-out", SimFault::Slow(2500), true},
       {"connection closed", SimFault::Of(SimFaultKind::Close), true},
       {"connection reset", SimFault::Of(SimFaultKind::Reset), true},
   };
@@ -330,9 +331,13 @@ TEST_F(NetLink, WithTheSubnetGoneASilentDeviceEndsTheLink) {
 }
 
 TEST_F(NetLink, AReplyStillIncompleteAfterTheStepLimitReconnectsOrEndsTheLink) {
-  // Every byte alone, 20 ms apart: each receive gets something, the whole takes too long.
+  // Every byte alone, 20 ms apart: each receive gets something, the whole takes longer than a
+  // step may (460 ms against 300: a slower machine only makes it later).
   std::vector<std::size_t> everyByte;
   for (std::size_t i = 1; i < 24; ++i) everyByte.push_back(i);
+  LinkTimes times = ShortTimes();
+  times.stepLimit = 300ms;
+  CNetTransport net{sock, cmd, times};
   Connect();
   cmd.QueueCommand(BuildItemFrame(4, 0, 0));
   device.AddFault(SimFault::Split(everyByte));
@@ -358,7 +363,7 @@ TEST_F(NetLink, TheWifiResetIsSentOnceAndNeverWaitsForAReply) {
   EXPECT_EQ(view.Posts(), (std::vector<Posted>{{WM_NETWORK_SETTINGS_DONE, 0, 0}}));
   EXPECT_FALSE(g_bShowTransfer);
   EXPECT_EQ(cmd.GetQueueCount(), 0);
-  ASSERT_TRUE(device.WaitForLog(1, 2s));
+  ASSERT_TRUE(device.WaitForLog(1, 30s));
   EXPECT_EQ(device.WifiResetCount(), 1);
 }
 
@@ -395,7 +400,7 @@ TEST_F(NetLink, StoppingEndsTheWifiResetPauses) {
   reset->SetNotify(true);
   cmd.QueueCommand(std::move(reset));
   auto step = std::async(std::launch::async, [&] { patient.NetTransferStep(); });
-  ASSERT_TRUE(device.WaitForLog(1, 2s));
+  ASSERT_TRUE(device.WaitForLog(1, 30s));
   patient.Stop();
   step.get();
   EXPECT_TRUE(view.Posts().empty());

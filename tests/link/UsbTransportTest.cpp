@@ -16,6 +16,7 @@
 #include "link/UsbDeviceWatcher.h"
 #include "model/frames/DeviceFrame.h"
 #include "tests/link/LinkTestUtil.h"
+#include "tools/sim/SimClock.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
 
@@ -39,16 +40,20 @@ LinkTimes ShortTimes() {
   return t;
 }
 
+// The steps run on the test's thread, so the transport and the processor share a clock the test
+// moves: a reply is within a limit or beyond it however busy the machine is.
 struct UsbLink : ::testing::Test {
+  lumora::sim::SimClock clock;
   TempFolder folder;
   SimDevice device;
   SimHidBackend backend{device};
   CUsbPathLocks locks{folder.Path()};
   CKTVCommand cmd;
   RecordingView view;
-  CUsbTransport usb{backend, cmd, locks, ShortTimes()};
+  CUsbTransport usb{backend, cmd, locks, ShortTimes(), clock};
 
   void SetUp() override {
+    backend.UseClock(clock);
     cmd.SetOwner(&view);
     g_nLinkType = 1;
   }
@@ -74,7 +79,7 @@ TEST_F(UsbLink, TwoInstancesOpenTwoDevicesOneEach) {
   backend.AddDevice(second);
   CUsbPathLocks otherLocks{folder.Path()};  // another instance shares the folder
   CKTVCommand otherCmd;
-  CUsbTransport other{backend, otherCmd, otherLocks, ShortTimes()};
+  CUsbTransport other{backend, otherCmd, otherLocks, ShortTimes(), clock};
 
   ASSERT_TRUE(usb.ConnectUsb());
   EXPECT_FALSE(other.IsUsbPathFree(usb.UsbPath()));
@@ -83,7 +88,7 @@ TEST_F(UsbLink, TwoInstancesOpenTwoDevicesOneEach) {
 
   CUsbPathLocks thirdLocks{folder.Path()};
   CKTVCommand thirdCmd;
-  CUsbTransport third{backend, thirdCmd, thirdLocks, ShortTimes()};
+  CUsbTransport third{backend, thirdCmd, thirdLocks, ShortTimes(), clock};
   EXPECT_FALSE(third.ConnectUsb()) << "every device is in use";
   EXPECT_TRUE(third.UsbPath().empty());
 
@@ -229,7 +234,7 @@ TEST_F(UsbLink, InjectedFaultsEndInRetryOrLinkLostNeverAHang) {
     if (c.lost) {
       // As the view does: the link is closed, and opened again once the device is quiet.
       usb.DisconnectUsb();
-      std::this_thread::sleep_for(900ms);
+      clock.SleepFor(900ms);
       Connect();
     }
     view.Clear();
@@ -328,6 +333,8 @@ TEST_F(UsbLink, AClosedDeviceIsReopenedAtTheNextWriteAndTheFrameGoesAgainWhole) 
 }
 
 TEST_F(UsbLink, StoppingEndsAReadThatWaitsForASlowReply) {
+  // Two threads: the read really waits, and the stop really wakes it.
+  backend.UseClock(lumora::link::SteadyClock());
   LinkTimes patient = ShortTimes();
   patient.reportWait = 10s;
   CUsbTransport slow{backend, cmd, locks, patient};

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "tests/sim/SimTestUtil.h"
+#include "tools/sim/SimClock.h"
 #include "tools/sim/SimHidBackend.h"
 
 namespace lumora::sim {
@@ -50,7 +51,12 @@ Bytes Padded(Bytes b, std::size_t n) {
   return b;
 }
 
+// The backend runs on a clock the test moves: time-outs, slow replies and restarts come in the
+// order they are due, never sooner or later because the machine is busy. A read from another
+// thread without a limit still waits for real.
 struct SimHid : ::testing::Test {
+  SimHid() { backend.UseClock(clock); }
+  SimClock clock;
   SimDevice device;
   SimHidBackend backend{device};
   std::unique_ptr<link::HidDevice> Open() {
@@ -203,7 +209,7 @@ TEST_F(SimHid, AReplyAlreadySentCanBeReadAfterTheDeviceRestarts) {
   ASSERT_NE(dev, nullptr);
   ASSERT_TRUE(WriteFrame(*dev, HandFrame(0xA1, 0, 9, '6', 0, Bytes(16, 0))));
   for (int i = 0; i < 1000 && backend.PlugCount() < 3; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    clock.SleepFor(std::chrono::milliseconds(1));
   EXPECT_EQ(backend.PlugCount(), 3);
   EXPECT_EQ(ReadReports(*dev, 1), Padded(HandFrame(0x51, 0, 9, '6', 0, Bytes(8, 0)), 64));
   EXPECT_EQ(dev->Read(r, 1000), link::kHidReadFailed);

@@ -275,8 +275,7 @@ TEST_F(Windows, ALinkThatCannotBeEnteredIsPolledTwentyTimesThenDecided) {
   EXPECT_TRUE(dlg.PollThread().IsRunning());
   dlg.OnUpdate();  // a poll runs: nothing more
   EXPECT_EQ(host.entered.size(), 1u);
-  for (int i = 0; i < 500 && g_bUpgrading; ++i) QTest::qWait(5);
-  EXPECT_FALSE(g_bUpgrading);
+  EXPECT_TRUE(QTest::qWaitFor([] { return !g_bUpgrading; }, 30000));
   std::vector<bool> expected(20, true);
   expected.push_back(false);
   EXPECT_EQ(host.Attempts(), expected);

@@ -143,7 +143,7 @@ class PresetDeviceTest : public ::testing::Test {
   }
 
   // Runs the GUI thread's events until pred holds or the limit passes.
-  static bool Pump(const std::function<bool()>& pred, std::chrono::milliseconds limit = 10s) {
+  static bool Pump(const std::function<bool()>& pred, std::chrono::milliseconds limit = 30s) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
       QApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -256,7 +256,7 @@ TEST_F(PresetDeviceTest, SinglePresetLoadGoesOutMutedInOrderAndMovesTheBar) {
   EXPECT_EQ(NameOf(current.data()), "drive");
   // The bar went all the way; the window has gone and the view takes input again.
   EXPECT_EQ(Display().m_progress.GetPos(), 16);
-  EXPECT_TRUE(Pump([this] { return !Display().isVisible(); }, 2s));
+  EXPECT_TRUE(Pump([this] { return !Display().isVisible(); }));
   EXPECT_TRUE(m_pView->isEnabled());
 }
 
@@ -292,7 +292,7 @@ TEST_F(PresetDeviceTest, SaveAsToSlotThreeStoresTheCurrentSettingsThereAndPlaysI
   ASSERT_TRUE(Pump([this] { return Display().m_progress.GetPos() >= 9; }));
   SaveShot(Display().grab().toImage(), "transmission_window_half_way");
   ASSERT_TRUE(Settle());
-  EXPECT_TRUE(Pump([&] { return dlg->isEnabled(); }, 2s));
+  EXPECT_TRUE(Pump([&] { return dlg->isEnabled(); }));
   const auto stored = device.Stored(3);
   EXPECT_EQ(NameOf(stored.data()), "Night");
   EXPECT_EQ(std::vector<std::uint8_t>(stored.begin() + sim::kMusicOffset, stored.end()),

@@ -47,11 +47,13 @@ struct Unit {
 struct SimHidBackend::Shared {
   std::mutex mutex;
   std::condition_variable cv;
+  link::LinkClock* pClock = &link::SteadyClock();
   std::deque<Unit> units;  // deque: units keep their address as more are added
 
   // The device left at `at` (a scheduled restart may be noticed only later, at the next call into
   // the backend); it comes back counted from then, not from when somebody looked.
-  void DoUnplug(Unit& u, int nReplugAfterMs, Clock::time_point at = Clock::now()) {
+  void DoUnplug(Unit& u, int nReplugAfterMs) { DoUnplug(u, nReplugAfterMs, pClock->Now()); }
+  void DoUnplug(Unit& u, int nReplugAfterMs, Clock::time_point at) {
     u.bPlugged = false;
     u.bOpen = false;
     u.pSession.reset();
@@ -71,7 +73,7 @@ struct SimHidBackend::Shared {
 
   // Moves time forward: due reports become readable, due actions happen.
   void Pump(Unit& u) {
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = pClock->Now();
     if (!u.bPlugged && u.replugAt && *u.replugAt <= now) DoPlug(u);
     while (!u.pending.empty() && u.pending.front().due <= now) {
       Pending p = std::move(u.pending.front());
@@ -94,7 +96,7 @@ struct SimHidBackend::Shared {
   }
 
   void Schedule(Unit& u, const SimDelivery& d) {
-    Clock::time_point t = std::max(Clock::now(), u.lastDue);
+    Clock::time_point t = std::max(pClock->Now(), u.lastDue);
     for (const SimChunk& chunk : d.chunks) {
       t += std::chrono::milliseconds(chunk.nDelayMs);
       // Each piece leaves in reports of its own: byte 0 the report id, 64 bytes, zero-filled.
@@ -136,7 +138,8 @@ class SimHidDevice : public link::HidDevice {
     Unit& u = m_pShared->units[m_nUnit];
     // No time limit: wait for a report, an event of the device, or a close.
     std::optional<Clock::time_point> deadline;
-    if (nTimeoutMs >= 0) deadline = Clock::now() + std::chrono::milliseconds(nTimeoutMs);
+    if (nTimeoutMs >= 0)
+      deadline = m_pShared->pClock->Now() + std::chrono::milliseconds(nTimeoutMs);
     for (;;) {
       m_pShared->Pump(u);
       if (m_bClosed || u.nOpenId != m_nOpenId) return link::kHidReadFailed;
@@ -146,12 +149,12 @@ class SimHidDevice : public link::HidDevice {
         return static_cast<int>(report.size());
       }
       if (!Live(u)) return link::kHidReadFailed;
-      if (deadline && Clock::now() >= *deadline) return link::kHidReadTimeout;
+      if (deadline && m_pShared->pClock->Now() >= *deadline) return link::kHidReadTimeout;
       const std::optional<Clock::time_point> next = m_pShared->NextEvent(u);
       std::optional<Clock::time_point> until = deadline;
       if (next && (!until || *next < *until)) until = next;
       if (until)
-        m_pShared->cv.wait_until(lock, *until);
+        m_pShared->pClock->WaitUntil(lock, m_pShared->cv, *until);
       else
         m_pShared->cv.wait(lock);
     }
@@ -187,6 +190,11 @@ SimHidBackend::SimHidBackend() : m_pShared(std::make_shared<Shared>()) {}
 SimHidBackend::SimHidBackend(SimDevice& device) : SimHidBackend() { AddDevice(device); }
 
 SimHidBackend::~SimHidBackend() = default;
+
+void SimHidBackend::UseClock(link::LinkClock& clock) {
+  std::lock_guard lock(m_pShared->mutex);
+  m_pShared->pClock = &clock;
+}
 
 std::size_t SimHidBackend::AddDevice(SimDevice& device, std::uint16_t nRelease) {
   std::lock_guard lock(m_pShared->mutex);

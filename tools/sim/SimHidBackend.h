@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "link/HidBackend.h"
+#include "link/LinkClock.h"
 #include "tools/sim/SimDevice.h"
 
 namespace lumora::sim {
@@ -27,6 +28,9 @@ class SimHidBackend : public link::HidBackend {
   // One processor plugged in.
   explicit SimHidBackend(SimDevice& device);
   ~SimHidBackend() override;
+  // The time the devices' replies, restarts and read time-outs follow (the steady clock unless a
+  // test hands in its own); the clock must outlive the backend.
+  void UseClock(link::LinkClock& clock);
 
   // Plugs in another processor; returns its unit number (0 for the first).
   std::size_t AddDevice(SimDevice& device, std::uint16_t nRelease = kSimRelease);
