@@ -4,6 +4,8 @@
 // them while a link runs, the view's offline link while none does (the model changes still
 // happen; nothing is queued). Every operation is for the GUI thread and takes the send lock
 // itself: callers never hold it.
+#include "model/SystemValues.h"
+
 namespace lumora {
 
 class DeviceSenders {
@@ -30,6 +32,16 @@ class DeviceSenders {
   virtual void ResetInputEq(int nInput) = 0;
   // The input page's title shows the active input again (raised as a model event).
   virtual void RefreshInputPanel() = 0;
+
+  // The one road for a single system setting: the byte is written under the send lock and the
+  // items that carry it are queued (when linked), as a channel setter marks its own. True when
+  // the value changed.
+  bool SetSystemValue(model::SystemValue value, int nValue) {
+    const bool bChanged = model::WriteSystemValue(value, nValue);
+    if (bChanged || model::QueuesUnchanged(value))
+      for (const int nItem : model::ItemsOf(value)) SendCommand(nItem, 0);
+    return bChanged;
+  }
 };
 
 }  // namespace lumora

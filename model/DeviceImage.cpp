@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/Conversions.h"
+#include "model/Globals.h"
 #include "model/SystemItems.h"
 
 PresetImage g_CurPreset;
@@ -84,6 +85,7 @@ constexpr std::array<OutBlock, kOutputs> g_DefOutBlock31 = BuildDefaultOutputs(f
 constexpr std::array<OutBlock, kOutputs> g_DefOutBlock10 = BuildDefaultOutputs(true);
 
 void LoadDefaultOutputBlocks() {
+  lumora::model::SendLock lock(g_csSend);
   const bool tenBand = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
   for (int k = 0; k < kOutputs; ++k)
     g_CurPreset.out[k] = (tenBand && k < 6) ? g_DefOutBlock10[k] : g_DefOutBlock31[k];

@@ -185,6 +185,7 @@ extern const std::array<OutBlock, kOutputs> g_DefOutBlock10;
 // Copies the factory output blocks over g_CurPreset: outputs 1..6 from the 10-band table when the
 // EQ-band mode byte of system_data is set, else from the 31-band table; outputs 7 and 8 always
 // from the 31-band table.
+// Takes the send lock.
 void LoadDefaultOutputBlocks();
 
 // Crossover of each output as kept in the speaker-map file.

@@ -6,15 +6,13 @@
 #include "controls/SharedResources.h"
 #include "controls/dialogs/DialogUnits.h"
 #include "controls/dialogs/MessageBox.h"
-#include "model/DeviceImage.h"
-#include "model/Globals.h"
+#include "model/SystemValues.h"
 
 using lumora::dialogs::DluRect;
 using lumora::dialogs::kArial7;
+using lumora::model::SystemValue;
 
 namespace {
-constexpr int kBootSourceItem = 8;
-constexpr std::size_t kBootSourceByte = 1;
 // List entries and the source numbers they stand for.
 constexpr int kEntrySource[3] = {1, 3, 5};
 }  // namespace
@@ -38,7 +36,7 @@ CDefSourceDlg::CDefSourceDlg(SendItem send, QWidget* parent)
   m_pSource->AddString(QStringLiteral("AUX"));
   m_pSource->AddString(UiText("播放器", "Player"));
   setWindowTitle(UiText("开机默认音源", "Boot default source"));
-  const int nStored = g_DevSys.system_extra[kBootSourceByte];
+  const int nStored = lumora::model::ReadSystemValue(SystemValue::kBootSource);
   for (int i = 0; i < 3; ++i)
     if (kEntrySource[i] == nStored) m_pSource->SetCurSel(i);
   connect(m_pSource, &CComBoxBtn::dropListSelect, this, &CDefSourceDlg::OnDropListSelect);
@@ -47,10 +45,7 @@ CDefSourceDlg::CDefSourceDlg(SendItem send, QWidget* parent)
 void CDefSourceDlg::OnDropListSelect(unsigned nNotifyId, int nIndex) {
   if (nNotifyId != kNotifyId) return;
   const int nSource = (nIndex >= 0 && nIndex < 3) ? kEntrySource[nIndex] : nIndex;
-  {
-    std::lock_guard lock(g_csSend);  // the worker reads the system block under it
-    if (nSource == g_DevSys.system_extra[kBootSourceByte]) return;
-    g_DevSys.system_extra[kBootSourceByte] = static_cast<std::uint8_t>(nSource);
-  }
-  if (m_send) m_send(kBootSourceItem);
+  if (!lumora::model::WriteSystemValue(SystemValue::kBootSource, nSource)) return;
+  if (m_send)
+    for (const int nItem : lumora::model::ItemsOf(SystemValue::kBootSource)) m_send(nItem);
 }

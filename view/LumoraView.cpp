@@ -29,6 +29,7 @@
 #include "controls/dialogs/ModalSeam.h"
 #include "link/LinkGlobals.h"
 #include "model/Conversions.h"
+#include "model/CurrentPreset.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
@@ -37,6 +38,7 @@
 #include "model/SpeakerGroups.h"
 #include "model/SpeakerRoles.h"
 #include "model/SystemItems.h"
+#include "model/SystemValues.h"
 #include "panels/DialogPrompts.h"
 #include "panels/input/CurSYSDlg.h"
 #include "platform/DeviceText.h"
@@ -61,6 +63,7 @@ Q_LOGGING_CATEGORY(lcView, "lumora.view", QtWarningMsg)
 using lumora::platform::PostedMessage;
 using namespace viewcmd;
 using lumora::model::kLockEqModeOffset;
+using lumora::model::SystemValue;
 
 namespace {
 
@@ -68,9 +71,6 @@ constexpr int kWidth = 1284, kHeight = 724;
 constexpr int kPageAreaWidth = 1270, kPageAreaHeight = 656;
 constexpr int kBackCn = 285, kBackEn = 284;
 constexpr int kOutputPage = 0 + 1, kInputPage = 0, kLevelPage = 2;
-constexpr std::size_t kInputTypeByte = 0;
-constexpr std::size_t kVolumeByte = 0;
-constexpr int kPresetNameSize = 16;
 
 // Input types shown by the entries of the input-type list.
 constexpr int kEntryType[4] = {1, 3, 2, 5};
@@ -80,10 +80,9 @@ int EntryOfType(int nType) {
   return -1;
 }
 
-int CurrentInputType() {
-  std::lock_guard lock(g_csSend);
-  return g_DevSys.pc_source_set[kInputTypeByte];
-}
+int CurrentInputType() { return lumora::model::ReadSystemValue(SystemValue::kInputType); }
+
+bool IsTenBandMode() { return lumora::model::ReadSystemValue(SystemValue::kEqBandMode) != 0; }
 
 QAction* AddCommand(QMenu& menu, int nId) {
   QAction* pAction = menu.addAction(QString());
@@ -524,7 +523,7 @@ void CLumoraView::SetMenuTexts() {
 
 void CLumoraView::ShowEqModeCommand() {
   // The command offers the mode that is not on.
-  const bool bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
+  const bool bTenBands = IsTenBandMode();
   SetCommandText(*m_menuMixer, kEqMode, bTenBands ? "31EQ模式" : "10EQ模式",
                  bTenBands ? "31EQ Mode" : "10EQ Mode");
 }
@@ -662,14 +661,7 @@ void CLumoraView::OnCommandNotYetBuilt(int nId) {
 void CLumoraView::SelectInputType(int nType, bool bSend) {
   const int nEntry = EntryOfType(nType);
   if (nEntry >= 0) m_btnInputType->SetCurSel(nEntry);
-  if (bSend) {
-    {
-      std::lock_guard lock(g_csSend);
-      g_DevSys.pc_source_set[kInputTypeByte] = static_cast<std::uint8_t>(nType);
-    }
-    m_pLink->SendCommand(lumora::kItemSourceSet, 0);
-    m_pLink->SendCommand(lumora::kItemExtra, 0);
-  }
+  if (bSend) m_pLink->SetSystemValue(SystemValue::kInputType, nType);
   m_OutputDlg->ShowMasterVolume();
 }
 
@@ -683,34 +675,24 @@ void CLumoraView::OnDropListSelect(unsigned nNotifyId, int nIndex) {
 
 void CLumoraView::SetCurrentSource(int n, bool bSelect) {
   // Without bSelect only the look of the current button is released; the byte stays.
-  std::uint8_t& field = g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton];
-  if (bSelect && n == field) return;
-  if (field < 4) m_btnField[field]->SetChecked(false);
+  const int nField = lumora::model::ReadSystemValue(SystemValue::kSoundField);
+  if (bSelect && n == nField) return;
+  if (nField < 4) m_btnField[nField]->SetChecked(false);
   if (!bSelect) return;
-  std::lock_guard lock(g_csSend);
-  field = static_cast<std::uint8_t>(n);
+  m_btnField[n]->SetChecked(true);
+  m_pLink->SetSystemValue(SystemValue::kSoundField, n);
 }
 
-void CLumoraView::OnSoundField(int n) {
-  if (n == g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton]) return;
-  SetCurrentSource(n, true);
-  m_btnField[n]->SetChecked(true);
-  m_pLink->SendCommand(lumora::kItemSoundDelay, 0);
-}
+void CLumoraView::OnSoundField(int n) { SetCurrentSource(n, true); }
 
 void CLumoraView::OnVolumeSlider(int nCtrlId) {
   if (nCtrlId != kVolumeSlider) return;
   const int nPos = m_sliderVolume->GetPos();
   if (CurrentInputType() != 2 || !m_pLink->IsReadAllDone()) return;
-  {
-    std::lock_guard lock(g_csSend);
-    if (nPos == g_DevSys.system_extra[kVolumeByte]) return;
-    g_DevSys.system_extra[kVolumeByte] = static_cast<std::uint8_t>(nPos);
-  }
+  if (!m_pLink->SetSystemValue(SystemValue::kMasterLevel, nPos)) return;
   m_editVolume->SetValue(nPos);
   m_spinVolume->SetPos(nPos);
   m_sliderVolume->SetPos(nPos);
-  m_pLink->SendCommand(lumora::kItemExtra, 0);
 }
 
 void CLumoraView::OnHelp() {
@@ -733,15 +715,12 @@ void CLumoraView::OnFactoryReset() {
 }
 
 void CLumoraView::OnEqModeSwitch() {
-  const bool bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
+  const bool bTenBands = IsTenBandMode();
   const QString strText = UiText(bTenBands ? "当前是10段EQ模式\n" : "当前是31段EQ模式\n",
                                  bTenBands ? "This is 10 EQ Mode\n" : "This is 31 EQ Mode\n") +
                           UiText(g_strAskEqModeCn, g_strAskEqModeEn);
   if (AfxMessageBox(strText, CMessageBox::kYesNo, 0) != CMessageBox::kIdYes) return;
-  {
-    std::lock_guard lock(g_csSend);
-    g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = bTenBands ? 0 : 1;
-  }
+  m_pLink->SetSystemValue(SystemValue::kEqBandMode, bTenBands ? 0 : 1);
   ShowEqModeCommand();
   LoadDefaultData();
   m_OutputDlg->SetEqMode(true);
@@ -765,40 +744,12 @@ void CLumoraView::ClearOutputLinks() {
   m_OutputDlg->RedrawGraph(-1);
 }
 
-bool CLumoraView::ApplyLinkPairs(int nDirection) {
-  // Under the lock the worker never sends half of a linked change.
-  std::lock_guard lock(g_csSend);
-  m_pLink->MuteForTransfer(false);
-  const bool bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
-  bool bFound = false;
-  for (const OutPair& pair : g_LinkPairs) {
-    if (!pair.bValid) continue;
-    bFound = true;
-    const int nSource = nDirection == 0 ? pair.nFirst : pair.nSecond;
-    const int nTarget = nDirection == 0 ? pair.nSecond : pair.nFirst;
-    // In 31-band mode outputs 7 and 8 cannot share an EQ with outputs 1..6.
-    const bool bAcrossBanks = (nSource < 6) != (nTarget < 6);
-    if (bTenBands || !bAcrossBanks) {
-      g_nLinkGroup[nTarget] = nSource;
-      m_pLink->CopyOutputEq(nSource, nTarget);
-    } else {
-      g_nLinkGroup[nTarget] = nTarget;
-    }
-  }
-  m_pLink->MuteForTransfer(true);
-  return bFound;
-}
+bool CLumoraView::ApplyLinkPairs(int nDirection) { return m_pLink->LinkOutputPairs(nDirection); }
 
 void CLumoraView::LoadDefaultData() {
   BindDocument(m_pData);
-  g_bDataLocked = false;
-  g_bUnlocked = false;
   g_bOutMapDirty = false;
-  {
-    std::lock_guard lock(g_csSend);
-    LoadDefaultOutputBlocks();
-  }
-  if (m_pData) m_pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
+  lumora::model::ResetOutputsToDefaults(m_pData);
   ClearOutputLinks();
   RefreshPanels();
   if (m_pLink->IsLinked()) m_pLink->SendAllToDevice(0, true);
@@ -807,15 +758,7 @@ void CLumoraView::LoadDefaultData() {
 }
 
 void CLumoraView::OnLockStateChanged() {
-  bool bTenBands = false;
-  {
-    std::lock_guard lock(g_csSend);
-    if (g_bDataLocked) g_strLockPassword = lumora::model::ReadLockPassword(g_CurPreset);
-    std::uint8_t& mode = g_CurPreset.data()[kLockEqModeOffset];
-    if (mode > 1) mode = 0;
-    g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = mode;
-    bTenBands = mode != 0;
-  }
+  const bool bTenBands = lumora::model::AdoptPresetLockState();
   // The lock state, the EQ mode (the curves are laid out for it), then the whole image.
   OnModelNotice({lumora::ModelEvent::kLockChanged, -1, g_bDataLocked ? 1 : 0});
   OnModelNotice({lumora::ModelEvent::kEqMode, -1, bTenBands ? 1 : 0});
@@ -867,17 +810,8 @@ void CLumoraView::StopAndClose() {
   emit closeRequested();
 }
 
-namespace {
-// The current preset's name (bytes 0..15 of the image), trimmed, for display.
-QString CurrentPresetName() {
-  std::lock_guard lock(g_csSend);
-  return QString::fromStdString(
-      lumora::platform::DeviceTextToUtf8(BytesToString(g_CurPreset.data(), kPresetNameSize)));
-}
-}  // namespace
-
 void CLumoraView::ShowPresetName() {
-  const QString name = CurrentPresetName();
+  const QString name = QString::fromStdString(lumora::model::ReadPresetName());
   m_btnPresetName->SetToggled(!name.isEmpty());
   const bool bCustom = g_DevSys.cur_password_data[0] == 0 && name == g_strCustom;
   m_btnPresetName->setText(bCustom && g_bChineseUi ? QString::fromUtf8("自定义") : name);

@@ -15,6 +15,7 @@
 #include "controls/dialogs/ModalSeam.h"
 #include "controls/grid/ComboGridCtrl.h"
 #include "model/Conversions.h"
+#include "model/CurrentPreset.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/PresetLock.h"
@@ -42,9 +43,7 @@ void ShowMessage(const char* pszCn, const char* pszEn) {
 }
 
 QString SlotName(int nSlot) {
-  std::lock_guard lock(g_csSend);
-  return QString::fromStdString(lumora::platform::DeviceTextToUtf8(
-      BytesToString(g_StoredPreset[nSlot - 1].data(), kNameField)));
+  return QString::fromStdString(lumora::model::ReadStoredPresetName(nSlot));
 }
 }  // namespace
 
@@ -180,15 +179,7 @@ void CProgramDlg::RequestSave(CGridCellId cell) {
 void CProgramDlg::LoadPreset() {
   if (!g_bOnline || !m_pView) return;
   const int p = m_nPreset;
-  {
-    std::lock_guard lock(g_csSend);
-    PresetImage& slot = g_StoredPreset[p - 1];
-    std::memcpy(g_CurPreset.data(), slot.data(), kNameField);
-    std::uint8_t& mode = slot.data()[kLockEqModeOffset];
-    if (mode == ' ') mode = 0;
-    g_CurPreset.data()[kLockEqModeOffset] = mode;
-    g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = mode;
-  }
+  lumora::model::TakeStoredPresetHeader(p);
   m_pView->ReadPresetFromDevice(p);
 }
 
@@ -206,13 +197,8 @@ void CProgramDlg::SavePresetAs() {
   }
   std::uint8_t field[kNameField] = {};
   if (!StringToField(field, kNameField, name)) return;
-  bool bUsed = false;
-  {
-    std::lock_guard lock(g_csSend);
-    bUsed = IsPresetNameUsed(p - 1, field, true, kNameCompareBytes);
-  }
   // The prompt comes after the lock is let go: a modal under it would stall the worker.
-  if (bUsed) {
+  if (lumora::model::IsStoredNameTaken(p, field, kNameCompareBytes)) {
     ShowMessage("已有相同的机器预置场景名!", "Have been the same machine preset name!");
     return;
   }
@@ -221,13 +207,7 @@ void CProgramDlg::SavePresetAs() {
     if (m_pView) m_pView->ShowConnectFailed();
     return;
   }
-  {
-    std::lock_guard lock(g_csSend);
-    PresetImage& slot = g_StoredPreset[p - 1];
-    std::memcpy(slot.data(), field, kNameField);
-    std::memcpy(g_CurPreset.data(), field, kNameField);
-    slot.data()[kLockEqModeOffset] = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode];
-  }
+  lumora::model::RenameStoredPreset(p, field);
   m_Grid->SetItemText(p, 1, m_strName.toStdString());
   m_Grid->update();
   m_pView->ShowPresetNameDirty(true);
@@ -249,12 +229,7 @@ void CProgramDlg::DeletePreset() {
     return;
   }
   m_strName.clear();
-  bool bCurrent = false;
-  {
-    std::lock_guard lock(g_csSend);
-    StringToField(g_StoredPreset[p - 1].data(), kNameField, "");
-    bCurrent = g_DevSys.cur_password_data[0] == p;
-  }
+  const bool bCurrent = lumora::model::ClearStoredPresetName(p);
   m_Grid->SetItemText(nRow, 1, "");
   m_Grid->update();
   if (bCurrent)

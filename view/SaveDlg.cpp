@@ -9,6 +9,7 @@
 #include "controls/dialogs/DialogUnits.h"
 #include "controls/dialogs/MessageBox.h"
 #include "model/Conversions.h"
+#include "model/CurrentPreset.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "platform/DeviceText.h"
@@ -16,9 +17,7 @@
 using lumora::dialogs::DluRect;
 using lumora::dialogs::kArial9;
 
-namespace {
-constexpr int kNameField = 16;
-}
+namespace {}
 
 CSaveDlg::CSaveDlg(QWidget* parent) : QDialog(parent) {
   setFixedSize(DluRect(0, 0, 135, 51, kArial9).size());
@@ -43,11 +42,9 @@ CSaveDlg::CSaveDlg(QWidget* parent) : QDialog(parent) {
 
 void CSaveDlg::SetTexts() {
   std::string name;
-  if (m_nPreset >= 1 && m_nPreset <= kStoredPresets) {
-    std::lock_guard lock(g_csSend);
-    name = BytesToString(g_StoredPreset[m_nPreset - 1].data(), kNameField);
-  }
-  m_editName->setText(QString::fromStdString(lumora::platform::DeviceTextToUtf8(name)));
+  if (m_nPreset >= 1 && m_nPreset <= kStoredPresets)
+    name = lumora::model::ReadStoredPresetName(m_nPreset);
+  m_editName->setText(QString::fromStdString(name));
   m_editName->setFocus();
   m_strLabel = UiText("序号:", "No.") + QString::number(m_nPreset);
   m_staticNo->setText(m_strLabel);

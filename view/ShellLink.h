@@ -4,9 +4,12 @@
 // implements it; until it lands the view runs with CNoLink, which never connects. Tests implement
 // it to see what the shell asked and in which order.
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "link/DeviceSenders.h"
 
+class CKTV_Data;
 class CLumoraView;
 class UpgradeHost;
 
@@ -33,6 +36,21 @@ class ShellLink : public lumora::DeviceSenders {
   virtual void MuteForTransfer(bool bRestore) = 0;
   // Copies one output's EQ onto another and queues the target's block (caller holds g_csSend).
   virtual void CopyOutputEq(int nFrom, int nTo) = 0;
+  // Copies the EQ across every valid output pair (direction 0: first onto second) with the
+  // master muted and sets the link groups, all under one hold of the send lock so the worker
+  // never sends half of a linked change. False when no pair is valid.
+  bool LinkOutputPairs(int nDirection);
+  // What a loaded set of all presets leaves for the view to follow once the lock is free.
+  struct AllPresetsLoaded {
+    int nInputType = 0;
+    bool bMapUnlocked = false;
+    bool bTenBands = false;
+  };
+  // Runs the file load and, when it succeeds, gives the parameter set the current preset, takes
+  // the roles and the lock's password and queues the whole set, all in one hold of the send lock:
+  // the worker never sends a half-loaded or half-queued set. Nothing when the load failed.
+  std::optional<AllPresetsLoaded> LoadAllPresets(CKTV_Data* pData,
+                                                 const std::function<bool()>& load);
   // Sends the whole current preset as the given preset, selecting it when asked.
   virtual void SendAllToDevice(int nPreset, bool bSelect) = 0;
 

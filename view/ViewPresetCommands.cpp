@@ -11,10 +11,12 @@
 #include "controls/dialogs/ModalSeam.h"
 #include "model/ChannelClipboard.h"
 #include "model/Conversions.h"
+#include "model/CurrentPreset.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/PresetLock.h"
+#include "model/SystemValues.h"
 #include "platform/DeviceText.h"
 #include "view/LumoraView.h"
 #include "view/ShellLink.h"
@@ -22,11 +24,11 @@
 #include "view/ViewSettings.h"
 #include "view/core/PresetFileKind.h"
 
+using lumora::model::SystemValue;
 using lumora::view::FileMessage;
 using lumora::view::PresetFileKind;
 
 namespace {
-constexpr int kPresetNameSize = 16;
 // The name label shows at most this many bytes of a file title.
 constexpr int kTitleBytes = 13;
 
@@ -51,11 +53,7 @@ QString WithExtension(const QString& strPath, const char* pszExt, const char* ps
 
 QString FileTitle(const QString& strPath) { return QFileInfo(strPath).completeBaseName(); }
 
-QString CurrentPresetName() {
-  std::lock_guard lock(g_csSend);
-  return QString::fromStdString(
-      lumora::platform::DeviceTextToUtf8(BytesToString(g_CurPreset.data(), kPresetNameSize)));
-}
+QString CurrentPresetName() { return QString::fromStdString(lumora::model::ReadPresetName()); }
 }  // namespace
 
 CViewPresetCommands::CViewPresetCommands(CLumoraView& view) : m_view(view) {}
@@ -116,12 +114,7 @@ SaveOutcome CViewPresetCommands::SavePresetFile() {
   const auto chosen = AskPath(kPresetFolder, false);
   if (!chosen) return SaveOutcome::Cancelled;
   const QString path = WithExtension(*chosen, "qwhs", "vxsh");
-  lumora::view::FileResult result;
-  {
-    std::lock_guard lock(g_csSend);
-    if (CKTV_Data* pData = m_view.Data()) pData->FillDeviceImage();
-    result = m_JsonFile.SavePreset(g_DevSys, g_CurPreset, path.toStdString());
-  }
+  const auto result = m_JsonFile.SaveCurrentPreset(m_view.Data(), path.toStdString());
   if (!result) {
     ShowFileMessage(result.msg, PromptId());
     return SaveOutcome::Failed;
@@ -138,27 +131,18 @@ bool CViewPresetCommands::LoadPresetFile() {
   const QString path = *chosen;
   StoreFolder(kPresetFolder, path);
   if (lumora::view::LoadKindOfPath(path.toStdString()) != PresetFileKind::kSingle) return false;
-  std::uint8_t nKeptSource = 0;
-  {
-    std::lock_guard lock(g_csSend);
-    nKeptSource = g_DevSys.pc_source_set[0];
-  }
+  const int nKeptSource = lumora::model::ReadSystemValue(SystemValue::kInputType);
   m_view.Link().BeginSourceSwitch();
   const auto result = m_JsonFile.LoadPreset(g_DevSys, g_CurPreset, path.toStdString());
   if (!result) {
     ShowFileMessage(result.msg, PromptId());
     return false;
   }
-  {
-    std::lock_guard lock(g_csSend);
-    if (CKTV_Data* pData = m_view.Data()) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
-  }
+  if (CKTV_Data* pData = m_view.Data()) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
   m_view.ClearOutputLinks();
-  {
-    // A single preset does not choose the input source: the one in use stays.
-    std::lock_guard lock(g_csSend);
-    g_DevSys.pc_source_set[0] = nKeptSource;
-  }
+  // A single preset does not choose the input source: the one in use stays. The full send below
+  // carries it.
+  lumora::model::WriteSystemValue(SystemValue::kInputType, nKeptSource);
   const bool bMapUnlocked = m_view.Link().RecalcSpeakerRoles(false);
   if (bMapUnlocked) m_view.OnModelNotice({lumora::ModelEvent::kMapLock});
   SetPresetNameLabels(FileTitle(path));
@@ -179,12 +163,7 @@ bool CViewPresetCommands::LoadAllPresetsFile() {
   bool bJson = true;
   switch (kind) {
     case PresetFileKind::kAllVx: {
-      bool bTenBands = false;
-      {
-        std::lock_guard lock(g_csSend);
-        bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
-      }
-      if (bTenBands) {
+      if (lumora::model::ReadSystemValue(SystemValue::kEqBandMode) != 0) {
         ShowFileMessage(lumora::view::kTenBandAllFile, 0);
         return false;
       }
@@ -199,36 +178,21 @@ bool CViewPresetCommands::LoadAllPresetsFile() {
     default:
       return false;
   }
-  // The worker must never send a half-loaded or half-queued set: hold the send lock from the
-  // read to the last queued frame. It is released before any message box.
-  std::unique_lock lock(g_csSend);
   lumora::view::FileResult result;
-  if (bJson) {
-    result = m_JsonFile.LoadAllPresets(strPath);
-  } else {
-    g_bBulkQueued = false;
-    result = m_Doc.SerializeAllPresets(strPath);
-  }
-  if (!result) {
-    lock.unlock();
+  const auto loaded = m_view.Link().LoadAllPresets(m_view.Data(), [&] {
+    if (bJson) {
+      result = m_JsonFile.LoadAllPresets(strPath);
+    } else {
+      g_bBulkQueued = false;
+      result = m_Doc.SerializeAllPresets(strPath);
+    }
+    return static_cast<bool>(result);
+  });
+  if (!loaded) {
     ShowFileMessage(result.msg, PromptId());
     return false;
   }
-  const int nType = g_DevSys.pc_source_set[0];
-  g_nCurInput = nType;
-  CKTV_Data* pData = m_view.Data();
-  // Either kind: the parameter set takes the file's current preset at once; left out after an
-  // older file, it kept the previous preset and the next fill wrote that over the file.
-  if (pData) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
-  const bool bMapUnlocked = m_view.Link().RecalcSpeakerRoles(false);
-  m_view.Link().SendAllPresets();
-  g_ChannelCopy.Reset();
-  // A locked current preset arrives with its password in plain in the image; without taking it
-  // the right password would be refused at the next unlock.
-  if (g_bDataLocked) g_strLockPassword = lumora::model::ReadLockPassword(g_CurPreset);
-  const bool bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
-  lock.unlock();
-  FinishAllPresetsLoad(bJson, nType, bMapUnlocked, bTenBands);
+  FinishAllPresetsLoad(bJson, loaded->nInputType, loaded->bMapUnlocked, loaded->bTenBands);
   return true;
 }
 
@@ -271,12 +235,7 @@ bool CViewPresetCommands::SaveOutputMapFile() {
   if (!chosen) return false;
   const QString path = WithExtension(*chosen, "znac");
   StoreFolder(kMapFolder, path);
-  lumora::view::FileResult result;
-  {
-    std::lock_guard lock(g_csSend);
-    if (CKTV_Data* pData = m_view.Data()) pData->StoreCrossovers();
-    result = m_Doc.SerializeTableFile(path.toStdString(), true);
-  }
+  const auto result = m_Doc.SaveTableFile(m_view.Data(), path.toStdString());
   if (!result) {
     ShowFileMessage(result.msg, PromptId());
     return false;
@@ -332,10 +291,7 @@ void CViewPresetCommands::SetPresetNameLabels(const QString& strTitle) {
   m_view.m_editSpare->setText(shown);
   m_view.m_btnPresetName->SetToggled(!shown.isEmpty());
   m_view.m_btnPresetName->setText(shown);
-  std::lock_guard lock(g_csSend);
-  StringToField(g_CurPreset.data(), kPresetNameSize, name.empty() ? g_strCustom : name);
-  g_strEmpty = display;
-  g_bPresetNameDirty = true;
+  lumora::model::WritePresetName(name.empty() ? g_strCustom : name, display);
 }
 
 void CViewPresetCommands::ShowPresetNameDirty(bool bDirty) {
@@ -360,12 +316,7 @@ void CViewPresetCommands::LockOrUnlockPreset(bool bLock) {
   const int nResult = lumora::dialogs::DoModal(dlg);
   if (bLock) {
     if (nResult != QDialog::Accepted) return;
-    {
-      std::lock_guard lock(g_csSend);
-      g_strLockPassword = dlg.m_strPassword.toStdString();
-      g_bDataLocked = true;
-      g_bUnlocked = false;
-    }
+    lumora::model::LockCurrentPreset(dlg.m_strPassword.toStdString());
     if (IsLinked()) SendAllToDevice(0, true);
     m_view.OutputDlg().SetEncryptedView(true);
     m_view.RefreshPanels();
@@ -385,11 +336,7 @@ void CViewPresetCommands::LockOrUnlockPreset(bool bLock) {
                     QString(), 0, 0, CMessageBox::kTimedPrompt);
     return;
   }
-  {
-    std::lock_guard lock(g_csSend);
-    g_bDataLocked = false;
-    g_bUnlocked = true;
-  }
+  lumora::model::UnlockCurrentPreset();
   if (IsLinked()) SendAllToDevice(0, true);
   m_view.OutputDlg().SetEncryptedView(false);
   m_view.RefreshPanels();
@@ -400,15 +347,7 @@ void CViewPresetCommands::LockOrUnlockPreset(bool bLock) {
 void CViewPresetCommands::ResetLockedPreset() {
   CKTV_Data* pData = m_view.Data();
   m_view.BindDocument(pData);
-  {
-    std::lock_guard lock(g_csSend);
-    g_bDataLocked = false;
-    g_bUnlocked = false;
-    const bool bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
-    for (int i = 0; i < kOutputs; ++i)
-      g_CurPreset.out[i] = (bTenBands && i < 6) ? g_DefOutBlock10[i] : g_DefOutBlock31[i];
-    if (pData) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
-  }
+  lumora::model::ResetOutputsToDefaults(pData);
   m_view.ClearOutputLinks();
   if (IsLinked()) SendAllToDevice(0, true);
   m_view.OutputDlg().SetEncryptedView(false);
@@ -419,10 +358,7 @@ void CViewPresetCommands::ResetLockedPreset() {
 }
 
 void CViewPresetCommands::UnscrambleLockedOutputs() {
-  std::lock_guard lock(g_csSend);
-  const auto state = lumora::model::UnmaskReadPreset(g_CurPreset, g_bOldAllPresets);
-  g_bDataLocked = state.bLocked;
-  if (state.bLocked) g_strLockPassword = state.password;
+  lumora::model::UnmaskCurrentPreset(g_bOldAllPresets);
 }
 
 bool CViewPresetCommands::IsLinked() const { return m_view.Link().IsLinked(); }

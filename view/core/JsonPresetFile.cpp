@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "model/Globals.h"
+#include "model/KTVData.h"
 #include "model/PresetLock.h"
 #include "platform/DeviceText.h"
 #include "view/core/FileIo.h"
@@ -410,12 +411,27 @@ std::vector<std::uint8_t> CJsonPresetFile::BuildAllPresetsFile() {
   return PrintScrambled(root.get());
 }
 
-FileResult CJsonPresetFile::SavePreset(DeviceSystemBlock& sys, PresetImage& preset,
-                                       const std::string& path) {
-  const auto bytes = BuildPresetFile(sys, preset);
+namespace {
+FileResult WritePresetFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   return !bytes.empty() && lumora::view::WriteFileReplacing(path, bytes)
              ? FileResult::Ok()
              : FileResult::Fail(lumora::view::kSavePresetsFileError);
+}
+}  // namespace
+
+FileResult CJsonPresetFile::SavePreset(DeviceSystemBlock& sys, PresetImage& preset,
+                                       const std::string& path) {
+  return WritePresetFile(path, BuildPresetFile(sys, preset));
+}
+
+FileResult CJsonPresetFile::SaveCurrentPreset(CKTV_Data* pData, const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  {
+    std::lock_guard lock(g_csSend);
+    if (pData) pData->FillDeviceImage();
+    bytes = BuildPresetFile(g_DevSys, g_CurPreset);
+  }
+  return WritePresetFile(path, bytes);
 }
 
 FileResult CJsonPresetFile::SaveAllPresets(const std::string& path) {

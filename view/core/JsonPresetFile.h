@@ -7,8 +7,8 @@
 // refused file changes nothing. A save masks a copy of a locked preset, never the live image, and
 // replaces the old file only once the new one is written.
 //
-// The parameter set is not touched here: the caller fills g_CurPreset from it before SavePreset
-// (FillDeviceImage) and reloads it after a successful load (LoadFromDeviceImage with preset -1).
+// The parameter set is touched only by SaveCurrentPreset, which fills g_CurPreset from it first;
+// after a successful load the caller reloads it (LoadFromDeviceImage with preset -1).
 #pragma once
 
 #include <array>
@@ -19,6 +19,8 @@
 
 #include "model/DeviceImage.h"
 #include "view/core/PresetFileResult.h"
+
+class CKTV_Data;
 
 class CJsonPresetFile {
  public:
@@ -49,6 +51,9 @@ class CJsonPresetFile {
 
   lumora::view::FileResult SavePreset(DeviceSystemBlock& sys, PresetImage& preset,
                                       const std::string& path);
+  // The parameter set (when given) filled into g_CurPreset and the file's bytes taken from it in
+  // one hold of the send lock, so a device read in between cannot mix into the file.
+  lumora::view::FileResult SaveCurrentPreset(CKTV_Data* pData, const std::string& path);
   lumora::view::FileResult LoadPreset(DeviceSystemBlock& sys, PresetImage& preset,
                                       const std::string& path);
   // On g_CurPreset, g_StoredPreset and g_DevSys.

@@ -9,6 +9,7 @@
 
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
+#include "model/KTVData.h"
 #include "model/PresetLock.h"
 #include "platform/ByteReader.h"
 #include "view/core/FileIo.h"
@@ -151,11 +152,26 @@ FileResult CLumoraDoc::ReadAllPresets(std::span<const std::uint8_t> bytes) {
   return FileResult::Ok();
 }
 
+namespace {
+FileResult WriteTableFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  return lumora::view::WriteFileReplacing(path, bytes)
+             ? FileResult::Ok()
+             : FileResult::Fail(lumora::view::kSaveOutputMapError);
+}
+}  // namespace
+
+FileResult CLumoraDoc::SaveTableFile(CKTV_Data* pData, const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  {
+    std::lock_guard lock(g_csSend);
+    if (pData) pData->StoreCrossovers();
+    bytes = BuildTableFile();
+  }
+  return WriteTableFile(path, bytes);
+}
+
 FileResult CLumoraDoc::SerializeTableFile(const std::string& path, bool bStoring) {
-  if (bStoring)
-    return lumora::view::WriteFileReplacing(path, BuildTableFile())
-               ? FileResult::Ok()
-               : FileResult::Fail(lumora::view::kSaveOutputMapError);
+  if (bStoring) return WriteTableFile(path, BuildTableFile());
   const auto bytes = lumora::view::ReadWholeFile(path);
   if (!bytes) return FileResult::Fail(lumora::view::kReadOutputMapError);
   return ReadTableFile(*bytes);

@@ -18,6 +18,8 @@
 
 #include "view/core/PresetFileResult.h"
 
+class CKTV_Data;
+
 // The last all-presets file read was of an older generation; tested by the device-read handler
 // before it unscrambles a locked preset. A load never leaves it set: an older file's output names
 // are blanked, so it never loads locked, and a flag that outlived its load would keep every later
@@ -41,6 +43,9 @@ class CLumoraDoc {
   // Store: writes the roles of system_spk_type and the crossovers of g_OutMapXover. Load: reads
   // them back into the same places.
   lumora::view::FileResult SerializeTableFile(const std::string& path, bool bStoring);
+  // The outputs' crossovers (when a parameter set is given) stored into the table and the file's
+  // bytes taken in one hold of the send lock, then the file written.
+  lumora::view::FileResult SaveTableFile(CKTV_Data* pData, const std::string& path);
   std::vector<std::uint8_t> BuildTableFile() const;
   lumora::view::FileResult ReadTableFile(std::span<const std::uint8_t> bytes);
 };

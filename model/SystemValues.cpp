@@ -1,0 +1,66 @@
+#include "model/SystemValues.h"
+
+#include <array>
+#include <cstdint>
+
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+#include "model/SystemItems.h"
+
+namespace lumora::model {
+namespace {
+
+std::uint8_t& ByteOf(SystemValue value) {
+  switch (value) {
+    case SystemValue::kInputType:
+      return g_DevSys.pc_source_set[0];
+    case SystemValue::kMasterLevel:
+      return g_DevSys.system_extra[0];
+    case SystemValue::kBootSource:
+      return g_DevSys.system_extra[1];
+    case SystemValue::kSoundField:
+      return g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton];
+    case SystemValue::kEqBandMode:
+      break;
+  }
+  return g_DevSys.system_data[DeviceSystemBlock::kEqBandMode];
+}
+
+constexpr std::array kSourceItems{kItemSourceSet, kItemExtra};
+constexpr std::array kExtraItems{kItemExtra};
+constexpr std::array kSoundItems{kItemSoundDelay};
+
+}  // namespace
+
+std::span<const int> ItemsOf(SystemValue value) {
+  switch (value) {
+    case SystemValue::kInputType:
+      return kSourceItems;
+    case SystemValue::kMasterLevel:
+    case SystemValue::kBootSource:
+      return kExtraItems;
+    case SystemValue::kSoundField:
+      return kSoundItems;
+    case SystemValue::kEqBandMode:
+      break;
+  }
+  return {};
+}
+
+bool QueuesUnchanged(SystemValue value) { return value == SystemValue::kInputType; }
+
+int ReadSystemValue(SystemValue value) {
+  SendLock lock(g_csSend);
+  return ByteOf(value);
+}
+
+bool WriteSystemValue(SystemValue value, int nValue) {
+  SendLock lock(g_csSend);
+  std::uint8_t& byte = ByteOf(value);
+  const auto byNew = static_cast<std::uint8_t>(nValue);
+  if (byte == byNew) return false;
+  byte = byNew;
+  return true;
+}
+
+}  // namespace lumora::model

@@ -1,0 +1,70 @@
+// A single system setting goes down one road: its byte written under the send lock, then exactly
+// the items that carry it queued, with the lock free again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/DeviceImage.h"
+#include "model/SystemValues.h"
+#include "tests/support/RecordingSenders.h"
+
+namespace {
+
+using lumora::model::SystemValue;
+
+struct Case {
+  const char* name;
+  SystemValue value;
+  int nBefore;
+  int nNew;
+  bool bChanged;
+  std::vector<std::string> sends;
+};
+
+TEST(SystemValueTest, WritesTheByteAndQueuesItsItems) {
+  const Case cases[] = {
+      {"source switch", SystemValue::kInputType, 1, 2, true, {"Send(2,0)", "Send(8,0)"}},
+      {"same source re-announced",
+       SystemValue::kInputType,
+       2,
+       2,
+       false,
+       {"Send(2,0)", "Send(8,0)"}},
+      {"volume", SystemValue::kMasterLevel, 10, 35, true, {"Send(8,0)"}},
+      {"same volume", SystemValue::kMasterLevel, 35, 35, false, {}},
+      {"sound field", SystemValue::kSoundField, 0, 3, true, {"Send(64,0)"}},
+      {"same sound field", SystemValue::kSoundField, 3, 3, false, {}},
+      {"boot source", SystemValue::kBootSource, 1, 5, true, {"Send(8,0)"}},
+      {"eq mode goes with the full send", SystemValue::kEqBandMode, 0, 1, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_DevSys = {};
+    lumora::model::WriteSystemValue(c.value, c.nBefore);
+    lumora::test::RecordingSenders senders;
+    EXPECT_EQ(senders.SetSystemValue(c.value, c.nNew), c.bChanged);
+    EXPECT_EQ(lumora::model::ReadSystemValue(c.value), c.nNew);
+    EXPECT_EQ(senders.m_senderCalls, c.sends);
+    EXPECT_EQ(senders.m_nUnderLock, 0);
+  }
+}
+
+TEST(SystemValueTest, EachValueHasItsOwnByte) {
+  g_DevSys = {};
+  lumora::test::RecordingSenders senders;
+  senders.SetSystemValue(SystemValue::kInputType, 5);
+  senders.SetSystemValue(SystemValue::kMasterLevel, 40);
+  senders.SetSystemValue(SystemValue::kSoundField, 2);
+  senders.SetSystemValue(SystemValue::kEqBandMode, 1);
+  EXPECT_EQ(g_DevSys.pc_source_set[0], 5);
+  EXPECT_EQ(g_DevSys.system_extra[0], 40);
+  EXPECT_EQ(g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton], 2);
+  EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 1);
+  // Nothing else in the block moved.
+  int nNonZero = 0;
+  for (std::size_t i = 0; i < DeviceSystemBlock::kSize; ++i) nNonZero += g_DevSys.data()[i] != 0;
+  EXPECT_EQ(nNonZero, 4);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The current preset's edits that the view asks of the model: each leaves the image, the system
+// block and the lock flags as one consistent change.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "model/CurrentPreset.h"
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+#include "model/PresetLock.h"
+
+namespace {
+
+using namespace lumora::model;
+
+class CurrentPresetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_DevSys = {};
+    g_CurPreset = {};
+    g_bDataLocked = false;
+    g_bUnlocked = false;
+    g_strLockPassword.clear();
+  }
+};
+
+TEST_F(CurrentPresetTest, AdoptingALockedPresetTakesItsPasswordAndEqMode) {
+  struct Case {
+    std::uint8_t byModeInFile;
+    bool bTenBands;
+  } const cases[] = {{0, false}, {1, true}, {7, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.byModeInFile));
+    WriteLockPassword(g_CurPreset, "4711");
+    g_CurPreset.data()[kLockEqModeOffset] = c.byModeInFile;
+    g_bDataLocked = true;
+    EXPECT_EQ(AdoptPresetLockState(), c.bTenBands);
+    EXPECT_EQ(g_strLockPassword, "4711");
+    EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], c.bTenBands ? 1 : 0);
+    // An out-of-range byte is mended in the image too, so a save does not carry it on.
+    EXPECT_EQ(g_CurPreset.data()[kLockEqModeOffset], c.bTenBands ? 1 : 0);
+  }
+}
+
+TEST_F(CurrentPresetTest, AnUnlockedPresetKeepsTheSessionPassword) {
+  g_strLockPassword = "kept";
+  WriteLockPassword(g_CurPreset, "other");
+  AdoptPresetLockState();
+  EXPECT_EQ(g_strLockPassword, "kept");
+}
+
+TEST_F(CurrentPresetTest, ResetClearsTheLockAndTakesTheModesDefaults) {
+  for (const bool bTenBands : {false, true}) {
+    SCOPED_TRACE(bTenBands);
+    g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = bTenBands ? 1 : 0;
+    g_bDataLocked = true;
+    g_bUnlocked = true;
+    std::memset(g_CurPreset.data() + PresetImage::kOutOffset, 0xA5,
+                PresetImage::kSize - PresetImage::kOutOffset);
+    ResetOutputsToDefaults(nullptr);
+    EXPECT_FALSE(g_bDataLocked);
+    EXPECT_FALSE(g_bUnlocked);
+    const auto& first = bTenBands ? g_DefOutBlock10[0] : g_DefOutBlock31[0];
+    EXPECT_EQ(std::memcmp(&g_CurPreset.out[0], &first, sizeof(first)), 0);
+    EXPECT_EQ(std::memcmp(&g_CurPreset.out[7], &g_DefOutBlock31[7], sizeof(first)), 0);
+  }
+}
+
+TEST_F(CurrentPresetTest, LockAndUnlockSetBothFlags) {
+  LockCurrentPreset("123");
+  EXPECT_TRUE(g_bDataLocked);
+  EXPECT_FALSE(g_bUnlocked);
+  EXPECT_EQ(g_strLockPassword, "123");
+  UnlockCurrentPreset();
+  EXPECT_FALSE(g_bDataLocked);
+  EXPECT_TRUE(g_bUnlocked);
+}
+
+TEST_F(CurrentPresetTest, ANameWrittenReadsBackAndIsMarkedChanged) {
+  g_bPresetNameDirty = false;
+  WritePresetName("Road trip", "Road trip");
+  EXPECT_EQ(ReadPresetName(), "Road trip");
+  EXPECT_EQ(g_strEmpty, "Road trip");
+  EXPECT_TRUE(g_bPresetNameDirty);
+}
+
+TEST_F(CurrentPresetTest, RecallingASlotShowsItsNameAndModeAndABlankModeIs31Bands) {
+  struct Case {
+    std::uint8_t bySlotMode;
+    std::uint8_t byTaken;
+  } const cases[] = {{' ', 0}, {1, 1}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.bySlotMode));
+    std::memcpy(g_StoredPreset[2].data(), "Slot three      ", PresetImage::kNameSize);
+    g_StoredPreset[2].data()[kLockEqModeOffset] = c.bySlotMode;
+    TakeStoredPresetHeader(3);
+    EXPECT_EQ(ReadPresetName(), "Slot three");
+    EXPECT_EQ(g_CurPreset.data()[kLockEqModeOffset], c.byTaken);
+    EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], c.byTaken);
+  }
+}
+
+TEST_F(CurrentPresetTest, ClearingASlotNameSaysWhetherTheDevicePlaysIt) {
+  for (int nPlaying : {2, 4}) {
+    std::memcpy(g_StoredPreset[3].data(), "Four", 4);
+    g_DevSys.cur_password_data[0] = static_cast<std::uint8_t>(nPlaying);
+    EXPECT_EQ(ClearStoredPresetName(4), nPlaying == 4);
+    EXPECT_EQ(ReadStoredPresetName(4), "");
+  }
+}
+
+}  // namespace
