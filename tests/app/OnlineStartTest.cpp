@@ -86,8 +86,15 @@ TEST(OnlineStart, ConnectsReadsEverythingAndSendsOneEditAsOneItem) {
 
     // One edit: exactly one write frame of that output's item reaches the device (the walk
     // also renames the preset "Custom", which goes out as system item 0).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return device.LogCount() > 0; }, 30000));
-    QTest::qWait(200);
+    // The read-all has settled once the worker is back to its idle status request: only then
+    // is every frame after the clear the edit's own.
+    const auto idle = [&] {
+      const auto& log = device.Log();
+      if (log.empty()) return false;
+      const auto& f = log.back().frame;
+      return f.byKind == lumora::sim::kKindRequest && f.byType == 9 && f.byCode == 3;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(idle, 30000));
     device.ClearLog();
     CKTV_OutData* pOut = app.Data()->GetOutput(2);
     pOut->SetOn(pOut->GetOn() ? 0 : 1);
