@@ -56,7 +56,7 @@
 #include "view/ViewGlobals.h"
 #include "view/ViewPresetCommands.h"
 #include "view/ViewSettings.h"
-#include "view/standins/StandInPages.h"
+#include "view/LumoraPageFactory.h"
 
 Q_LOGGING_CATEGORY(lcView, "lumora.view", QtWarningMsg)
 
@@ -332,7 +332,7 @@ void CLumoraView::CreateControls() {
   CEnTabCtrl::EnableCustomLook(true, 0x1F);
   m_tab->SetItemSize(QSize(-1, -20));
 
-  if (!m_pPageFactory) m_pPageFactory = std::make_unique<CStandInPageFactory>();
+  if (!m_pPageFactory) m_pPageFactory = std::make_unique<CLumoraPageFactory>();
   const lumora::PageServices services = Services();
   m_OutputDlg = m_pPageFactory->CreateOutputPage(services, m_tab);
   m_InputDlg = m_pPageFactory->CreateInputPage(services, m_tab);

@@ -65,6 +65,7 @@ class ViewTest : public ::testing::Test {
     m_pPresets = presets.get();
     m_pView =
         std::make_unique<CLumoraView>(*m_pIni, m_pData.get(), std::move(link), std::move(presets));
+    m_pView->SetPageFactory(std::make_unique<CStandInPageFactory>());
     m_pView->OnInitialUpdate();
     m_pView->show();
     QCoreApplication::processEvents();

@@ -41,6 +41,7 @@ class PresetFilesTest : public ::testing::Test {
     auto link = std::make_unique<PresetLink>();
     m_pLink = link.get();
     m_pView = std::make_unique<CLumoraView>(*m_pIni, m_pData.get(), std::move(link), nullptr);
+    m_pView->SetPageFactory(std::make_unique<CStandInPageFactory>());
     m_pView->OnInitialUpdate();
     QCoreApplication::processEvents();
     m_pLink->m_calls.clear();

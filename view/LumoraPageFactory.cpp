@@ -1,0 +1,21 @@
+#include "view/LumoraPageFactory.h"
+
+#include "view/standins/StandInPages.h"
+
+// Each page is made in its own function, so the page that replaces its stand-in changes one
+// place only.
+
+OutputPage* CLumoraPageFactory::CreateOutputPage(const lumora::PageServices& services,
+                                                 QWidget* pParent) {
+  return new CStandInOutputPage(services, pParent);
+}
+
+InputPage* CLumoraPageFactory::CreateInputPage(const lumora::PageServices& services,
+                                               QWidget* pParent) {
+  return new CStandInInputPage(services, pParent);
+}
+
+LevelPage* CLumoraPageFactory::CreateLevelPage(const lumora::PageServices& services,
+                                               QWidget* pParent) {
+  return new CStandInLevelPage(services, pParent);
+}
