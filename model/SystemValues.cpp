@@ -20,6 +20,12 @@ std::uint8_t& ByteOf(SystemValue value) {
       return g_DevSys.system_extra[1];
     case SystemValue::kSoundField:
       return g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton];
+    case SystemValue::kMusicGroupDelay:
+      return g_DevSys.system_data[2];
+    case SystemValue::kNoiseThreshold:
+      return g_DevSys.system_data[3];
+    case SystemValue::kMixerThreshold:
+      return g_DevSys.system_data[5];
     case SystemValue::kEqBandMode:
       break;
   }
@@ -42,6 +48,9 @@ std::span<const int> ItemsOf(SystemValue value) {
     case SystemValue::kSoundField:
       return kSoundItems;
     case SystemValue::kEqBandMode:
+    case SystemValue::kMusicGroupDelay:
+    case SystemValue::kNoiseThreshold:
+    case SystemValue::kMixerThreshold:
       break;
   }
   return {};
