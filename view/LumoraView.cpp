@@ -158,6 +158,10 @@ void CLumoraView::OnModelNotice(const lumora::ModelNotice& notice) {
       if (bDeviceRead) ClearOutputLinks();
       g_SpeakerGroups.Resolve(nullptr);
       break;
+    case ModelEvent::kSystemUpdated:
+      // The input page's input is view state: the link only says which type the device plays.
+      g_nCurInput = notice.nValue;
+      break;
     default:
       break;
   }
