@@ -179,7 +179,7 @@ CAdv_Seting::~CAdv_Seting() { m_services.events.Unsubscribe(this); }
 CKTV_OutData& CAdv_Seting::Out() const { return *m_services.data.GetOutput(m_nCurOut); }
 
 void CAdv_Seting::BuildControls() {
-  auto field = [this](int nEdit, int nSpin, int nKind, double dScale, double dOffset,
+  auto field = [this](int nEdit, int nSpin, NumKind nKind, double dScale, double dOffset,
                       const char* pszUnit, int nLower, int nUpper, QRect rc, int nLimit) {
     Field fd = lumora::panels::MakeNumField(this, nEdit, nSpin, nKind, dScale, dOffset,
                                             QString::fromUtf8(pszUnit), nLower, nUpper);
@@ -190,20 +190,25 @@ void CAdv_Seting::BuildControls() {
     return fd;
   };
   auto dlu = [](int x, int y, int cx, int cy) { return DluRect(x, y, cx, cy, kArial8); };
-  m_threshold =
-      field(kThresholdEdit, kThresholdSpin, 26, 1.0, 120, "", 0, 120, dlu(95, 37, 34, 8), 8);
-  m_attenuation =
-      field(kAttenuationEdit, kAttenuationSpin, 26, 1.0, 120, "dB", 0, 120, dlu(95, 50, 34, 8), 8);
-  m_release = field(kReleaseEdit, kReleaseSpin, 14, 0.01, 100, "s", 0, 100, dlu(95, 64, 34, 8), 6);
-  m_groupDelay =
-      field(kGroupDelayEdit, kGroupDelaySpin, 20, 1.0, 1.0, "s", 2, 30, dlu(95, 96, 34, 8), 6);
-  m_noise = field(kNoiseEdit, kNoiseSpin, 23, 1.0, 120, "dBu", 0, 100, dlu(95, 109, 34, 8), 8);
-  m_limAttack = field(kAttackEdit, kAttackSpin, 5, 0, 0, "", 0, 206, dlu(149, 127, 36, 8), 7);
-  m_limRelease =
-      field(kLimReleaseEdit, kLimReleaseSpin, 6, 0, 0, "ms", CKTV_OutData::kLimiterReleaseMinMs,
-            CKTV_OutData::kLimiterReleaseMaxMs, dlu(233, 127, 36, 8), 7);
-  m_limDbu = field(kDbuEdit, kDbuSpin, 30, 0.1, 30, "", 0, 420, dlu(319, 127, 36, 8), 7);
-  m_limLevel = field(kLevelEdit, kLevelSpin, 32, 0.1, 30, "", 0, 420, dlu(386, 127, 36, 8), 9);
+  m_threshold = field(kThresholdEdit, kThresholdSpin, NumKind::kLevelClamped, 1.0, 120, "", 0, 120,
+                      dlu(95, 37, 34, 8), 8);
+  m_attenuation = field(kAttenuationEdit, kAttenuationSpin, NumKind::kLevelClamped, 1.0, 120, "dB",
+                        0, 120, dlu(95, 50, 34, 8), 8);
+  m_release = field(kReleaseEdit, kReleaseSpin, NumKind::kHundredths, 0.01, 100, "s", 0, 100,
+                    dlu(95, 64, 34, 8), 6);
+  m_groupDelay = field(kGroupDelayEdit, kGroupDelaySpin, NumKind::kScaledInteger, 1.0, 1.0, "s", 2,
+                       30, dlu(95, 96, 34, 8), 6);
+  m_noise = field(kNoiseEdit, kNoiseSpin, NumKind::kLevel, 1.0, 120, "dBu", 0, 100,
+                  dlu(95, 109, 34, 8), 8);
+  m_limAttack =
+      field(kAttackEdit, kAttackSpin, NumKind::kAttack, 0, 0, "", 0, 206, dlu(149, 127, 36, 8), 7);
+  m_limRelease = field(kLimReleaseEdit, kLimReleaseSpin, NumKind::kRelease, 0, 0, "ms",
+                       CKTV_OutData::kLimiterReleaseMinMs, CKTV_OutData::kLimiterReleaseMaxMs,
+                       dlu(233, 127, 36, 8), 7);
+  m_limDbu = field(kDbuEdit, kDbuSpin, NumKind::kLevelDbuOffAtMax, 0.1, 30, "", 0, 420,
+                   dlu(319, 127, 36, 8), 7);
+  m_limLevel =
+      field(kLevelEdit, kLevelSpin, NumKind::kVpp, 0.1, 30, "", 0, 420, dlu(386, 127, 36, 8), 9);
   for (Field* fd : {&m_limAttack, &m_limRelease, &m_limDbu, &m_limLevel})
     fd->edit->setFont(g_fontArial14);
   // Nothing keeps the mixer's attenuation and release: shown, not edited.

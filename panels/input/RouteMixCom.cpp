@@ -82,7 +82,7 @@ constexpr int kEditX = 18, kEditW = 24, kEditH = 9, kSliderX = 58, kButtonX = 13
               kButtonH = 8;
 // The fader's track picture fixes its size; it fits between two rows.
 constexpr int kFaderW = 30, kFaderH = 62;
-constexpr int kMixLevelKind = 33;
+constexpr NumKind kMixLevelKind = NumKind::kClampedInteger;
 
 }  // namespace
 
