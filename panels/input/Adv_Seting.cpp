@@ -174,7 +174,12 @@ CAdv_Seting::CAdv_Seting(const lumora::PageServices& services, QWidget* parent)
   m_services.events.Subscribe(this);
 }
 
-CAdv_Seting::~CAdv_Seting() { m_services.events.Unsubscribe(this); }
+CAdv_Seting::~CAdv_Seting() {
+  // Hidden while still whole: the field that has the focus takes its value now, not from the
+  // base class's destructor when the handlers' members are gone.
+  hide();
+  m_services.events.Unsubscribe(this);
+}
 
 CKTV_OutData& CAdv_Seting::Out() const { return *m_services.data.GetOutput(m_nCurOut); }
 

@@ -83,7 +83,11 @@ CPopuMixInput::CPopuMixInput(const lumora::PageServices& services, QWidget* pare
   m_services.events.Subscribe(this);
 }
 
-CPopuMixInput::~CPopuMixInput() { m_services.events.Unsubscribe(this); }
+CPopuMixInput::~CPopuMixInput() {
+  // Hidden while still whole: the level being typed is taken before the strips lose their owner.
+  hide();
+  m_services.events.Unsubscribe(this);
+}
 
 int CPopuMixInput::StripX(int i) { return 134 * i + kStripStep[i]; }
 
