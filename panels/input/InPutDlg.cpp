@@ -47,7 +47,8 @@ constexpr int kFreqSpin = 3700, kQSpin = 3750, kGainSpin = 3800, kGainSlider = 3
 constexpr int kBypass = 3900;
 constexpr int kInputButton = 3960, kVariantButton = 3956;
 // Value kinds of the numeric fields.
-constexpr int kKindFreq = 4, kKindBandwidth = 11, kKindGain = 10;
+constexpr NumKind kKindFreq = NumKind::kBandFreq, kKindBandwidth = NumKind::kQ,
+                  kKindGain = NumKind::kGain;
 constexpr int kGainZero = 200;
 constexpr int kMenuFirst = 174;
 constexpr int kNavMessage = 0x0400 + 700;    // WM_CTRL_NAVKEY

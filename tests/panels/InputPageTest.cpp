@@ -410,8 +410,6 @@ TEST_F(InputPageTest, GeqLayoutHidesFrequencyAndQAndRaisesTheFaders) {
 TEST_F(InputPageTest, SourceChangedFromTheLevelPageMovesTheHighlight) {
   // The page's own notice comes back first and is not acted on.
   Click(Get<CBitButton>(3961));
-  const int nReloads = m_page->Graph().PaintCount();
-  (void)nReloads;
   m_page->OnModelEvent({lumora::ModelEvent::kSourceChanged, 3, 0});
   EXPECT_TRUE(Get<CBitButton>(3961)->IsToggled());
   // The level page chose AUX2 while the flag was set.
