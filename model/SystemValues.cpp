@@ -26,6 +26,8 @@ std::uint8_t& ByteOf(SystemValue value) {
       return g_DevSys.system_data[3];
     case SystemValue::kMixerThreshold:
       return g_DevSys.system_data[5];
+    case SystemValue::kSystemFlag:
+      return g_DevSys.system_data[DeviceSystemBlock::kSourceSwitched];
     case SystemValue::kEqBandMode:
       break;
   }
@@ -35,6 +37,7 @@ std::uint8_t& ByteOf(SystemValue value) {
 constexpr std::array kSourceItems{kItemSourceSet, kItemExtra};
 constexpr std::array kExtraItems{kItemExtra};
 constexpr std::array kSoundItems{kItemSoundDelay};
+constexpr std::array kSystemDataItems{kItemSystemData};
 
 }  // namespace
 
@@ -47,6 +50,8 @@ std::span<const int> ItemsOf(SystemValue value) {
       return kExtraItems;
     case SystemValue::kSoundField:
       return kSoundItems;
+    case SystemValue::kSystemFlag:
+      return kSystemDataItems;
     case SystemValue::kEqBandMode:
     case SystemValue::kMusicGroupDelay:
     case SystemValue::kNoiseThreshold:

@@ -75,6 +75,7 @@ void RegisterAllWindows(ShotRegistry& registry) {
   RegisterGraphWindows(registry);
   RegisterOutputPageWindows(registry);
   RegisterMixerWindows(registry);
+  RegisterInputPageWindows(registry);
 }
 
 namespace {

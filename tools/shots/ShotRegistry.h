@@ -53,6 +53,8 @@ void RegisterGraphWindows(ShotRegistry& registry);
 void RegisterOutputPageWindows(ShotRegistry& registry);
 // The output mixer for each source type and the advanced settings dialog.
 void RegisterMixerWindows(ShotRegistry& registry);
+// The input page for each AUX mode, PEQ and GEQ, the system flag and no input.
+void RegisterInputPageWindows(ShotRegistry& registry);
 // Every window built so far.
 void RegisterAllWindows(ShotRegistry& registry);
 
