@@ -22,7 +22,6 @@ class QuietHost : public PageHost {
   bool SaveOutputMapFile() override { return m_host.SaveOutputMapFile(); }
   bool ApplyLinkPairs(int nDirection) override { return m_host.ApplyLinkPairs(nDirection); }
   void SaveLineSetting() override { m_host.SaveLineSetting(); }
-  void SaveNetworkSetting() override { m_host.SaveNetworkSetting(); }
   void PostViewMessage(unsigned, std::uintptr_t, std::intptr_t) override {}
 
  private:
