@@ -22,6 +22,9 @@
 #include "model/OutData.h"
 #include "model/OutputLinks.h"
 #include "panels/output/CFStatic.h"
+#include "panels/output/CrossoverEditor.h"
+#include "panels/output/EqEditor.h"
+#include "panels/output/MasterControls.h"
 #include "panels/output/OutputLayout.h"
 
 using lumora::panels::BandRect;
@@ -75,6 +78,10 @@ COutputDlg::COutputDlg(const lumora::PageServices& services, QWidget* parent)
   m_pGraph->AttachModel(CCFStatic::kOutput);
   m_pGraph->SelectOutput(0);
   m_pGraph->SetDrawMode(CCFStatic::kOutput);
+  m_pCrossover = new CCrossoverEditor(*this, m_services);
+  m_pEq = new CEqEditor(*this, m_services, *m_pCrossover);
+  m_pCrossover->SetPassBandChanged([this] { m_pEq->UpdateSliderPassBand(); });
+  m_pMaster = new CMasterControls(*this, m_services);
   SetPanelLanguage();
   SelectOutputChannel();
 }
@@ -377,6 +384,8 @@ void COutputDlg::SelectOutputChannel() {
   ClearBandFocus();
   m_pPhase->SetToggled(Current().GetPolarity() != 0);
   m_pGraph->SelectOutput(g_nCurOut);
+  if (m_pEq) m_pEq->AfterReload();
+  if (m_pMaster) m_pMaster->AfterReload();
   m_bReloading = false;
   // Data that had to be clamped is told once, after the whole page shows the output.
   if (m_bClamped) m_services.host.PostViewMessage(WM_DATA_ERROR, 0, 0);
@@ -402,6 +411,7 @@ void COutputDlg::SetPanelLanguage() {
   m_pPhase->SetBitmaps(g_bChineseUi ? 4360 : 4350, g_bChineseUi ? 4361 : 4351,
                        g_bChineseUi ? 4362 : 4352, g_bChineseUi ? 4363 : 4353,
                        g_bChineseUi ? 4364 : 4354, g_bChineseUi ? 4365 : 4355);
+  if (m_pMaster) m_pMaster->SetLanguage();
   update();
 }
 
@@ -410,7 +420,9 @@ void COutputDlg::EnsureEditFocus() {
   HighlightBandLabel(0, true);
 }
 
-void COutputDlg::ShowMasterVolume() {}
+void COutputDlg::ShowMasterVolume() {
+  if (m_pMaster) m_pMaster->ShowMasterVolume();
+}
 
 void COutputDlg::SetEncryptedView(bool bLocked) {
   const bool bShow = !bLocked;
@@ -458,6 +470,11 @@ void COutputDlg::OnModelEvent(const lumora::ModelNotice& notice) {
       break;
     case lumora::ModelEvent::kLanguage:
       SetPanelLanguage();
+      break;
+    case lumora::ModelEvent::kMasterVolume:
+    case lumora::ModelEvent::kInputType:
+    case lumora::ModelEvent::kSystemUpdated:
+      ShowMasterVolume();
       break;
     default:
       break;
