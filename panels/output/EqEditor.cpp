@@ -44,6 +44,18 @@ constexpr unsigned kTrackPeq = 610, kTrackGeq = 614, kTrackGeqFirst = 616;
 constexpr unsigned kThumb = 611, kThumbActive = 613, kThumbOutside = 612;
 enum Shape { kPeak = 0, kLowShelf = 1, kHighShelf = 2 };
 
+// A drag notices the band many times a second: controls that already show the value are left
+// alone, as each change repaints at once.
+void ShowPos(CNumSpin* spin, int nValue) {
+  if (spin->GetPos() != nValue) spin->SetPos(nValue);
+}
+void ShowFader(CBitmapSlider* fader, int nValue) {
+  if (fader->GetValue() != nValue) fader->SetValue(nValue);
+}
+void ShowChecked(CXPButton* button, bool bOn) {
+  if (button->IsChecked() != bOn) button->SetChecked(bOn);
+}
+
 int ShownBands() {
   return lumora::panels::BandCount(g_nCurOut, g_DevSys.system_data[lumora::link::kEqModeByte] != 0);
 }
@@ -165,7 +177,9 @@ bool CEqEditor::event(QEvent* e) {
   return true;
 }
 
-void CEqEditor::UpdateAllBypassButton() { m_pAllBypass->SetChecked(Current().UpdateAllBypassed()); }
+void CEqEditor::UpdateAllBypassButton() {
+  ShowChecked(m_pAllBypass, Current().UpdateAllBypassed());
+}
 
 void CEqEditor::OnBandFrequency(int i) {
   CFilter* f = BandOf(i);
@@ -232,10 +246,10 @@ void CEqEditor::OnBandGainSlider(int i, bool bMoved) {
 
 void CEqEditor::UpdateBandBypassLook(bool bBypassed, int i) {
   Band& b = m_bands[static_cast<std::size_t>(i)];
-  b.bypass->SetChecked(bBypassed);
+  ShowChecked(b.bypass, bBypassed);
   if (!bBypassed) return;
-  b.gainSpin->SetPos(kZeroGain);
-  b.fader->SetValue(kZeroGain);
+  ShowPos(b.gainSpin, kZeroGain);
+  ShowFader(b.fader, kZeroGain);
 }
 
 void CEqEditor::OnBandBypass(int i) {
@@ -377,18 +391,19 @@ void CEqEditor::OnGraphBandEdited(int nBand, int nOutput) {
   ForEachLinkedOutput(m_services.data, nOutput, [&](CKTV_OutData& o) {
     CFilter* p = o.GetBand(nBand);
     if (!p) return;
-    p->SetFreq(nHz, true);
-    p->SetBandwidthIndex(nBw);
-    p->SetGainIndex(nGain);
+    // Each setter computes the band's response again: only what differs is set.
+    if (p->GetFreq() != nHz) p->SetFreq(nHz, true);
+    if (p->GetBandwidthIndex() != nBw) p->SetBandwidthIndex(nBw);
+    if (p->GetGainCode() != nGain) p->SetGainIndex(nGain);
   });
   // The shown output is the dragged one, or a member of its group after a quick switch.
   if (g_nLinkGroup[g_nCurOut] != g_nLinkGroup[nOutput] && g_nCurOut != nOutput) return;
   const CFilter* shown = BandOf(nBand);
   Band& b = m_bands[static_cast<std::size_t>(nBand)];
-  b.freqSpin->SetPos(shown->GetFreq());
-  b.qSpin->SetPos(shown->GetBandwidthIndex());
-  b.gainSpin->SetPos(shown->GetGainCode());
-  b.fader->SetValue(shown->GetGainCode());
+  ShowPos(b.freqSpin, shown->GetFreq());
+  ShowPos(b.qSpin, shown->GetBandwidthIndex());
+  ShowPos(b.gainSpin, shown->GetGainCode());
+  ShowFader(b.fader, shown->GetGainCode());
   UpdateBandBypassLook(shown->IsBypassed(), nBand);
   m_pGraph->update();
   UpdateAllBypassButton();

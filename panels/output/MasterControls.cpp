@@ -69,7 +69,8 @@ CMasterControls::CMasterControls(COutputDlg& page, const lumora::PageServices& s
   for (int nId : {5084, 5085}) {
     auto* s = new CFontStatic(&page);
     lumora::controls::SetControlId(*s, nId);
-    s->SetTextStyle(QString::fromUtf8(nId == 5084 ? "0°" : "180°"), 12, kLabelColour, 0x20);
+    s->SetTextStyle(QString(), 12, kLabelColour, 0x20);
+    s->SetText(QString::fromUtf8(nId == 5084 ? "0°" : "180°"));
     s->setGeometry(ItemRect(5084));
     (nId == 5084 ? m_pPhaseNormal : m_pPhaseInverted) = s;
   }

@@ -436,6 +436,7 @@ void COutputDlg::SetEncryptedView(bool bLocked) {
   // The bands follow the lock in the reload's own layout.
   LayoutBands(lumora::panels::BandCount(g_nCurOut, TenBandMode()));
   RefreshShelfShapes(lumora::panels::BandCount(g_nCurOut, TenBandMode()));
+  if (m_pEq) m_pEq->AfterReload();
   update();
 }
 
@@ -482,6 +483,7 @@ void COutputDlg::OnModelEvent(const lumora::ModelNotice& notice) {
 }
 
 void COutputDlg::HighlightBandLabel(int nBand, bool bOn) {
+  if (bOn && nBand == m_nLabelLit) return;
   if (m_nLabelLit >= 0)
     m_bands[static_cast<std::size_t>(m_nLabelLit)].label->SetTextColor(kLabelColour);
   m_nLabelLit = -1;
@@ -492,12 +494,16 @@ void COutputDlg::HighlightBandLabel(int nBand, bool bOn) {
 }
 
 void COutputDlg::HighlightBandEdit(int nBand, int nWhich, bool bOn) {
+  CNumEdit* pTarget = nullptr;
+  if (bOn && nBand >= 0 && nBand < lumora::panels::kOutputBands) {
+    Band& b = m_bands[static_cast<std::size_t>(nBand)];
+    pTarget = nWhich == 0 ? b.freq.edit : nWhich == 1 ? b.q.edit : b.gain.edit;
+  }
+  // A drag highlights the same edit at every notice: no repaint when nothing changes.
+  if (pTarget == m_pEditLit && (!pTarget || pTarget->IsHighlighted())) return;
   if (m_pEditLit) m_pEditLit->SetHighlight(false);
-  m_pEditLit = nullptr;
-  if (!bOn || nBand < 0 || nBand >= lumora::panels::kOutputBands) return;
-  Band& b = m_bands[static_cast<std::size_t>(nBand)];
-  m_pEditLit = nWhich == 0 ? b.freq.edit : nWhich == 1 ? b.q.edit : b.gain.edit;
-  m_pEditLit->SetHighlight(true);
+  m_pEditLit = pTarget;
+  if (m_pEditLit) m_pEditLit->SetHighlight(true);
 }
 
 void COutputDlg::ClearBandFocus() {

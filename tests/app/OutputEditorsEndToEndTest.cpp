@@ -3,11 +3,14 @@
 // band's item, and the device's image then holds the values the page shows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "controls/BitmapSlider.h"
 #include "controls/NumEdit.h"
+#include "controls/dialogs/MessageBox.h"
 #include "link/LinkGlobals.h"
 #include "model/DeviceImage.h"
 #include "model/Filter.h"
@@ -19,13 +22,14 @@
 #include "panels/output/OutputDlg.h"
 #include "platform/qt/IniSettings.h"
 #include "tests/link/LinkTestUtil.h"
-#include "tests/panels/GraphTestSupport.h"
 #include "tests/view/ViewTestSupport.h"
+#include "tools/sim/ModelFactory.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimFrame.h"
 #include "tools/sim/SimHidBackend.h"
 #include "tools/sim/SimImage.h"
 #include "view/LumoraView.h"
+#include "view/PresetCommands.h"
 #include "view/ViewLink.h"
 #include "view/standins/StandInPages.h"
 
@@ -33,6 +37,21 @@ namespace {
 
 using lumora::sim::kKindRequest;
 using lumora::sim::kKindWrite;
+
+void Mouse(QWidget* w, QEvent::Type type, QPoint pt, Qt::MouseButtons buttons) {
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, QPointF(pt), QPointF(w->mapToGlobal(pt)), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+// Presses at the first point, drags through the others and lets go at the last.
+void Drag(QWidget* w, std::initializer_list<QPoint> path) {
+  const QPoint start = *path.begin();
+  Mouse(w, QEvent::MouseMove, start, Qt::NoButton);
+  Mouse(w, QEvent::MouseMove, start, Qt::NoButton);
+  Mouse(w, QEvent::MouseButtonPress, start, Qt::LeftButton);
+  for (QPoint p : path) Mouse(w, QEvent::MouseMove, p, Qt::LeftButton);
+  Mouse(w, QEvent::MouseButtonRelease, *(path.end() - 1), Qt::NoButton);
+}
 
 // The real output page beside the stand-ins of the other pages.
 class OutputPageFactory : public CStandInPageFactory {
@@ -45,8 +64,16 @@ class OutputPageFactory : public CStandInPageFactory {
 class OutputEditorsEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
+    for (int i = 0; i < 4; ++i)
+      m_modal.Then([this](QDialog& dlg) {
+        m_texts << static_cast<CMessageBox&>(dlg).m_strText;
+        dlg.reject();
+      });
+    // The device starts from the program's own defaults, as lumora-sim does: no value outside
+    // the page's fields.
+    lumora::sim::LoadModelFactoryImage(m_device);
     InitData();
-    m_pIni = m_settings.Open();
+    m_pIni = std::make_unique<lumora::platform::IniSettings>(m_settings.filePath("VantrelV2.ini"));
     auto link = std::make_unique<CViewLink>(m_data, m_backend, m_probe, lumora::link::LinkTimes{},
                                             m_locks.filePath("usb-locks").toStdString());
     m_pView = std::make_unique<CLumoraView>(*m_pIni, &m_data, std::move(link), nullptr);
@@ -58,9 +85,11 @@ class OutputEditorsEndToEnd : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 30000));
     m_pPage = dynamic_cast<COutputDlg*>(&m_pView->OutputDlg());
     ASSERT_NE(m_pPage, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Idle(); }, 30000));
+    // The transfer's progress window gives the view back when it closes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pView->isEnabled() && Idle(); }, 30000));
   }
   void TearDown() override {
+    EXPECT_TRUE(m_texts.isEmpty()) << m_texts.join('|').toStdString();
     m_pView->StopLink();
     m_pView.reset();
   }
@@ -111,11 +140,13 @@ class OutputEditorsEndToEnd : public ::testing::Test {
     return qobject_cast<T*>(m_pPage->Control(nId));
   }
 
+  lumora::test::ScriptedModal m_modal;
+  QStringList m_texts;
   lumora::sim::SimDevice m_device;
   lumora::sim::SimHidBackend m_backend{m_device};
   lumora::link::test::NoNetwork m_probe;
   QTemporaryDir m_locks;
-  lumora::test::TempSettings m_settings;
+  QTemporaryDir m_settings;
   std::unique_ptr<lumora::platform::IniSettings> m_pIni;
   CKTV_Data m_data;
   std::unique_ptr<CLumoraView> m_pView;
@@ -132,7 +163,9 @@ TEST_F(OutputEditorsEndToEnd, TypedFaderAndGraphEditsArriveAsTheirItems) {
     e->setFocus();
     e->selectAll();
     QTest::keyClicks(e, "125");
-    Get<CNumEdit>(5205)->setFocus();
+    // The user leaves the field.
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(e, &out);
   });
   EXPECT_EQ(m_data.GetOutput(0)->GetBand(4)->GetFreq(), 125);
   ExpectBandItem(typed, 4);
@@ -142,9 +175,7 @@ TEST_F(OutputEditorsEndToEnd, TypedFaderAndGraphEditsArriveAsTheirItems) {
   const int nBefore = fader->GetValue();
   const auto dragged = WritesOf([&] {
     const QPoint thumb(fader->width() / 2, fader->PosToPixel(fader->GetPos()));
-    lumora::test::Press(fader, thumb);
-    lumora::test::DragTo(fader, thumb - QPoint(0, 30));
-    lumora::test::Release(fader, thumb - QPoint(0, 30));
+    Drag(fader, {thumb, thumb - QPoint(0, 15), thumb - QPoint(0, 30)});
   });
   const int nGain = m_data.GetOutput(0)->GetBand(7)->GetGainCode();
   EXPECT_GT(nGain, nBefore);
@@ -157,12 +188,9 @@ TEST_F(OutputEditorsEndToEnd, TypedFaderAndGraphEditsArriveAsTheirItems) {
   auto* graph = Get<CCFStatic>(4000);
   const CFilter& b12 = *m_data.GetOutput(0)->GetBand(11);
   const auto graphed = WritesOf([&] {
-    const QPoint h = lumora::test::Q(lumora::test::Centre(b12.m_rcHandle));
-    lumora::test::Hover(graph, h);
-    lumora::test::Hover(graph, h);
-    lumora::test::Press(graph, h);
-    lumora::test::DragTo(graph, h - QPoint(0, 40));
-    lumora::test::Release(graph, h - QPoint(0, 40));
+    const auto& r = b12.m_rcHandle;
+    const QPoint h((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Drag(graph, {h, h - QPoint(0, 20), h - QPoint(0, 40)});
     graph->OnTimer();
   });
   EXPECT_NE(b12.GetGainCode(), 200);
