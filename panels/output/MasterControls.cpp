@@ -29,7 +29,7 @@ using lumora::model::WriteSystemValue;
 using lumora::panels::PageControl;
 
 namespace {
-constexpr int kKindSubLevel = 23;
+constexpr NumKind kKindSubLevel = NumKind::kLevel;
 // Roles 22 and above are the subwoofers.
 constexpr int kFirstSubRole = 22;
 const QColor kLabelColour(200, 200, 206);
