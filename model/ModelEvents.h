@@ -40,6 +40,9 @@ enum class ModelEvent {
   // The device's network address was read, or its factory-defaults key may be used (nValue).
   kNetworkAddress,
   kNetDefaultsEnabled,
+  // A page began an input or variant change (nIndex: the input before it, nValue: the system
+  // flag then): the other input-choosing page moves its highlight.
+  kSourceChanged,
 };
 
 // The event's name without its k, for logs and test records ("ImageLoaded").

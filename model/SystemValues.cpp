@@ -30,6 +30,8 @@ std::uint8_t& ByteOf(SystemValue value) {
       return g_DevSys.pc_source_set[2 + 3];
     case SystemValue::kVolumeAux3:
       return g_DevSys.pc_source_set[2 + 5];
+    case SystemValue::kSystemFlag:
+      return g_DevSys.system_data[DeviceSystemBlock::kSourceSwitched];
     case SystemValue::kEqBandMode:
       break;
   }
@@ -40,6 +42,7 @@ constexpr std::array kSourceItems{kItemSourceSet, kItemExtra};
 constexpr std::array kExtraItems{kItemExtra};
 constexpr std::array kSoundItems{kItemSoundDelay};
 constexpr std::array kSourceSetItems{kItemSourceSet};
+constexpr std::array kSystemDataItems{kItemSystemData};
 
 }  // namespace
 
@@ -57,6 +60,8 @@ std::span<const int> ItemsOf(SystemValue value) {
     case SystemValue::kVolumeAux1:
     case SystemValue::kVolumeAux3:
       return kSourceSetItems;
+    case SystemValue::kSystemFlag:
+      return kSystemDataItems;
     case SystemValue::kMasterOn:
     case SystemValue::kEqBandMode:
       break;

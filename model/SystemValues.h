@@ -19,6 +19,7 @@ enum class SystemValue {
   kVolumePhone,
   kVolumeAux1,
   kVolumeAux3,
+  kSystemFlag,   // system_data byte 4, the device's switched flag that locks the input EQ; item 5
 };
 
 // The master-volume value of a source type; none for the types that store no volume (0, 4, 6).
