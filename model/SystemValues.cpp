@@ -26,6 +26,16 @@ std::uint8_t& ByteOf(SystemValue value) {
       return g_DevSys.system_data[3];
     case SystemValue::kMixerThreshold:
       return g_DevSys.system_data[5];
+    case SystemValue::kMasterOn:
+      return g_DevSys.system_data[DeviceSystemBlock::kMasterOn];
+    case SystemValue::kVolumeHiLevel:
+      return g_DevSys.pc_source_set[2 + 1];
+    case SystemValue::kVolumePhone:
+      return g_DevSys.pc_source_set[2 + 2];
+    case SystemValue::kVolumeAux1:
+      return g_DevSys.pc_source_set[2 + 3];
+    case SystemValue::kVolumeAux3:
+      return g_DevSys.pc_source_set[2 + 5];
     case SystemValue::kSystemFlag:
       return g_DevSys.system_data[DeviceSystemBlock::kSourceSwitched];
     case SystemValue::kEqBandMode:
@@ -37,6 +47,7 @@ std::uint8_t& ByteOf(SystemValue value) {
 constexpr std::array kSourceItems{kItemSourceSet, kItemExtra};
 constexpr std::array kExtraItems{kItemExtra};
 constexpr std::array kSoundItems{kItemSoundDelay};
+constexpr std::array kSourceSetItems{kItemSourceSet};
 constexpr std::array kSystemDataItems{kItemSystemData};
 
 }  // namespace
@@ -50,8 +61,14 @@ std::span<const int> ItemsOf(SystemValue value) {
       return kExtraItems;
     case SystemValue::kSoundField:
       return kSoundItems;
+    case SystemValue::kVolumeHiLevel:
+    case SystemValue::kVolumePhone:
+    case SystemValue::kVolumeAux1:
+    case SystemValue::kVolumeAux3:
+      return kSourceSetItems;
     case SystemValue::kSystemFlag:
       return kSystemDataItems;
+    case SystemValue::kMasterOn:
     case SystemValue::kEqBandMode:
     case SystemValue::kMusicGroupDelay:
     case SystemValue::kNoiseThreshold:
@@ -59,6 +76,21 @@ std::span<const int> ItemsOf(SystemValue value) {
       break;
   }
   return {};
+}
+
+std::optional<SystemValue> SourceVolumeValue(int nSourceType) {
+  switch (nSourceType) {
+    case 1:
+      return SystemValue::kVolumeHiLevel;
+    case 2:
+      return SystemValue::kVolumePhone;
+    case 3:
+      return SystemValue::kVolumeAux1;
+    case 5:
+      return SystemValue::kVolumeAux3;
+    default:
+      return std::nullopt;
+  }
 }
 
 bool QueuesUnchanged(SystemValue value) { return value == SystemValue::kInputType; }

@@ -2,6 +2,7 @@
 // The single system settings the view edits one at a time. Each is written here under the send
 // lock, so the worker never reads half an edit, and each knows the items that carry it to the
 // device; the senders queue exactly those (DeviceSenders::SetSystemValue).
+#include <optional>
 #include <span>
 
 namespace lumora::model {
@@ -12,6 +13,12 @@ enum class SystemValue {
   kBootSource,   // system_extra byte 1 (the source the device starts with); item 8
   kSoundField,   // sound_delay_field's button byte 0..3; item 64
   kEqBandMode,   // system_data byte 7 (0: 31 bands, 1: 10); goes out with the full send after it
+  kMasterOn,     // system_data byte 6 (1 sound on, 0 muted); item 5, marked by SetMasterDirty
+  // The master volume of source types 1, 2, 3 and 5: pc_source_set byte 2 + type; item 2.
+  kVolumeHiLevel,
+  kVolumePhone,
+  kVolumeAux1,
+  kVolumeAux3,
   kSystemFlag,   // system_data byte 4, the device's switched flag that locks the input EQ; item 5
   // system_data bytes 2, 3 and 5: music group delay, noise threshold, mixer threshold; they go
   // out with the next system-data poll (SetMasterDirty), so no item is queued for them.
@@ -19,6 +26,9 @@ enum class SystemValue {
   kNoiseThreshold,
   kMixerThreshold,
 };
+
+// The master-volume value of a source type; none for the types that store no volume (0, 4, 6).
+std::optional<SystemValue> SourceVolumeValue(int nSourceType);
 
 // The system items that carry a value, in the order they are queued.
 std::span<const int> ItemsOf(SystemValue value);

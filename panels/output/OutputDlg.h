@@ -11,6 +11,9 @@
 #include "panels/PageServices.h"
 
 class CBitButton;
+class CCrossoverEditor;
+class CEqEditor;
+class CMasterControls;
 class CBitmapSlider;
 class CCFStatic;
 class CComBoxBtn;
@@ -61,6 +64,12 @@ class COutputDlg : public QWidget, public OutputPage, public lumora::ModelEventS
   // The control with a template id, for the tests and the screenshots.
   QWidget* Control(int nId) const;
   int ReloadCount() const { return m_nReloads; }
+  // A spin clamped a value: the view's data-error notice, once after a reload.
+  void OnSpinClamped();
+  // The editors bound to the page's controls (children of the page).
+  CCrossoverEditor* CrossoverEditor() const { return m_pCrossover; }
+  CEqEditor* EqEditor() const { return m_pEq; }
+  CMasterControls* MasterControls() const { return m_pMaster; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -87,7 +96,6 @@ class COutputDlg : public QWidget, public OutputPage, public lumora::ModelEventS
   CKTV_OutData& Current() const;
   bool TenBandMode() const;
   bool Locked() const;
-  void OnSpinClamped();
   // Every band of every output but nKeep (-1: all) lets go of its fader.
   void DetachFaders(int nKeep);
 
@@ -119,4 +127,7 @@ class COutputDlg : public QWidget, public OutputPage, public lumora::ModelEventS
   bool m_bReloading = false;
   bool m_bClamped = false;
   int m_nReloads = 0;
+  CCrossoverEditor* m_pCrossover = nullptr;
+  CEqEditor* m_pEq = nullptr;
+  CMasterControls* m_pMaster = nullptr;
 };
