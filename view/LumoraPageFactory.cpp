@@ -1,5 +1,6 @@
 #include "view/LumoraPageFactory.h"
 
+#include "panels/output/OutputDlg.h"
 #include "view/standins/StandInPages.h"
 
 // Each page is made in its own function, so the page that replaces its stand-in changes one
@@ -7,7 +8,7 @@
 
 OutputPage* CLumoraPageFactory::CreateOutputPage(const lumora::PageServices& services,
                                                  QWidget* pParent) {
-  return new CStandInOutputPage(services, pParent);
+  return new COutputDlg(services, pParent);
 }
 
 InputPage* CLumoraPageFactory::CreateInputPage(const lumora::PageServices& services,
