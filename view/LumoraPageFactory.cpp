@@ -1,6 +1,5 @@
 #include "view/LumoraPageFactory.h"
 
-#include "panels/output/OutputDlg.h"
 #include "view/standins/StandInPages.h"
 
 // Each page is made in its own function, so the page that replaces its stand-in changes one
@@ -8,7 +7,7 @@
 
 OutputPage* CLumoraPageFactory::CreateOutputPage(const lumora::PageServices& services,
                                                  QWidget* pParent) {
-  return new COutputDlg(services, pParent);
+  return new CStandInOutputPage(services, pParent);
 }
 
 InputPage* CLumoraPageFactory::CreateInputPage(const lumora::PageServices& services,

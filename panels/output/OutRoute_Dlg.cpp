@@ -96,7 +96,8 @@ COutRoute_Dlg::COutRoute_Dlg(const lumora::PageServices& services, COutputDlg* p
                          QColor(220, 220, 220), QColor(220, 220, 220), QColor(220, 220, 220));
   m_pRole->SetDisabledTextColor(QColor(210, 210, 210));
   m_pRole->m_bTextRightInset = true;
-  m_pRole->setFont(g_fontArial14);
+  // Arial 12, so "R-Subwoofer" stays clear of the drop arrow.
+  m_pRole->setFont(g_fontArial12);
   m_pMute = button(kMuteButton);
   m_pMute->SetBitmaps(529, 530, 531, 526, 527, 528);
   m_pMute->SetDisabledBitmaps(4376, 4377);

@@ -180,6 +180,10 @@ void COutputDlg::BuildStrips() {
     strip->SetOutputIndex(i);
     strip->move(lumora::panels::StripRect(i).topLeft());
     strip->SetDelayKind(std::clamp(g_nDelayUnit, 1, 3) - 1);
+    // A strip value out of range is told like a band's: once, after the reload.
+    for (int nId : {COutRoute_Dlg::kLevelSpin, COutRoute_Dlg::kDelaySpin})
+      if (auto* spin = qobject_cast<CNumSpin*>(strip->Control(nId)))
+        connect(spin, &CNumSpin::numSpinClamped, this, [this] { OnSpinClamped(); });
     m_strips[static_cast<std::size_t>(i)] = strip;
   }
   m_pCurveBar = new CChangnal_Line(this, this);
@@ -319,13 +323,21 @@ void COutputDlg::RefreshBandValues() {
   DetachFaders(g_nCurOut);
   m_pAllBypass->SetChecked(out.UpdateAllBypassed());
   m_pGeq->SetChecked(out.GetGeqMode() != 0);
+  const int nShown = lumora::panels::BandCount(g_nCurOut, TenBandMode());
   for (int i = 0; i < lumora::panels::kOutputBands; ++i) {
     Band& b = m_bands[static_cast<std::size_t>(i)];
     CFilter* f = out.GetBand(i);
     if (!f) continue;
-    b.q.spin->SetPos(f->GetBandwidthIndex());
-    b.freq.spin->SetPos(f->GetFreq());
-    b.gain.spin->SetPos(f->GetGainCode());
+    // Bands the layout hides are neither shown nor edited: whatever they hold is no data error.
+    const auto fit = [i, nShown](const Field& fd, int nValue) {
+      if (i < nShown) return nValue;
+      int nLower = 0, nUpper = 0;
+      fd.spin->GetRange32(nLower, nUpper);
+      return std::clamp(nValue, nLower, nUpper);
+    };
+    b.q.spin->SetPos(fit(b.q, f->GetBandwidthIndex()));
+    b.freq.spin->SetPos(fit(b.freq, f->GetFreq()));
+    b.gain.spin->SetPos(fit(b.gain, f->GetGainCode()));
     b.fader->SetValue(f->GetGainCode());
     f->AttachSlider(b.fader);
     b.bypass->SetChecked(f->IsBypassed());
@@ -377,7 +389,8 @@ void COutputDlg::RefreshCrossover() {
   };
   for (const Side& s : sides) {
     if (!s.f) continue;
-    s.fd.spin->SetPos(s.f->GetFreq());
+    // A crossover that is off shows the end of its range, whatever frequency it keeps.
+    s.fd.spin->SetPos(s.bOff ? s.nOffHz : s.f->GetFreq());
     s.type->SetCurSel(s.f->GetCharacteristic());
     int nSel = s.f->GetSlope();
     *s.pbShown = s.bOff;

@@ -11,6 +11,7 @@
 #include "controls/NumEdit.h"
 #include "controls/SharedResources.h"
 #include "controls/dialogs/MessageBox.h"
+#include "controls/dialogs/ViewMessages.h"
 #include "link/SystemItems.h"
 #include "model/ChannelClipboard.h"
 #include "model/DeviceImage.h"
@@ -133,6 +134,18 @@ TEST_F(OutputStripTest, DelayOfTheGroupKeepsItsOffsetUntilItClips) {
   EXPECT_EQ(Out(0).GetDelay(), 100);
   EXPECT_EQ(Out(1).GetDelay(), 334);
   EXPECT_EQ(Strip(1).DelayEdit()->GetValue(), 334);
+}
+
+TEST_F(OutputStripTest, StripValueOutOfRangeGivesOneNoticeAfterTheReload) {
+  Out(3).SetDelay(400);
+  Out(5).SetDelay(500);
+  m_svc.host.calls.clear();
+  m_page->SelectOutputChannel();
+  EXPECT_EQ(m_svc.host.calls,
+            std::vector<std::string>{"PostViewMessage(" + std::to_string(WM_DATA_ERROR) + ")"});
+  EXPECT_EQ(Strip(3).DelayEdit()->GetValue(), 354);
+  Out(3).SetDelay(0);
+  Out(5).SetDelay(0);
 }
 
 TEST_F(OutputStripTest, SubwooferLevelFollowsTheLowestSubwooferOutput) {
