@@ -20,6 +20,8 @@ std::uint8_t& ByteOf(SystemValue value) {
       return g_DevSys.system_extra[1];
     case SystemValue::kSoundField:
       return g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton];
+    case SystemValue::kSystemFlag:
+      return g_DevSys.system_data[DeviceSystemBlock::kSourceSwitched];
     case SystemValue::kEqBandMode:
       break;
   }
@@ -29,6 +31,7 @@ std::uint8_t& ByteOf(SystemValue value) {
 constexpr std::array kSourceItems{kItemSourceSet, kItemExtra};
 constexpr std::array kExtraItems{kItemExtra};
 constexpr std::array kSoundItems{kItemSoundDelay};
+constexpr std::array kSystemDataItems{kItemSystemData};
 
 }  // namespace
 
@@ -41,6 +44,8 @@ std::span<const int> ItemsOf(SystemValue value) {
       return kExtraItems;
     case SystemValue::kSoundField:
       return kSoundItems;
+    case SystemValue::kSystemFlag:
+      return kSystemDataItems;
     case SystemValue::kEqBandMode:
       break;
   }

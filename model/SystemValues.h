@@ -12,6 +12,7 @@ enum class SystemValue {
   kBootSource,   // system_extra byte 1 (the source the device starts with); item 8
   kSoundField,   // sound_delay_field's button byte 0..3; item 64
   kEqBandMode,   // system_data byte 7 (0: 31 bands, 1: 10); goes out with the full send after it
+  kSystemFlag,   // system_data byte 4, the device's switched flag that locks the input EQ; item 5
 };
 
 // The system items that carry a value, in the order they are queued.

@@ -1,5 +1,6 @@
 #include "view/LumoraPageFactory.h"
 
+#include "panels/input/InPutDlg.h"
 #include "view/standins/StandInPages.h"
 
 // Each page is made in its own function, so the page that replaces its stand-in changes one
@@ -12,7 +13,7 @@ OutputPage* CLumoraPageFactory::CreateOutputPage(const lumora::PageServices& ser
 
 InputPage* CLumoraPageFactory::CreateInputPage(const lumora::PageServices& services,
                                                QWidget* pParent) {
-  return new CStandInInputPage(services, pParent);
+  return new CInPutDlg(services, pParent);
 }
 
 LevelPage* CLumoraPageFactory::CreateLevelPage(const lumora::PageServices& services,

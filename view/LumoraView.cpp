@@ -47,6 +47,7 @@
 #include "view/DefSourceDlg.h"
 #include "view/DisplayDlg.h"
 #include "view/INIT.h"
+#include "view/LumoraPageFactory.h"
 #include "view/PresetCommands.h"
 #include "view/QtTranslations.h"
 #include "view/SaveData_Dlg.h"
@@ -56,7 +57,6 @@
 #include "view/ViewGlobals.h"
 #include "view/ViewPresetCommands.h"
 #include "view/ViewSettings.h"
-#include "view/LumoraPageFactory.h"
 
 Q_LOGGING_CATEGORY(lcView, "lumora.view", QtWarningMsg)
 
@@ -158,6 +158,10 @@ void CLumoraView::OnModelNotice(const lumora::ModelNotice& notice) {
       if (bDeviceRead) ClearOutputLinks();
       g_SpeakerGroups.Resolve(nullptr);
       break;
+    case ModelEvent::kSystemUpdated:
+      // The input page's input is view state: the link only says which type the device plays.
+      g_nCurInput = notice.nValue;
+      break;
     default:
       break;
   }
@@ -251,7 +255,7 @@ void CLumoraView::CreateControls() {
   m_spinVolume->SetBuddy(m_editVolume);
   m_spinVolume->SetRange32(0, 40);
   m_editVolume->SetScale(1.0);
-  m_editVolume->SetValueKind(33, QString());
+  m_editVolume->SetValueKind(NumKind::kClampedInteger, QString());
   m_editVolume->SetBuddySlider(m_sliderVolume);
   m_sliderVolume->LoadTrackBitmaps(832);
   m_sliderVolume->LoadThumbBitmaps(833, 0, true);
@@ -662,6 +666,11 @@ void CLumoraView::SelectInputType(int nType, bool bSend) {
   const int nEntry = EntryOfType(nType);
   if (nEntry >= 0) m_btnInputType->SetCurSel(nEntry);
   if (bSend) m_pLink->SetSystemValue(SystemValue::kInputType, nType);
+  // The input page edits g_nCurInput: it never disagrees with the source byte the device has.
+  if (g_nCurInput != nType) {
+    g_nCurInput = nType;
+    m_events.Dispatch({lumora::ModelEvent::kInputType, -1, nType});
+  }
   m_OutputDlg->ShowMasterVolume();
 }
 
@@ -871,6 +880,12 @@ void CLumoraView::OnViewMessage(unsigned nMessage, std::uintptr_t wParam, std::i
       return;
     case WM_PRESET_NAME:
       OnPresetNameCustom();
+      return;
+    case WM_SOURCE_CHANGED:
+      // The other input-choosing page follows; the input-type list shows the new input.
+      m_events.Dispatch(
+          {lumora::ModelEvent::kSourceChanged, static_cast<int>(lParam), static_cast<int>(wParam)});
+      SelectInputType(CurrentInputType(), false);
       return;
     default:
       // Everything else is the link's (and the model's preset-name notice).
