@@ -56,7 +56,7 @@ using lumora::panels::StripItemRect;
 
 namespace {
 
-constexpr int kKindLevel = 23;
+constexpr NumKind kKindLevel = NumKind::kLevel;
 const QColor kCaption(170, 174, 186);
 const char kRefusalCn[] = "已经联调,禁止通道拷贝";
 
@@ -105,8 +105,8 @@ COutRoute_Dlg::COutRoute_Dlg(const lumora::PageServices& services, COutputDlg* p
 
   m_level = lumora::panels::MakeNumField(this, kLevelEdit, kLevelSpin, kKindLevel, 0.1, 60.0,
                                          QString(), 0, lumora::panels::kLevelMax);
-  m_delay = lumora::panels::MakeNumField(this, kDelayEdit, kDelaySpin, 0, 1.0, 0.0, QString(), 0,
-                                         lumora::panels::kDelayMax);
+  m_delay = lumora::panels::MakeNumField(this, kDelayEdit, kDelaySpin, NumKind::kDelayMs, 1.0, 0.0,
+                                         QString(), 0, lumora::panels::kDelayMax);
   for (const auto* f : {&m_level, &m_delay}) {
     f->edit->setMaxLength(6);
     // Arial 12 where the spec's 14 would cut "-59.9dB" at the strip's width.
@@ -256,7 +256,8 @@ void COutRoute_Dlg::EnableStrip(bool bEnable) {
 }
 
 void COutRoute_Dlg::SetDelayKind(int nKind) {
-  m_delay.edit->SetValueKind(nKind, QString());
+  // Kinds 0, 1 and 2 are ms, cm and inch.
+  m_delay.edit->SetValueKind(static_cast<NumKind>(std::clamp(nKind, 0, 2)), QString());
   m_delay.spin->SetPos(m_nDelay);
 }
 
