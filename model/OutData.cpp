@@ -356,6 +356,13 @@ void CKTV_OutData::CopyEqFrom(const CKTV_OutData& src) {
   UpdateCurve();
 }
 
+void CKTV_OutData::FlattenBandsFrom(int nFirst) {
+  SendLock lock(g_csSend);
+  for (int i = std::max(nFirst, 0); i < 31; ++i)
+    if (CFilter* f = GetBand(i)) f->ResetBand(g_nThirdOctFreq[i]);
+  UpdateCurve();
+}
+
 void CKTV_OutData::SetAllDirty(bool b) {
   SendLock lock(g_csSend);
   m_bLRMixDirty = b;

@@ -110,6 +110,8 @@ class CKTV_OutData {
   void SetAllBandsBypass(bool b);
   bool UpdateAllBypassed();
   void CopyEqFrom(const CKTV_OutData& src);
+  // Bands nFirst..30 flat at their third-octave frequencies (a 10-band output's hidden bands).
+  void FlattenBandsFrom(int nFirst);
   void SetAllDirty(bool b);
 
   // ---- Getters.

@@ -109,4 +109,11 @@ bool WriteSystemValue(SystemValue value, int nValue) {
   return true;
 }
 
+bool WriteSpeakerRoleByte(int nOutput, int nRole) {
+  if (nOutput < 0 || nOutput >= 8) return false;
+  SendLock lock(g_csSend);
+  g_DevSys.system_spk_type[static_cast<std::size_t>(nOutput)] = static_cast<std::uint8_t>(nRole);
+  return true;
+}
+
 }  // namespace lumora::model

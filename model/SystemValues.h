@@ -39,5 +39,8 @@ bool QueuesUnchanged(SystemValue value);
 int ReadSystemValue(SystemValue value);
 // Writes the byte under the send lock; true when it changed.
 bool WriteSystemValue(SystemValue value, int nValue);
+// Writes output nOutput's (0..7) speaker-role byte of the system block under the send lock;
+// false for an output outside 0..7.
+bool WriteSpeakerRoleByte(int nOutput, int nRole);
 
 }  // namespace lumora::model

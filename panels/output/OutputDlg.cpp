@@ -21,10 +21,16 @@
 #include "model/KTVData.h"
 #include "model/OutData.h"
 #include "model/OutputLinks.h"
+#include "model/SpeakerGroups.h"
+#include "model/SpeakerRoles.h"
+#include "model/SystemValues.h"
 #include "panels/output/CFStatic.h"
+#include "panels/output/Changnal_Line.h"
 #include "panels/output/CrossoverEditor.h"
 #include "panels/output/EqEditor.h"
+#include "panels/output/LinkGroupEdits.h"
 #include "panels/output/MasterControls.h"
+#include "panels/output/OutRoute_Dlg.h"
 #include "panels/output/OutputLayout.h"
 
 using lumora::panels::BandRect;
@@ -32,6 +38,8 @@ using lumora::panels::BandRow;
 using lumora::panels::BandSpinRect;
 using lumora::panels::FindItem;
 using lumora::panels::ItemKind;
+
+void LinkOutputPageSkins();
 
 namespace {
 
@@ -69,9 +77,11 @@ QString Text(const char* pszEn, const char* pszCn) {
 
 COutputDlg::COutputDlg(const lumora::PageServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_data(services.data) {
+  LinkOutputPageSkins();
   setFixedSize(lumora::panels::kOutputPageW, lumora::panels::kOutputPageH);
   BuildControls();
   BuildBands();
+  BuildStrips();
   FillLists();
   m_services.events.Subscribe(this);
   // Attach: the graph is bound to the parameter set in output mode, output 0 first.
@@ -172,12 +182,33 @@ void COutputDlg::BuildControls() {
   m_pLpType->SetNullWhenDisabled(true);
 }
 
+void COutputDlg::BuildStrips() {
+  for (int i = 0; i < 8; ++i) {
+    auto* strip = new COutRoute_Dlg(m_services, this, this);
+    strip->LoadSkinBitmaps(g_bChineseUi ? 390 : 844);
+    strip->SetOutputIndex(i);
+    strip->move(lumora::panels::StripRect(i).topLeft());
+    strip->SetDelayKind(std::clamp(g_nDelayUnit, 1, 3) - 1);
+    // A strip value out of range is told like a band's: once, after the reload.
+    for (int nId : {COutRoute_Dlg::kLevelSpin, COutRoute_Dlg::kDelaySpin})
+      if (auto* spin = qobject_cast<CNumSpin*>(strip->Control(nId)))
+        connect(spin, &CNumSpin::numSpinClamped, this, [this] { OnSpinClamped(); });
+    m_strips[static_cast<std::size_t>(i)] = strip;
+  }
+  m_pCurveBar = new CChangnal_Line(this, this);
+  m_pCurveBar->setGeometry(ItemRect(CChangnal_Line::kEqModeToggle));
+}
+
 void COutputDlg::BuildBands() {
+  // Slightly condensed, so "20000" fits a field one band pitch wide.
+  QFont fontBand = g_fontArial12;
+  fontBand.setStretch(92);
   for (int i = 0; i < lumora::panels::kOutputBands; ++i) {
     Band& b = m_bands[static_cast<std::size_t>(i)];
-    b.freq = MakeField(kFreqEdit + i, kFreqSpin + i, kKindFreq, 1.0, 0.0, 20, 20000, g_fontArial12);
-    b.q = MakeField(kQEdit + i, kQSpin + i, kKindBandwidth, 1.0, 0.0, 0, 295, g_fontArial12);
-    b.gain = MakeField(kGainEdit + i, kGainSpin + i, kKindGain, 0.1, 20.0, 80, 320, g_fontArial12);
+    b.freq = MakeField(kFreqEdit + i, kFreqSpin + i, kKindFreq, 1.0, 0.0, 20, 20000, fontBand);
+    b.q = MakeField(kQEdit + i, kQSpin + i, kKindBandwidth, 1.0, 0.0, 0, 295, fontBand);
+    b.gain = MakeField(kGainEdit + i, kGainSpin + i, kKindGain, 0.1, 20.0, 80, 320, fontBand);
+    for (const Field* f : {&b.freq, &b.q, &b.gain}) f->edit->SetArrowSpin(f->spin);
     b.fader = new CBitmapSlider(this, kGainSlider + i);
     b.fader->LoadTrackBitmaps(610, 610);
     b.fader->LoadThumbBitmaps(611, 611, true);
@@ -271,11 +302,10 @@ void COutputDlg::LayoutBands(int nShown) {
     Place(b.bypass, BandRect(BandRow::kBypass, i).translated(d));
     const bool bShow = i < nShown && !bLocked;
     for (QWidget* w : {static_cast<QWidget*>(b.label), static_cast<QWidget*>(b.freq.edit),
-                       static_cast<QWidget*>(b.freq.spin), static_cast<QWidget*>(b.q.edit),
-                       static_cast<QWidget*>(b.q.spin), static_cast<QWidget*>(b.gain.edit),
-                       static_cast<QWidget*>(b.gain.spin), static_cast<QWidget*>(b.fader),
-                       static_cast<QWidget*>(b.bypass)})
+                       static_cast<QWidget*>(b.q.edit), static_cast<QWidget*>(b.gain.edit),
+                       static_cast<QWidget*>(b.fader), static_cast<QWidget*>(b.bypass)})
       w->setVisible(bShow);
+    for (const Field* f : {&b.freq, &b.q, &b.gain}) f->spin->hide();
   }
   // The shape toggles and shelf lists move with their band.
   const QPoint d0(lumora::panels::BandOffset(0, nShown), 0);
@@ -302,13 +332,21 @@ void COutputDlg::RefreshBandValues() {
   DetachFaders(g_nCurOut);
   m_pAllBypass->SetChecked(out.UpdateAllBypassed());
   m_pGeq->SetChecked(out.GetGeqMode() != 0);
+  const int nShown = lumora::panels::BandCount(g_nCurOut, TenBandMode());
   for (int i = 0; i < lumora::panels::kOutputBands; ++i) {
     Band& b = m_bands[static_cast<std::size_t>(i)];
     CFilter* f = out.GetBand(i);
     if (!f) continue;
-    b.q.spin->SetPos(f->GetBandwidthIndex());
-    b.freq.spin->SetPos(f->GetFreq());
-    b.gain.spin->SetPos(f->GetGainCode());
+    // Bands the layout hides are neither shown nor edited: whatever they hold is no data error.
+    const auto fit = [i, nShown](const Field& fd, int nValue) {
+      if (i < nShown) return nValue;
+      int nLower = 0, nUpper = 0;
+      fd.spin->GetRange32(nLower, nUpper);
+      return std::clamp(nValue, nLower, nUpper);
+    };
+    b.q.spin->SetPos(fit(b.q, f->GetBandwidthIndex()));
+    b.freq.spin->SetPos(fit(b.freq, f->GetFreq()));
+    b.gain.spin->SetPos(fit(b.gain, f->GetGainCode()));
     b.fader->SetValue(f->GetGainCode());
     f->AttachSlider(b.fader);
     b.bypass->SetChecked(f->IsBypassed());
@@ -360,7 +398,8 @@ void COutputDlg::RefreshCrossover() {
   };
   for (const Side& s : sides) {
     if (!s.f) continue;
-    s.fd.spin->SetPos(s.f->GetFreq());
+    // A crossover that is off shows the end of its range, whatever frequency it keeps.
+    s.fd.spin->SetPos(s.bOff ? s.nOffHz : s.f->GetFreq());
     s.type->SetCurSel(s.f->GetCharacteristic());
     int nSel = s.f->GetSlope();
     *s.pbShown = s.bOff;
@@ -385,19 +424,107 @@ void COutputDlg::SelectOutputChannel() {
   RefreshBandValues();
   RefreshShelfShapes(nShown);
   RefreshCrossover();
+  RefreshStrips();
+  LightLinkedOutputs();
   ClearBandFocus();
   m_pPhase->SetToggled(Current().GetPolarity() != 0);
   m_pGraph->SelectOutput(g_nCurOut);
   if (m_pEq) m_pEq->AfterReload();
   if (m_pMaster) m_pMaster->AfterReload();
+  m_pCurveBar->RefreshToggles();
+  m_nSubLevel = LowestSubLevel(m_data);
   m_bReloading = false;
   // Data that had to be clamped is told once, after the whole page shows the output.
   if (m_bClamped) m_services.host.PostViewMessage(WM_DATA_ERROR, 0, 0);
   update();
 }
 
+void COutputDlg::RefreshStrips() {
+  for (int i = 0; i < 8; ++i) {
+    COutRoute_Dlg* strip = m_strips[static_cast<std::size_t>(i)];
+    strip->SetSelected(i == g_nCurOut);
+    strip->RefreshRoleCaption();
+    strip->RefreshStrip();
+  }
+}
+
+void COutputDlg::LightLinkedOutputs() {
+  for (int i : lumora::panels::LinkedOutputs(g_nCurOut))
+    m_strips[static_cast<std::size_t>(i)]->SetSelected(true);
+}
+
+int COutputDlg::LowestSubLevel(const CKTV_Data& data) {
+  int nLowest = lumora::panels::kLevelMax;
+  for (int i = 0; i < 8; ++i) {
+    const CKTV_OutData* out = data.GetOutput(i);
+    if (out && g_byRoleState[kRoleOfOutput + i] > 21)
+      nLowest = std::min<int>(nLowest, out->GetLevel());
+  }
+  return nLowest;
+}
+
+void COutputDlg::OnStripSubLevel() {
+  // The subwoofer fader (with the master block's editors) shows this value.
+  m_nSubLevel = LowestSubLevel(m_data);
+}
+
+void COutputDlg::ApplyGroupLevelDelta(int nOutput, int nOld, int nNew) {
+  lumora::panels::PassLevelChange(m_data, nOutput, nOld, nNew);
+  for (int i : lumora::panels::LinkedOutputs(nOutput))
+    m_strips[static_cast<std::size_t>(i)]->RefreshLevel();
+}
+
+void COutputDlg::OnDelayChanged(int nOutput) {
+  CKTV_OutData* out = m_data.GetOutput(nOutput);
+  if (!out) return;
+  const int nNew = std::clamp(Strip(nOutput)->DelayPos(), 0, lumora::panels::kDelayMax);
+  const int nOld = out->GetDelay();
+  // An unchanged delay gives the group nothing to send.
+  if (nNew == nOld) return;
+  out->SetDelay(static_cast<short>(nNew));
+  lumora::panels::PassDelayChange(m_data, nOutput, nOld, nNew);
+  for (int i : lumora::panels::LinkedOutputs(nOutput))
+    m_strips[static_cast<std::size_t>(i)]->RefreshDelay();
+}
+
+void COutputDlg::OnSpeakerRoleSet(int nOutput, int nRole) {
+  if (nOutput < 0 || nOutput >= 8 || nRole < 0 || nRole > kMaxTableRole) return;
+  const int nOld = g_byRoleState[kRoleOfOutput + nOutput];
+  ReleaseRole(nOld, nOutput);
+  g_byRoleState[kRoleOfOutput + nOutput] = static_cast<std::uint8_t>(nRole);
+  TakeRole(nRole, 0);
+  Strip(nOutput)->RefreshRoleCaption();
+  lumora::model::WriteSpeakerRoleByte(nOutput, nRole);
+  m_services.senders.SendSpeakerRoles(nOutput, 0);
+  if (nOutput == g_nCurOut) RefreshCrossover();
+  g_SpeakerGroups.Resolve(nullptr);
+  m_services.senders.SetOutputMixDefaults(nOutput, nRole);
+  RefreshSpeakerPositions();
+  m_pGraph->RedrawGraph(-1);
+}
+
+void COutputDlg::OnStripPaste(int nFrom, int nTo) {
+  m_services.senders.PasteOutputEq(nFrom, nTo);
+  // A target shown with 10 bands cannot show or edit bands 11-31: they go flat rather than
+  // carrying the source's hidden EQ into its curve and onto the device.
+  CKTV_OutData* to = m_data.GetOutput(nTo);
+  if (to && lumora::panels::BandCount(nTo, TenBandMode()) == lumora::panels::kTenBands) {
+    to->FlattenBandsFrom(lumora::panels::kTenBands);
+    m_services.senders.SendOutputChannel(nTo);
+  }
+  SelectOutputChannel();
+}
+
+QWidget* COutputDlg::LevelLeftOfStrips() const {
+  auto* subToggle = qobject_cast<CBitButton*>(Control(2836));
+  if (subToggle && subToggle->IsToggled())
+    if (QWidget* sub = Control(2837)) return sub;
+  return m_master.edit;
+}
+
 void COutputDlg::SelectOutput(int n) {
   if (n == g_nCurOut || n < 0 || n >= 8) return;
+  RefreshLinkedOutputs(g_nCurOut);
   g_nCurOut = n;
   SelectOutputChannel();
   m_pGraph->update();
@@ -412,6 +539,10 @@ void COutputDlg::RefreshAll() {
 
 void COutputDlg::SetPanelLanguage() {
   FillLists();
+  for (COutRoute_Dlg* strip : m_strips) {
+    strip->LoadSkinBitmaps(g_bChineseUi ? 390 : 844);
+    strip->ApplyStripLanguage();
+  }
   m_pPhase->SetBitmaps(g_bChineseUi ? 4360 : 4350, g_bChineseUi ? 4361 : 4351,
                        g_bChineseUi ? 4362 : 4352, g_bChineseUi ? 4363 : 4353,
                        g_bChineseUi ? 4364 : 4354, g_bChineseUi ? 4365 : 4355);
@@ -437,6 +568,9 @@ void COutputDlg::SetEncryptedView(bool bLocked) {
                      static_cast<QWidget*>(m_pEqReset), static_cast<QWidget*>(m_pHpSlope),
                      static_cast<QWidget*>(m_pGraph)})
     w->setVisible(bShow);
+  m_pCurveBar->setVisible(bShow);
+  // Unlocked, the car picture shows the roles' positions again, not a fixed set.
+  if (bShow) RefreshSpeakerPositions();
   // The bands follow the lock in the reload's own layout.
   LayoutBands(lumora::panels::BandCount(g_nCurOut, TenBandMode()));
   RefreshShelfShapes(lumora::panels::BandCount(g_nCurOut, TenBandMode()));
@@ -444,7 +578,13 @@ void COutputDlg::SetEncryptedView(bool bLocked) {
   update();
 }
 
-void COutputDlg::RefreshLinkedOutputs(int) {}
+void COutputDlg::RefreshLinkedOutputs(int nOutput) {
+  for (int i : lumora::panels::LinkedOutputs(nOutput))
+    m_strips[static_cast<std::size_t>(i)]->SetSelected(false);
+}
+
+// The speaker map's operations: the map's lock, its checks and the roles from the preset are
+// built with the car picture.
 void COutputDlg::ApplyMapLock() {}
 
 void COutputDlg::SetEqMode(bool) { SelectOutputChannel(); }
@@ -456,8 +596,8 @@ void COutputDlg::RefreshBands() {
 
 void COutputDlg::ValidateMapLock() {}
 void COutputDlg::LoadSpeakerRoles() {}
-void COutputDlg::SetEqModeButton(bool) {}
-void COutputDlg::SetCurveBarEqMode(bool) {}
+void COutputDlg::SetEqModeButton(bool bToggled) { SetCurveBarEqMode(bToggled); }
+void COutputDlg::SetCurveBarEqMode(bool bToggled) { m_pCurveBar->SetEqModeToggle(bToggled); }
 void COutputDlg::SetLinkButton(bool) {}
 
 void COutputDlg::RedrawGraph(int nBand) { m_pGraph->RedrawGraph(nBand); }
@@ -470,8 +610,24 @@ void COutputDlg::OnModelEvent(const lumora::ModelNotice& notice) {
       SetEncryptedView(notice.nValue != 0);
       break;
     case lumora::ModelEvent::kImageLoaded:
+      RefreshAll();
+      break;
     case lumora::ModelEvent::kEqMode:
+      SetEqModeButton(notice.nValue != 0);
       SelectOutputChannel();
+      break;
+    case lumora::ModelEvent::kMasterVolume:
+    case lumora::ModelEvent::kSystemUpdated:
+      ShowMasterVolume();
+      break;
+    case lumora::ModelEvent::kOutputEqReset:
+      RefreshBands();
+      break;
+    case lumora::ModelEvent::kRolesChanged:
+      for (COutRoute_Dlg* strip : m_strips) strip->RefreshRoleCaption();
+      break;
+    case lumora::ModelEvent::kMapLock:
+      ApplyMapLock();
       break;
     case lumora::ModelEvent::kLanguage:
       SetPanelLanguage();

@@ -15,6 +15,8 @@ class CCrossoverEditor;
 class CEqEditor;
 class CMasterControls;
 class CBitmapSlider;
+class CChangnal_Line;
+class COutRoute_Dlg;
 class CCFStatic;
 class CComBoxBtn;
 class CFontStatic;
@@ -61,6 +63,26 @@ class COutputDlg : public QWidget, public OutputPage, public lumora::ModelEventS
   void HighlightBandEdit(int nBand, int nWhich, bool bOn);
   void ClearBandFocus();
 
+  // ---- What the strips and the curve toggles reach on the page.
+  COutRoute_Dlg* Strip(int n) const { return m_strips[static_cast<std::size_t>(n)]; }
+  CChangnal_Line* CurveBar() const { return m_pCurveBar; }
+  // A role chosen from strip nOutput's menu: roles, the output's mix defaults and (for the
+  // current output) the default crossover.
+  void OnSpeakerRoleSet(int nOutput, int nRole);
+  // A confirmed paste of output nFrom onto nTo; the page then shows the current output again.
+  void OnStripPaste(int nFrom, int nTo);
+  // Output nOutput's level went from nOld to nNew: the same change on its link group.
+  void ApplyGroupLevelDelta(int nOutput, int nOld, int nNew);
+  // Strip nOutput's delay field changed: the output and the same change on its link group.
+  void OnDelayChanged(int nOutput);
+  // A subwoofer output's level changed: the subwoofer level shows the lowest of them.
+  void OnStripSubLevel();
+  int SubLevel() const { return m_nSubLevel; }
+  // Where Left from the first strip's level goes (the subwoofer level when shown, else master).
+  QWidget* LevelLeftOfStrips() const;
+  // The speaker map's refresh of the car picture; the map fills it in.
+  virtual void RefreshSpeakerPositions() {}
+
   // The control with a template id, for the tests and the screenshots.
   QWidget* Control(int nId) const;
   int ReloadCount() const { return m_nReloads; }
@@ -84,6 +106,11 @@ class COutputDlg : public QWidget, public OutputPage, public lumora::ModelEventS
   };
 
   void BuildControls();
+  void BuildStrips();
+  // Step 4 of the reload: each strip selected or not, its role and values.
+  void RefreshStrips();
+  void LightLinkedOutputs();
+  static int LowestSubLevel(const CKTV_Data& data);
   void BuildBands();
   Field MakeField(int nEditId, int nSpinId, NumKind nKind, double dScale, double dOffset,
                   int nLower, int nUpper, const QFont& font);
@@ -121,6 +148,9 @@ class COutputDlg : public QWidget, public OutputPage, public lumora::ModelEventS
   CXPButton* m_pAllBypass = nullptr;
   CXPButton* m_pGeq = nullptr;
   CXPButton* m_pEqReset = nullptr;
+  std::array<COutRoute_Dlg*, 8> m_strips{};
+  CChangnal_Line* m_pCurveBar = nullptr;
+  int m_nSubLevel = 600;
   int m_nLabelLit = -1;
   CNumEdit* m_pEditLit = nullptr;
   // A spin clamped a model value while the page reloaded: one notice after the reload.

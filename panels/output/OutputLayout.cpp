@@ -9,7 +9,9 @@ namespace {
 // between the graph (bottom 170) and the lock cover's lower edge (411). The fader's track picture
 // is 36 x 150 and fixes the tall row.
 constexpr int kBandX = 116;
-constexpr int kEditW = 28, kSpinW = 8, kRowH = 16;
+// A band's fields take the whole pitch so "20000", "0.588" and "-12.0" show whole; their spins
+// stay hidden and step from the arrow keys.
+constexpr int kEditW = kBandPitch - 1, kSpinW = 8, kRowH = 16;
 constexpr int kLabelY = 172, kFreqY = 189, kQY = 206, kGainY = 223, kFaderY = 240, kFaderH = 150;
 constexpr int kBypassY = 392;
 constexpr int kCaptionX = 80, kCaptionW = 34;

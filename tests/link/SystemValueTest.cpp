@@ -84,3 +84,19 @@ TEST(SystemValueTest, SourceVolumesAtTheirBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// An output's role byte: outputs 0..7 only; any other index changes no byte.
+TEST(SystemValueTest, SpeakerRoleByteOfAnOutputOnly) {
+  const auto before = g_DevSys.system_spk_type;
+  EXPECT_FALSE(lumora::model::WriteSpeakerRoleByte(-1, 5));
+  EXPECT_FALSE(lumora::model::WriteSpeakerRoleByte(8, 5));
+  EXPECT_EQ(g_DevSys.system_spk_type, before);
+  EXPECT_TRUE(lumora::model::WriteSpeakerRoleByte(7, 24));
+  EXPECT_EQ(g_DevSys.system_spk_type[7], 24);
+  EXPECT_FALSE(g_csSend.HeldByThisThread());
+  g_DevSys.system_spk_type = before;
+}
+
+}  // namespace

@@ -31,13 +31,15 @@ class RecordingHost : public PageHost {
   std::vector<std::string> calls;
 };
 
-// Message boxes answer 0; a modal dialog runs the next scripted action, or is cancelled.
+// Message boxes answer nAnswer (0 unless a test sets it); a modal dialog runs the next scripted
+// action, or is cancelled.
 class ScriptedPrompts : public Prompts {
  public:
   int MessageBox(const QString& strText, unsigned, int) override {
     texts.push_back(strText);
-    return 0;
+    return nAnswer;
   }
+  int nAnswer = 0;
   RemapChoice AskRemap(QWidget*) override { return RemapChoice::kNothing; }
   int RunModal(QDialog& dlg) override {
     dlg.show();
