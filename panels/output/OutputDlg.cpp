@@ -616,10 +616,6 @@ void COutputDlg::OnModelEvent(const lumora::ModelNotice& notice) {
       SetEqModeButton(notice.nValue != 0);
       SelectOutputChannel();
       break;
-    case lumora::ModelEvent::kMasterVolume:
-    case lumora::ModelEvent::kSystemUpdated:
-      ShowMasterVolume();
-      break;
     case lumora::ModelEvent::kOutputEqReset:
       RefreshBands();
       break;

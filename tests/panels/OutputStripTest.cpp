@@ -52,6 +52,7 @@ class OutputStripTest : public ::testing::Test {
     g_ChannelCopy.Reset();
     std::fill(std::begin(g_bShowCurve), std::end(g_bShowCurve), false);
     g_DevSys.system_data[lumora::link::kEqModeByte] = 0;
+    g_DevSys.pc_source_set[0] = 0;
     g_nCurOut = 0;
   }
   COutRoute_Dlg& Strip(int n) { return *m_page->Strip(n); }
@@ -324,6 +325,9 @@ TEST_F(OutputStripTest, ArrowsAndEnterWalkTheStripFields) {
       {0, D, Qt::Key_Left, 7, L},     {5, D, Qt::Key_Return, 6, D}, {7, D, Qt::Key_Right, -1, 1004},
       {0, L, Qt::Key_Left, -1, 2572},
   };
+  // The master field takes the focus only while the source has a volume of its own.
+  g_DevSys.pc_source_set[0] = 1;
+  m_page->ShowMasterVolume();
   for (const NavCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.nOutput << " " << c.nFrom << " " << c.key);
     auto* from = qobject_cast<CNumEdit*>(Strip(c.nOutput).Control(c.nFrom));
