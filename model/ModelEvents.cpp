@@ -40,6 +40,8 @@ const char* ModelEventName(ModelEvent what) {
       return "NetworkAddress";
     case ModelEvent::kNetDefaultsEnabled:
       return "NetDefaultsEnabled";
+    case ModelEvent::kSourceChanged:
+      return "SourceChanged";
   }
   return "?";
 }

@@ -38,6 +38,9 @@ enum class ModelEvent {
   // The device's network address was read, or its factory-defaults key may be used (nValue).
   kNetworkAddress,
   kNetDefaultsEnabled,
+  // A page changed the active source (nIndex: the source active before, nValue: the
+  // source-switched flag before): the other source page re-toggles and re-skins its buttons.
+  kSourceChanged,
 };
 
 // The event's name without its k, for logs and test records ("ImageLoaded").

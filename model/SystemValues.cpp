@@ -13,7 +13,14 @@ namespace {
 std::uint8_t& ByteOf(SystemValue value) {
   switch (value) {
     case SystemValue::kInputType:
+    case SystemValue::kActiveSource:
       return g_DevSys.pc_source_set[0];
+    case SystemValue::kSystemMaster:
+      return g_DevSys.system_data[DeviceSystemBlock::kMasterVolume];
+    case SystemValue::kMasterOn:
+      return g_DevSys.system_data[DeviceSystemBlock::kMasterOn];
+    case SystemValue::kSourceSwitched:
+      return g_DevSys.system_data[DeviceSystemBlock::kSourceSwitched];
     case SystemValue::kMasterLevel:
       return g_DevSys.system_extra[0];
     case SystemValue::kBootSource:
@@ -29,6 +36,8 @@ std::uint8_t& ByteOf(SystemValue value) {
 constexpr std::array kSourceItems{kItemSourceSet, kItemExtra};
 constexpr std::array kExtraItems{kItemExtra};
 constexpr std::array kSoundItems{kItemSoundDelay};
+constexpr std::array kActiveSourceItems{kItemSourceSet};
+constexpr std::array kSystemDataItems{kItemSystemData};
 
 }  // namespace
 
@@ -41,7 +50,13 @@ std::span<const int> ItemsOf(SystemValue value) {
       return kExtraItems;
     case SystemValue::kSoundField:
       return kSoundItems;
+    case SystemValue::kActiveSource:
+      return kActiveSourceItems;
+    case SystemValue::kSourceSwitched:
+      return kSystemDataItems;
     case SystemValue::kEqBandMode:
+    case SystemValue::kSystemMaster:
+    case SystemValue::kMasterOn:
       break;
   }
   return {};
@@ -61,6 +76,18 @@ bool WriteSystemValue(SystemValue value, int nValue) {
   if (byte == byNew) return false;
   byte = byNew;
   return true;
+}
+
+int ReadSpeakerRole(int nOutput) {
+  if (nOutput < 0 || nOutput >= kOutputs) return -1;
+  SendLock lock(g_csSend);
+  return g_DevSys.system_spk_type[static_cast<std::size_t>(nOutput)];
+}
+
+void WriteSpeakerRole(int nOutput, int nRole) {
+  if (nOutput < 0 || nOutput >= kOutputs) return;
+  SendLock lock(g_csSend);
+  g_DevSys.system_spk_type[static_cast<std::size_t>(nOutput)] = static_cast<std::uint8_t>(nRole);
 }
 
 }  // namespace lumora::model

@@ -12,6 +12,13 @@ enum class SystemValue {
   kBootSource,   // system_extra byte 1 (the source the device starts with); item 8
   kSoundField,   // sound_delay_field's button byte 0..3; item 64
   kEqBandMode,   // system_data byte 7 (0: 31 bands, 1: 10); goes out with the full send after it
+  // The level page's: the active source alone (pc_source_set byte 0; item 2), the system master
+  // 0..66 (system_data byte 0) and its on byte (6), which go out through the master's dirty mark
+  // (no items), and the source-switched flag (system_data byte 4; item 5).
+  kActiveSource,
+  kSystemMaster,
+  kMasterOn,
+  kSourceSwitched,
 };
 
 // The system items that carry a value, in the order they are queued.
@@ -23,5 +30,10 @@ bool QueuesUnchanged(SystemValue value);
 int ReadSystemValue(SystemValue value);
 // Writes the byte under the send lock; true when it changed.
 bool WriteSystemValue(SystemValue value, int nValue);
+
+// An output's role byte of the system image (system_spk_type), under the send lock; the reply
+// parser writes the same bytes on the worker. -1 for an output outside 0..7.
+int ReadSpeakerRole(int nOutput);
+void WriteSpeakerRole(int nOutput, int nRole);
 
 }  // namespace lumora::model

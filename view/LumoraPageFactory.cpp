@@ -1,5 +1,6 @@
 #include "view/LumoraPageFactory.h"
 
+#include "panels/input/Level_Delay_Dlg.h"
 #include "view/standins/StandInPages.h"
 
 // Each page is made in its own function, so the page that replaces its stand-in changes one
@@ -17,5 +18,5 @@ InputPage* CLumoraPageFactory::CreateInputPage(const lumora::PageServices& servi
 
 LevelPage* CLumoraPageFactory::CreateLevelPage(const lumora::PageServices& services,
                                                QWidget* pParent) {
-  return new CStandInLevelPage(services, pParent);
+  return new CLevel_Delay_Dlg(services, pParent);
 }

@@ -47,6 +47,7 @@
 #include "view/DefSourceDlg.h"
 #include "view/DisplayDlg.h"
 #include "view/INIT.h"
+#include "view/LumoraPageFactory.h"
 #include "view/PresetCommands.h"
 #include "view/QtTranslations.h"
 #include "view/SaveData_Dlg.h"
@@ -56,7 +57,6 @@
 #include "view/ViewGlobals.h"
 #include "view/ViewPresetCommands.h"
 #include "view/ViewSettings.h"
-#include "view/LumoraPageFactory.h"
 
 Q_LOGGING_CATEGORY(lcView, "lumora.view", QtWarningMsg)
 
@@ -865,6 +865,10 @@ void CLumoraView::OnViewMessage(unsigned nMessage, std::uintptr_t wParam, std::i
       return;
     case WM_DATA_ERROR:
       OnDataError();
+      return;
+    case WM_SOURCE_CHANGED:
+      OnModelNotice({lumora::ModelEvent::kSourceChanged, static_cast<int>(lParam),
+                     static_cast<int>(wParam), nullptr});
       return;
     case WM_STARTUP_CONNECT:
       m_pLink->StartupConnect();

@@ -12,6 +12,7 @@
 #include "controls/NumSpin.h"
 #include "controls/SharedResources.h"
 #include "controls/Skin.h"
+#include "controls/VirtualKey.h"
 #include "controls/XPButton.h"
 #include "controls/dialogs/ViewMessages.h"
 #include "link/SystemItems.h"
@@ -68,6 +69,7 @@ COutputDlg::COutputDlg(const lumora::PageServices& services, QWidget* parent)
   BuildControls();
   BuildBands();
   FillLists();
+  m_pMap = new CSpeakerMap(m_services, *this, this);
   m_services.events.Subscribe(this);
   // Attach: the graph is bound to the parameter set in output mode, output 0 first.
   m_pGraph->SetNotifyWnd(this);
@@ -100,6 +102,14 @@ COutputDlg::Field COutputDlg::MakeField(int nEditId, int nSpinId, int nKind, dou
                                           nLower, nUpper);
   fd.edit->setFont(font);
   connect(fd.spin, &CNumSpin::numSpinClamped, this, [this] { OnSpinClamped(); });
+  // Enter walks down a band column; Left and Right move along the page's rows.
+  connect(fd.edit, &CNumEdit::ctrlNavKey, this, [this](int nId, int nKey) {
+    if (!m_pMap) return;
+    if (nKey == VK_RETURN)
+      m_pMap->OnEditEnterKey(nId);
+    else
+      m_pMap->OnCtrlNavKey(nId, nKey);
+  });
   return fd;
 }
 
@@ -394,6 +404,9 @@ void COutputDlg::ShowPanel(int nCmdShow) { setVisible(nCmdShow != 0); }
 
 void COutputDlg::RefreshAll() {
   SelectOutputChannel();
+  m_pMap->RefreshSpeakerPositions();
+  m_pMap->SetLinkButton(g_bLinkOn);
+  m_pMap->SetLockButton(g_bOutMapLocked);
   ShowMasterVolume();
 }
 
@@ -405,10 +418,7 @@ void COutputDlg::SetPanelLanguage() {
   update();
 }
 
-void COutputDlg::EnsureEditFocus() {
-  m_bands[0].freq.edit->setFocus();
-  HighlightBandLabel(0, true);
-}
+void COutputDlg::EnsureEditFocus() { m_pMap->EnsureEditFocus(); }
 
 void COutputDlg::ShowMasterVolume() {}
 
@@ -421,31 +431,41 @@ void COutputDlg::SetEncryptedView(bool bLocked) {
                      static_cast<QWidget*>(m_pEqReset), static_cast<QWidget*>(m_pHpSlope),
                      static_cast<QWidget*>(m_pGraph)})
     w->setVisible(bShow);
+  m_pMap->SetEncryptedView(bLocked);
   // The bands follow the lock in the reload's own layout.
   LayoutBands(lumora::panels::BandCount(g_nCurOut, TenBandMode()));
   RefreshShelfShapes(lumora::panels::BandCount(g_nCurOut, TenBandMode()));
   update();
 }
 
-void COutputDlg::RefreshLinkedOutputs(int) {}
-void COutputDlg::ApplyMapLock() {}
+void COutputDlg::RefreshLinkedOutputs(int nOutput) { m_pMap->RefreshLinkedOutputs(nOutput); }
+void COutputDlg::ApplyMapLock() { m_pMap->ApplyMapLock(); }
 
-void COutputDlg::SetEqMode(bool) { SelectOutputChannel(); }
+void COutputDlg::SetEqMode(bool bReset) { m_pMap->SetEqMode(bReset); }
 
 void COutputDlg::RefreshBands() {
   RefreshBandValues();
   ClearBandFocus();
 }
 
-void COutputDlg::ValidateMapLock() {}
-void COutputDlg::LoadSpeakerRoles() {}
+void COutputDlg::ValidateMapLock() { m_pMap->ValidateMapLock(); }
+void COutputDlg::LoadSpeakerRoles() { m_pMap->LoadSpeakerRoles(); }
 void COutputDlg::SetEqModeButton(bool) {}
 void COutputDlg::SetCurveBarEqMode(bool) {}
-void COutputDlg::SetLinkButton(bool) {}
+void COutputDlg::SetLinkButton(bool bToggled) { m_pMap->SetLinkButton(bToggled); }
 
 void COutputDlg::RedrawGraph(int nBand) { m_pGraph->RedrawGraph(nBand); }
 
 QRect COutputDlg::GraphRect() const { return m_pGraph->geometry(); }
+
+QRect COutputDlg::GraphScreenRect() const {
+  return QRect(m_pGraph->mapToGlobal(QPoint(0, 0)), m_pGraph->size());
+}
+
+void COutputDlg::HighlightBand(int nBand) {
+  HighlightBandLabel(nBand, true);
+  m_pGraph->RedrawGraph(nBand);
+}
 
 void COutputDlg::OnModelEvent(const lumora::ModelNotice& notice) {
   switch (notice.what) {
@@ -455,6 +475,15 @@ void COutputDlg::OnModelEvent(const lumora::ModelNotice& notice) {
     case lumora::ModelEvent::kImageLoaded:
     case lumora::ModelEvent::kEqMode:
       SelectOutputChannel();
+      m_pMap->RefreshSpeakerPositions();
+      break;
+    case lumora::ModelEvent::kRolesChanged:
+    case lumora::ModelEvent::kSystemUpdated:
+      m_pMap->RefreshSpeakerPositions();
+      break;
+    case lumora::ModelEvent::kMapLock:
+      m_pMap->SetLockButton(g_bOutMapLocked);
+      m_pMap->ApplyMapLock();
       break;
     case lumora::ModelEvent::kLanguage:
       SetPanelLanguage();

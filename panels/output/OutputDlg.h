@@ -9,6 +9,7 @@
 #include "panels/NumField.h"
 #include "panels/PageInterfaces.h"
 #include "panels/PageServices.h"
+#include "panels/output/SpeakerMap.h"
 
 class CBitButton;
 class CBitmapSlider;
@@ -21,7 +22,10 @@ class CNumEdit;
 class CNumSpin;
 class CXPButton;
 
-class COutputDlg : public QWidget, public OutputPage, public lumora::ModelEventSink {
+class COutputDlg : public QWidget,
+                   public OutputPage,
+                   public lumora::ModelEventSink,
+                   public lumora::panels::SpeakerMapPage {
   Q_OBJECT
  public:
   explicit COutputDlg(const lumora::PageServices& services, QWidget* parent = nullptr);
@@ -49,6 +53,14 @@ class COutputDlg : public QWidget, public OutputPage, public lumora::ModelEventS
   QRect GraphRect() const override;
 
   void OnModelEvent(const lumora::ModelNotice& notice) override;
+
+  // ---- SpeakerMapPage.
+  QWidget* PageControl(int nId) const override { return Control(nId); }
+  void ReloadCurrentOutput() override { SelectOutputChannel(); }
+  void HighlightBand(int nBand) override;
+  void ClearBandHighlight() override { ClearBandFocus(); }
+  QRect GraphScreenRect() const override;
+  CSpeakerMap& SpeakerMap() const { return *m_pMap; }
 
   // Makes output n current and reloads the page; nothing when n is already current.
   void SelectOutput(int n);
@@ -94,6 +106,7 @@ class COutputDlg : public QWidget, public OutputPage, public lumora::ModelEventS
   lumora::PageServices m_services;
   CKTV_Data& m_data;
   CCFStatic* m_pGraph = nullptr;
+  CSpeakerMap* m_pMap = nullptr;
   std::array<Band, 31> m_bands{};
   CBitButton* m_pShapeFirstShelf = nullptr;  // 2818
   CBitButton* m_pShapeFirstPeak = nullptr;   // 2820

@@ -32,6 +32,7 @@ void RegisterAllWindows(ShotRegistry& registry) {
   RegisterShellWindows(registry);
   RegisterGraphWindows(registry);
   RegisterOutputPageWindows(registry);
+  RegisterLevelMapWindows(registry);
 }
 
 namespace {
