@@ -12,6 +12,7 @@
 #include "controls/NumSpin.h"
 #include "controls/SLamp.h"
 #include "controls/SharedResources.h"
+#include "controls/SpinBtn.h"
 #include "controls/VirtualKey.h"
 #include "controls/core/SkinCatalog.h"
 #include "controls/dialogs/DialogUnits.h"
@@ -45,7 +46,6 @@ constexpr int kUnitMs = 2683;
 constexpr int kKindMaster = 25, kKindLevel = 23;
 constexpr int kLevelMax = 600, kMasterMax = 66;
 constexpr int kOutputX[8] = {322, 384, 447, 510, 572, 635, 697, 760};
-constexpr int kSourceSliderX[6] = {354, 433, 512, 591, 670, 750};
 
 // The delay fields (dialog units) and the position buttons beside them.
 constexpr QRect kDelayRect[kDelayFields] = {
@@ -85,9 +85,9 @@ struct Frame {
 };
 constexpr Frame kFrames[] = {
     {{205, 2, 90, 120}, "MASTER", "总音量"},
-    {{325, 2, 480, 120}, "INPUT", "输入"},
+    {{325, 2, 490, 120}, "INPUT", "输入"},
     {{5, 126, 290, 236}, "SET OUTPUT DELAY", "设置输出延时"},
-    {{300, 126, 505, 236}, "OUTPUT", "输出"},
+    {{300, 126, 515, 236}, "OUTPUT", "输出"},
 };
 
 const QColor kPageColour(27, 34, 50);
@@ -100,6 +100,15 @@ void Place(QWidget* w, const QRect& rcDlu) {
   const QRect rc = Dlu(rcDlu);
   w->setFixedSize(rc.size());
   w->move(rc.topLeft());
+}
+
+// A fader as wide as its track picture, centred in its column, the thumb over the groove.
+constexpr int kThumbW = 28;
+void PlaceFader(CBitmapSlider* s, const QRect& rcDlu, int nTrackW, int nTop, int nBottom) {
+  const QRect rc = Dlu(rcDlu);
+  s->setFixedSize(nTrackW, rc.height());
+  s->move(rc.center().x() - nTrackW / 2, rc.top());
+  s->SetMargins((nTrackW - kThumbW) / 2, nTop, 1, nBottom);
 }
 
 bool Chinese() { return g_bChineseUi; }
@@ -119,30 +128,30 @@ std::vector<SkinEntry> LevelPageSkins() {
   const char* const sourcesEn[6] = {"S/PDIF", "Hi.Level", "Phone", "AUX1", "AUX2", "AUX3"};
   const char* const sourcesCn[6] = {"数字", "高电平", "蓝牙", "AUX1", "AUX2", "AUX3"};
   for (int i = 0; i < 6; ++i) {
-    const int w = i == 5 ? 95 : 63;
-    key(4810 + i, w, 16, Normal, SkinLang::English, sourcesEn[i], sourcesCn[i]);
-    key(4820 + i, w, 16, Hover, SkinLang::English, sourcesEn[i], sourcesCn[i]);
-    key(4830 + i, w, 16, Toggled, SkinLang::English, sourcesEn[i], sourcesCn[i]);
-    key(4840 + i, w, 16, ToggledDisabled, SkinLang::English, sourcesEn[i], sourcesCn[i]);
-    key(4850 + i, w, 16, Normal, SkinLang::Chinese, sourcesEn[i], sourcesCn[i]);
-    key(4860 + i, w, 16, Hover, SkinLang::Chinese, sourcesEn[i], sourcesCn[i]);
-    key(4870 + i, w, 16, Toggled, SkinLang::Chinese, sourcesEn[i], sourcesCn[i]);
-    key(4880 + i, w, 16, ToggledDisabled, SkinLang::Chinese, sourcesEn[i], sourcesCn[i]);
+    const int w = 70;
+    key(4810 + i, w, 18, Normal, SkinLang::English, sourcesEn[i], sourcesCn[i]);
+    key(4820 + i, w, 18, Hover, SkinLang::English, sourcesEn[i], sourcesCn[i]);
+    key(4830 + i, w, 18, Toggled, SkinLang::English, sourcesEn[i], sourcesCn[i]);
+    key(4840 + i, w, 18, ToggledDisabled, SkinLang::English, sourcesEn[i], sourcesCn[i]);
+    key(4850 + i, w, 18, Normal, SkinLang::Chinese, sourcesEn[i], sourcesCn[i]);
+    key(4860 + i, w, 18, Hover, SkinLang::Chinese, sourcesEn[i], sourcesCn[i]);
+    key(4870 + i, w, 18, Toggled, SkinLang::Chinese, sourcesEn[i], sourcesCn[i]);
+    key(4880 + i, w, 18, ToggledDisabled, SkinLang::Chinese, sourcesEn[i], sourcesCn[i]);
   }
   const SkinLook looks[6] = {Normal, Hover, Down, Toggled, ToggledHover, ToggledDown};
   for (int k = 0; k < 6; ++k) {
     const char* en = k < 3 ? "OFF" : "ON";
     const char* cn = k < 3 ? "关" : "开";
-    key(4890 + k, 40, 16, looks[k], SkinLang::English, en, cn);
-    key(4900 + k, 40, 16, looks[k], SkinLang::Chinese, en, cn);
+    key(4890 + k, 82, 18, looks[k], SkinLang::English, en, cn);
+    key(4900 + k, 82, 18, looks[k], SkinLang::Chinese, en, cn);
   }
   const char* const unitsEn[3] = {"ms", "cm", "inch"};
   const char* const unitsCn[3] = {"毫秒", "厘米", "英寸"};
   for (int u = 0; u < 3; ++u)
     for (int k = 0; k < 3; ++k) {
       const SkinLook look = k == 0 ? Normal : k == 1 ? Hover : Toggled;
-      key(4320 + 3 * u + k, 75, 15, look, SkinLang::English, unitsEn[u], unitsCn[u]);
-      key(4330 + 3 * u + k, 75, 15, look, SkinLang::Chinese, unitsEn[u], unitsCn[u]);
+      key(4320 + 3 * u + k, 70, 16, look, SkinLang::English, unitsEn[u], unitsCn[u]);
+      key(4330 + 3 * u + k, 70, 16, look, SkinLang::Chinese, unitsEn[u], unitsCn[u]);
     }
   // Output on/off and phase keys (the strips use the same pictures).
   const SkinLook onLooks[6] = {Normal, Hover, Down, Toggled, ToggledHover, ToggledDown};
@@ -193,7 +202,8 @@ CLevel_Delay_Dlg::Field CLevel_Delay_Dlg::MakeField(int nEditId, int nSpinId, in
   Field fd = lumora::panels::MakeNumField(this, nEditId, nSpinId, nKind, dScale, dOffset, QString(),
                                           nLower, nUpper);
   fd.edit->setFont(g_fontArial12);
-  fd.edit->setMaxLength(6);
+  // Room for "-60.0dB": a shorter limit cuts the unit off the shown value.
+  fd.edit->setMaxLength(8);
   const QRect rc = Dlu(rcPair);
   const int nSpinW = 10;
   fd.edit->setGeometry(rc.adjusted(0, 0, -nSpinW, 0));
@@ -209,17 +219,16 @@ CLevel_Delay_Dlg::Field CLevel_Delay_Dlg::MakeField(int nEditId, int nSpinId, in
 void CLevel_Delay_Dlg::BuildControls() {
   // Master.
   m_master = MakeField(kMasterEdit, kMasterSpin, kKindMaster, 1.0, 60.0, 0, kMasterMax,
-                       QRect(231, 91, 50, 10));
+                       QRect(228, 91, 58, 10));
   m_pMasterSlider = new CBitmapSlider(this, kMasterSlider);
   m_pMasterSlider->LoadTrackBitmaps(357, 357);
   m_pMasterSlider->LoadThumbBitmaps(358, 282, true);
   m_pMasterSlider->SetRange(0, kMasterMax);
-  m_pMasterSlider->SetMargins(25, 0, 1, 2);
   m_pMasterSlider->SetBuddyEdit(m_master.edit);
   m_master.edit->SetBuddySlider(m_pMasterSlider);
-  Place(m_pMasterSlider, QRect(234, 12, 40, 76));
+  PlaceFader(m_pMasterSlider, QRect(231, 12, 50, 76), 60, 0, 2);
   m_pMasterOn = new CBitButton(this, kMasterOn);
-  Place(m_pMasterOn, QRect(231, 105, 50, 10));
+  Place(m_pMasterOn, QRect(228, 105, 58, 12));
   connect(m_master.spin, &CNumSpin::command, this,
           [this](int) { OnMasterValue(m_master.spin->GetPos(), false); });
   connect(m_master.edit, &CNumEdit::command, this,
@@ -230,17 +239,16 @@ void CLevel_Delay_Dlg::BuildControls() {
   for (int i = 0; i < 6; ++i) {
     Source& s = m_sources[static_cast<std::size_t>(i)];
     s.gain = MakeField(kSourceEdit + i, kSourceSpin + i, kKindLevel, 0.1, 60.0, 0, kLevelMax,
-                       QRect(352 + 79 * i, 91, 50, 10));
+                       QRect(348 + 79 * i, 91, 58, 10));
     s.slider = new CBitmapSlider(this, kSourceSlider + i);
     s.slider->LoadTrackBitmaps(357, 357);
     s.slider->LoadThumbBitmaps(358, 282, true);
     s.slider->SetRange(0, kLevelMax);
-    s.slider->SetMargins(25, 0, 1, 2);
     s.slider->SetBuddyEdit(s.gain.edit);
     s.gain.edit->SetBuddySlider(s.slider);
-    Place(s.slider, QRect(kSourceSliderX[i] - 2, 12, 40, 76));
+    PlaceFader(s.slider, QRect(352 + 79 * i, 12, 50, 76), 60, 0, 2);
     s.button = new CBitButton(this, kSourceButton + i);
-    Place(s.button, QRect(348 + 79 * i, 105, 50, 10));
+    Place(s.button, QRect(352 + 79 * i, 105, 50, 12));
     const auto level = [this, i](int) {
       OnSourceLevel(i, m_sources[static_cast<std::size_t>(i)].gain.spin->GetPos(), false);
     };
@@ -254,15 +262,14 @@ void CLevel_Delay_Dlg::BuildControls() {
     Column& c = m_columns[static_cast<std::size_t>(i)];
     const int x = kOutputX[i];
     c.level = MakeField(kOutEdit + i, kOutSpin + i, kKindLevel, 0.1, 60.0, 0, kLevelMax,
-                        QRect(x, 264, 48, 10));
+                        QRect(x - 2, 264, 54, 10));
     c.slider = new CBitmapSlider(this, kOutSlider + i);
     c.slider->LoadTrackBitmaps(539, 539);
     c.slider->LoadThumbBitmaps(538, 282, true);
     c.slider->SetRange(0, kLevelMax);
-    c.slider->SetMargins(35, 4, 1, 4);
     c.slider->SetBuddyEdit(c.level.edit);
     c.level.edit->SetBuddySlider(c.slider);
-    Place(c.slider, QRect(x, 147, 48, 112));
+    PlaceFader(c.slider, QRect(x, 147, 48, 112), 64, 4, 4);
     c.on = new CBitButton(this, kOutOn + i);
     c.on->SetBitmaps(529, 530, 531, 526, 527, 528);
     c.on->SetDisabledBitmaps(4376, 4377);
@@ -277,6 +284,8 @@ void CLevel_Delay_Dlg::BuildControls() {
     Place(c.rolePlate, QRect(x, 315, 48, 14));
     c.roleLabel = new CBitButton(this, kRoleLabel + i);
     c.roleLabel->setEnabled(false);
+    c.roleLabel->SetDisabledTextColor(kCaptionColour);
+    c.roleLabel->SetDisabledFont(&g_fontArial12);
     Place(c.roleLabel, QRect(x, 315, 48, 14));
     c.lamps = new CSLamp(this);
     lumora::controls::SetControlId(*c.lamps, kLampRow + i);
@@ -315,7 +324,7 @@ void CLevel_Delay_Dlg::BuildControls() {
   // Delay unit.
   for (int u = 0; u < 3; ++u) {
     auto* b = new CBitButton(this, kUnitMs + u);
-    Place(b, QRect(231, 323 + 12 * u, 50, 10));
+    Place(b, QRect(231, 321 + 13 * u, 50, 11));
     connect(b, &CBitButton::command, this, [this, u](int) { SetDelayUnit(u + 1); });
     m_units[static_cast<std::size_t>(u)] = b;
   }
@@ -344,6 +353,7 @@ void CLevel_Delay_Dlg::BuildDelayArea() {
     fd.spin->setGeometry(rc.right() - 9, rc.top(), 10, rc.height());
     fd.edit->CreateSpinButton(lumora::panels::kDelaySpinButtonBase + k);
     fd.edit->AttachSpin(lumora::panels::kDelaySpinBase + k, fd.spin);
+    if (auto* pButton = fd.edit->findChild<CSpinBtn*>()) pButton->SetBitmaps(800, 801, 802, 803);
     fd.spin->SetPos(0);
     fd.edit->SetArrowSpin(fd.spin);
     fd.edit->installEventFilter(this);
@@ -418,6 +428,7 @@ void CLevel_Delay_Dlg::RefreshFromData() {
     const int nRole = g_byRoleState[kRoleOfOutput + i];
     c.roleLabel->SetDisabledBitmaps((Chinese() ? 4230 : 4200) + nRole,
                                     (Chinese() ? 4230 : 4200) + nRole);
+    c.roleLabel->setText(QString::fromUtf8(RoleText(nRole, Chinese())));
   }
   ShowRoleColumns();
   // The delay area: everything hidden and editable, then each output binds its field in order, so
@@ -505,6 +516,7 @@ void CLevel_Delay_Dlg::ApplyLanguage() {
     const int nRole = g_byRoleState[kRoleOfOutput + i];
     const int nLabel = (bCn ? 4230 : 4200) + nRole;
     c.roleLabel->SetDisabledBitmaps(nLabel, nLabel);
+    c.roleLabel->setText(QString::fromUtf8(RoleText(nRole, bCn)));
     const int p = bCn ? 4380 : 4370;
     c.phase->SetBitmaps(p, p + 1, p + 2, p + 3, p + 4, p + 5);
     c.phase->SetDisabledBitmaps(p + 8, p + 9);
