@@ -73,7 +73,7 @@ class LevelPageShot : public SavedLinkState, public CLevel_Delay_Dlg {
       for (panels::CarGroup g : panels::kCarGroups)
         if (panels::GroupFlag(g_SpeakerGroups, g) == 0) panels::SetGroupFlag(g_SpeakerGroups, g, 1);
     }
-    return ctx.pView->Services();
+    return QuietServices(ctx);
   }
 };
 
@@ -90,7 +90,7 @@ class MapShot : public SavedLinkState, public COutputDlg {
     g_nCurOut = 0;
     g_bOutMapLocked = true;
     if (bLinked) LinkPairs();
-    return ctx.pView->Services();
+    return QuietServices(ctx);
   }
 };
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "panels/PageServices.h"
+
 class QWidget;
 class CLumoraView;
 
@@ -18,6 +20,10 @@ namespace lumora::shots {
 struct ShotContext {
   CLumoraView* pView = nullptr;
 };
+
+// The view's page services less its posted messages: a data notice of a loaded preset would
+// open a message box that nobody answers while the screenshots are taken.
+PageServices QuietServices(ShotContext& ctx);
 
 // Builds the window; the caller owns it, shows it, renders and deletes it.
 using WindowMaker = std::function<std::unique_ptr<QWidget>(ShotContext&)>;
