@@ -18,6 +18,7 @@
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
+#include "tests/support/MailboxOps.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
 #include "tools/sim/SimTcpServer.h"
@@ -43,7 +44,7 @@ class LoopbackProbe : public lumora::link::NetProbe {
   }
 };
 
-class QuietOps : public LinkViewOps {
+class QuietOps : public lumora::link::test::MailboxOps {
  public:
   void TimedMessage(const char*, const char*, int) override {}
   void ShowLinkState(bool) override {}
@@ -73,6 +74,7 @@ struct Rig {
     server.Start(0);
     link = std::make_unique<LinkController>(*data, ops, backend, probe, lumora::link::LinkTimes{},
                                             folder);
+    ops.DeliverTo(link.get());
     link->NetSocket().SetTarget("127.0.0.1", server.Port());
   }
   ~Rig() {

@@ -13,8 +13,10 @@
 
 namespace {
 // Kinds that read the typed number even when it was not edited (their shown text is that number).
-bool StoresUneditedText(int nKind) {
-  return nKind == 4 || nKind == 8 || nKind == 9 || nKind == 28 || nKind == 29;
+bool StoresUneditedText(NumKind nKind) {
+  using enum NumKind;
+  return nKind == kBandFreq || nKind == kFreq || nKind == kFreqTo20k || nKind == kLowFreq ||
+         nKind == kHighFreq;
 }
 }  // namespace
 
@@ -68,7 +70,7 @@ void CNumEdit::SetRange(int nMin, int nMax) {
   m_nValue = nMin;
 }
 
-void CNumEdit::SetValueKind(int nKind, const QString& strUnit) {
+void CNumEdit::SetValueKind(NumKind nKind, const QString& strUnit) {
   m_nKind = nKind;
   m_strUnit = strUnit;
   FormatValue();
@@ -108,7 +110,8 @@ void CNumEdit::SetHighlight(bool bOn) {
 }
 
 void CNumEdit::ApplyLanguage() {
-  if (m_nKind >= 0 && m_nKind <= 2) {
+  if (m_nKind == NumKind::kDelayMs || m_nKind == NumKind::kDelayCm ||
+      m_nKind == NumKind::kDelayInch) {
     FormatValue();
     return;
   }

@@ -41,8 +41,8 @@ class CNumEdit : public QLineEdit {
   void SetScale(double dScale) { m_dScale = dScale; }
   void SetOffset(double dOffset) { m_dOffset = dOffset; }
   // Kind and unit text (UTF-8 for the kinds that compare it); renders.
-  void SetValueKind(int nKind, const QString& strUnit);
-  int GetValueKind() const { return m_nKind; }
+  void SetValueKind(NumKind nKind, const QString& strUnit);
+  NumKind GetValueKind() const { return m_nKind; }
   // Stores and renders a value within the range; one outside it is ignored.
   void SetValue(int nValue);
   // The value; a typed text not yet taken is read first, silently.
@@ -99,7 +99,7 @@ class CNumEdit : public QLineEdit {
   CSpinBtn m_spinBtn;
   bool m_bSpinCreated = false;
   int m_nValue = 0;
-  int m_nKind = 0;
+  NumKind m_nKind = NumKind::kDelayMs;
   int m_nMax = 0;
   int m_nMin = 0;
   bool m_bModified = false;

@@ -28,7 +28,7 @@ void CNumSpin::SetRange32(int nLower, int nUpper) {
   m_nUpper = nUpper;
   if (m_pBuddyEdit) {
     m_pBuddyEdit->SetRange(nLower, nUpper);
-    m_nStepMode = m_pBuddyEdit->GetValueKind();
+    m_nStepMode = KindNumber(m_pBuddyEdit->GetValueKind());
   }
 }
 
@@ -48,7 +48,9 @@ void CNumSpin::SetPos(int nPos) {
 
 bool CNumSpin::IsBuddyModified() const { return m_pBuddyEdit && m_pBuddyEdit->IsModified(); }
 
-int CNumSpin::GetBuddyKind() const { return m_pBuddyEdit ? m_pBuddyEdit->GetValueKind() : 0; }
+NumKind CNumSpin::GetBuddyKind() const {
+  return m_pBuddyEdit ? m_pBuddyEdit->GetValueKind() : NumKind::kDelayMs;
+}
 
 void CNumSpin::OnDeltaPos(int d) {
   if (!m_pBuddyEdit) return;

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "controls/core/NumValue.h"
+
 class CNumEdit;
 
 class CNumSpin : public QWidget {
@@ -34,7 +36,7 @@ class CNumSpin : public QWidget {
 
   void SetStepMode(int nMode) { m_nStepMode = nMode; }
   int GetStepMode() const { return m_nStepMode; }
-  int GetBuddyKind() const;
+  NumKind GetBuddyKind() const;
   void SetIndex(int nIndex) { m_nIndex = nIndex; }
   int GetIndex() const { return m_nIndex; }
 

@@ -1,8 +1,5 @@
 #include "link/LinkController.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QObject>
 #include <algorithm>
 #include <cstring>
 
@@ -46,19 +43,6 @@ constexpr const char* kNoConnectionEn = "No connection can be opened";
 constexpr int kTimed = 2000;
 constexpr int kTimedWarning = 2001;
 
-// Wakes the GUI thread for one queued message. The message itself crosses threads in the
-// controller's own queue, so nothing of the event is read on the other side.
-class LinkReceiver : public QObject {
- public:
-  explicit LinkReceiver(LinkController& controller) : m_controller(controller) {}
-
- protected:
-  void customEvent(QEvent*) override { m_controller.DeliverOne(); }
-
- private:
-  LinkController& m_controller;
-};
-
 }  // namespace
 
 // The controller as the link's owner (posting) and as its change source (the parameter set).
@@ -95,7 +79,6 @@ LinkController::LinkController(CKTV_Data& data, LinkViewOps& ops, lumora::link::
       m_ops(ops),
       m_times(times),
       m_pPoster(std::make_unique<Poster>(*this)),
-      m_pReceiver(std::make_unique<LinkReceiver>(*this)),
       m_UsbLocks(std::move(usbLockFolder)),
       m_Usb(backend, m_KTVCommand, m_UsbLocks, times),
       m_NetSocket(probe, m_pPoster.get(), times),
@@ -116,24 +99,10 @@ LinkController::~LinkController() {
 void LinkController::Post(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
   // Link lost is reported once per worker; the worker then idles until it is stopped.
   if (nMessage == WM_LINK_LOST && m_bLostPosted.exchange(true)) return;
-  {
-    std::lock_guard lock(m_mxPosted);
-    m_Posted.push_back({nMessage, wParam, lParam});
-  }
-  QCoreApplication::postEvent(m_pReceiver.get(),
-                              new QEvent(static_cast<QEvent::Type>(QEvent::User + nMessage)));
+  // The view's mailbox: one queue on the GUI thread for the link's messages and the view's own,
+  // so they are handled in the order they were posted.
+  m_ops.PostLinkMessage(nMessage, wParam, lParam);
   if (nMessage == WM_LINK_LOST) m_cvWorker.notify_all();
-}
-
-void LinkController::DeliverOne() {
-  PostedMessage m;
-  {
-    std::lock_guard lock(m_mxPosted);
-    if (m_Posted.empty()) return;
-    m = m_Posted.front();
-    m_Posted.pop_front();
-  }
-  OnLinkMessage(m.nMessage, m.wParam, m.lParam);
 }
 
 // ---------------------------------------------------------------- the I/O worker
@@ -670,8 +639,7 @@ void LinkController::OnDeviceSystemUpdate() {
     }
     nSource = g_DevSys.pc_source_set[0];
   }
-  g_nCurInput = nSource;
-  m_ops.OnModelEvent({ModelEvent::kSystemUpdated, -1, 0});
+  m_ops.OnModelEvent({ModelEvent::kSystemUpdated, -1, nSource});
   if (bMapUnlocked) m_ops.OnModelEvent({ModelEvent::kMapLock, -1, 0});
   m_ops.SelectInputType(nSource, false);
 }

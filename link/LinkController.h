@@ -5,15 +5,14 @@
 //
 // Threads: every public operation is for the GUI thread. The worker runs the transfer steps; the
 // transports take g_csSend only around their short queue work, so the worker never holds it while
-// it waits for the device. The link's messages reach the GUI thread as posted events
-// (QEvent::User + the message number) to a receiver the controller owns, which calls
-// OnLinkMessage; a QCoreApplication must exist.
+// it waits for the device. The link's messages go to the view's one mailbox
+// (LinkViewOps::PostLinkMessage, any thread, never blocking); the view hands each back to
+// OnLinkMessage on the GUI thread.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -34,7 +33,6 @@
 #include "link/UsbTransport.h"
 
 class CKTV_Data;
-class QObject;
 
 namespace lumora::link {
 // The device tag; a version text is accepted when its first 10 bytes equal the tag's first 10.
@@ -120,8 +118,6 @@ class LinkController {
   void SetOutputMixDefaults(int nOutput, int nType);
 
   // ---- Handlers of the link's messages (GUI thread).
-  // Handles the oldest posted message (the receiver calls it once per posted event).
-  void DeliverOne();
   void OnLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam);
   void OnDeviceVersion();
   void OnDeviceReadDone(int nPreset);
@@ -168,14 +164,6 @@ class LinkController {
   LinkViewOps& m_ops;
   const lumora::link::LinkTimes m_times;
   std::unique_ptr<Poster> m_pPoster;
-  std::unique_ptr<QObject> m_pReceiver;
-  struct PostedMessage {
-    unsigned nMessage = 0;
-    std::uintptr_t wParam = 0;
-    std::intptr_t lParam = 0;
-  };
-  std::mutex m_mxPosted;
-  std::deque<PostedMessage> m_Posted;
 
   CKTVCommand m_KTVCommand;
   CUsbPathLocks m_UsbLocks;

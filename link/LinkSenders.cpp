@@ -109,8 +109,9 @@ void LinkController::DeleteCurrentPreset(int nPreset) {
 }
 
 void LinkController::RefreshInputPanel() {
-  // The input page redraws its title when it is the page showing.
-  m_ops.OnModelEvent({ModelEvent::kInputTitle, g_nCurInput, 0});
+  // The mixer source or its availability changed. The input page knows which input it shows and
+  // whether it is the page showing; the link reads neither.
+  m_ops.OnModelEvent({ModelEvent::kInputTitle, -1, 0});
 }
 
 void LinkController::SendInputChannel(int nInput) {

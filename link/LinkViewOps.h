@@ -20,8 +20,9 @@ struct LinkMenuItem {
 
 class LinkViewOps : public LinkView {
  public:
-  // The link controller posts to itself; the view does not receive these.
-  void PostLinkMessage(unsigned, std::uintptr_t, std::intptr_t) override {}
+  // PostLinkMessage (LinkView) is the view's one mailbox: the controller posts its messages
+  // there from any thread, and the view hands each back to LinkController::OnLinkMessage on the
+  // GUI thread, in the order posted.
 
   // A self-closing message box (caption g_strProductTag); the view picks the text by
   // g_bChineseUi. nMs 2000 or 2001 as the message box's help-id convention has it.

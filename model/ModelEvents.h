@@ -11,6 +11,7 @@ enum class ModelEvent {
   // everything. nIndex: the preset read (0..6), -1 for a file or defaults.
   kImageLoaded,
   // The system block was read from the device: input type, volumes, roles and the map lock.
+  // nValue: the input type it selects (the view makes it the input page's input).
   kSystemUpdated,
   // The active source's master volume or the master-on byte changed.
   kMasterVolume,
@@ -27,7 +28,8 @@ enum class ModelEvent {
   // An EQ was reset: an output (nIndex) and its link group; a music input (nIndex).
   kOutputEqReset,
   kInputEqReset,
-  // The selected music input or its source availability: the input page's title.
+  // The mixer source or its availability changed: the input page shows its title again (the
+  // page knows the input it shows; the notice carries none).
   kInputTitle,
   // Every output is back in its own link group.
   kOutputLinksCleared,

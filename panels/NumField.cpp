@@ -7,7 +7,7 @@
 
 namespace lumora::panels {
 
-NumField MakeNumField(QWidget* pParent, int nEditId, int nSpinId, int nKind, double dScale,
+NumField MakeNumField(QWidget* pParent, int nEditId, int nSpinId, NumKind nKind, double dScale,
                       double dOffset, const QString& strUnit, int nLower, int nUpper) {
   NumField fd;
   fd.edit = new CNumEdit(pParent, nEditId);

@@ -158,6 +158,10 @@ void CLumoraView::OnModelNotice(const lumora::ModelNotice& notice) {
       if (bDeviceRead) ClearOutputLinks();
       g_SpeakerGroups.Resolve(nullptr);
       break;
+    case ModelEvent::kSystemUpdated:
+      // The input page's input is view state: the link only says which type the device plays.
+      g_nCurInput = notice.nValue;
+      break;
     default:
       break;
   }
@@ -251,7 +255,7 @@ void CLumoraView::CreateControls() {
   m_spinVolume->SetBuddy(m_editVolume);
   m_spinVolume->SetRange32(0, 40);
   m_editVolume->SetScale(1.0);
-  m_editVolume->SetValueKind(33, QString());
+  m_editVolume->SetValueKind(NumKind::kClampedInteger, QString());
   m_editVolume->SetBuddySlider(m_sliderVolume);
   m_sliderVolume->LoadTrackBitmaps(832);
   m_sliderVolume->LoadThumbBitmaps(833, 0, true);

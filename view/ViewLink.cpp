@@ -167,6 +167,11 @@ void CViewLink::OnOtherLinkMessage(unsigned nMessage, std::uintptr_t, std::intpt
 
 // ---------------------------------------------------------------- firmware update
 
+void CViewLink::PostLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
+  // Set before any worker or ping thread starts; a message before the view came has no reader.
+  if (m_pView) m_pView->PostLinkMessage(nMessage, wParam, lParam);
+}
+
 void CViewLink::AttachView(CLumoraView* pView) {
   m_pView = pView;
   m_pUpgradeHost->AttachView(pView);

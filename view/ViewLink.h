@@ -54,7 +54,8 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   void ResetInputEq(int nInput) override;
   void RefreshInputPanel() override;
 
-  // LinkViewOps.
+  // LinkViewOps. The controller's messages go to the view's mailbox, which hands them back.
+  void PostLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
   void TimedMessage(const char* pszCn, const char* pszEn, int nMs) override;
   void ShowLinkState(bool bLinked) override;
   void ShowLinkMenu(const std::vector<LinkMenuItem>& items) override;

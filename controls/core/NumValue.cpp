@@ -8,6 +8,8 @@
 #include "model/Conversions.h"
 
 namespace {
+using K = NumKind;
+
 // The longest delay the delay kinds show, whatever the step count.
 constexpr double kDelayShownMaxMs = 7.354;
 // The limit of the silent read of a kind-19 delay.
@@ -124,13 +126,13 @@ std::string Freq(int v) { return Int(v) + "Hz"; }
 // The value that "OFF" typed into a level field stands for, in displayed units.
 double OffLevel(const NumValueSpec& f) {
   switch (f.nKind) {
-    case 23:
+    case K::kLevel:
       return -120;
-    case 24:
+    case K::kLevelDbu:
       return 20;
-    case 25:
+    case K::kLevelDb:
       return -60;
-    case 30:
+    case K::kLevelDbuOffAtMax:
       return 12;
     default:
       return f.nMin * f.dScale - f.dOffset;  // no OFF value: the bottom of the range
@@ -176,90 +178,90 @@ std::optional<std::string> FormatNumValue(const NumValueSpec& f, int& v, bool bC
   const std::string& u = f.strUnit;
   const std::string off(NumOffText(bChinese));
   switch (f.nKind) {
-    case 0:
-    case 19:
+    case K::kDelayMs:
+    case K::kDelayMsTo60:
       return DelayText(DelayMs(f, v), 3, f, bChinese, "毫秒", "MS");
-    case 1:
+    case K::kDelayCm:
       return DelayText(DelayMs(f, v) * SoundSpeed(f.nTempCode, 331) * 100, 0, f, bChinese, "厘米",
                        "CM");
-    case 2: {
+    case K::kDelayInch: {
       const double m = v == f.nMax ? kDelayShownMaxMs * SoundSpeed(f.nTempCode, 331.4)
                                    : v * g_dMsPerSample * SoundSpeed(f.nTempCode, 331);
       return DelayText(m * kMetreToInch, 0, f, bChinese, "英寸", "INCH");
     }
-    case 3:
+    case K::kCentred:
       return Fixed((v - std::floor(f.nMax / 2.0)) * s, 1);
-    case 4:
+    case K::kBandFreq:
       return Int(v);
-    case 5:
+    case K::kAttack:
       return v > 6 ? Int(v - 6) + "ms" : Fixed((v + 3) * 0.1, 1) + "ms";
-    case 6:
+    case K::kRelease:
       return Int(v) + u;
-    case 7:
+    case K::kScaledTime:
       return Fixed(v * s + 0.05, 2);
-    case 8:
+    case K::kFreq:
       return Freq(v);
-    case 9:
+    case K::kFreqTo20k:
       return v == f.nMax ? "20000Hz" : Freq(v);
-    case 10:
+    case K::kGain:
       return Fixed(v * s - o, 1);
-    case 11:
+    case K::kQ:
       return QText(v);
-    case 12: {
+    case K::kTemperature: {
       const long long c = n - 50;
       return Int(c) + "C(" + Int(Trunc(c * 1.8 + 32 + 0.5)) + "F)";
     }
-    case 13:
+    case K::kPercent:
       return Int(Trunc(v * s)) + "%" + u;
-    case 14:
+    case K::kHundredths:
       return Fixed(v * 0.01, 2) + u;
-    case 15:
+    case K::kInteger:
       return Int(std::min(v, f.nMax)) + u;
-    case 16:
+    case K::kLongDelayMs:
       if (v == 0) return Fixed(0, 4);
       if (v <= kLongFineSteps) return Fixed(v * kLongFineStepMs, 4);
       return Fixed(100 + (v - kLongFineSteps - 1) * kLongStepMs, 3);
-    case 17:
+    case K::kLongDelayCm:
       return Fixed(v * kLongStepMs * SoundSpeed(f.nTempCode, 331.4) * 100, 3);
-    case 18:
+    case K::kLongDelayFeet:
       return Fixed(v * kLongStepMs * SoundSpeed(f.nTempCode, 331.4) * kMetreToFeet, 3);
-    case 20:
+    case K::kScaledInteger:
       return Int(Trunc(v * s)) + u;
-    case 21:
+    case K::kTenths:
       return Fixed(v * 0.1, 1) + u;
-    case 22:
+    case K::kDoubled:
       return Int(2LL * std::min(v, f.nMax)) + u;
-    case 23:
+    case K::kLevel:
       if (v == 0) return off;
       return u == "dBu" ? Fixed(v * s - o, 0) + "dBu" : Fixed(v * s - o, 1) + "dB";
-    case 24:
+    case K::kLevelDbu:
       return Fixed(v * s - o, 1) + "dBu";
-    case 25:
+    case K::kLevelDb:
       return v == f.nMin ? off : Fixed(v * s - o, 0) + "dB";
-    case 26:
+    case K::kLevelClamped:
       v = ClampInt(v, f.nMin, f.nMax);
       return Fixed(v * s - o, 0) + (u.empty() ? "dBu" : "dB");
-    case 27:
+    case K::kIntegerDb:
       return Int(Trunc(v * s)) + "dB" + u;
-    case 28:
+    case K::kLowFreq:
       return v == f.nMin ? "20Hz" : v == f.nMax ? "1000Hz" : Freq(v);
-    case 29:
+    case K::kHighFreq:
       return v == f.nMin ? "5000Hz" : v == f.nMax ? "20000Hz" : Freq(v);
-    case 30:
+    case K::kLevelDbuOffAtMax:
       return v == f.nMax ? off : Fixed(v * s - o, 1) + "dBu";
-    case 31:
+    case K::kBalance:
       if (v <= 99) return "R_" + Int(100 - n) + "%";
       if (v == 100) return std::string(NumOffText(false));
       if (v <= f.nMax) return "L_" + Int(n - 100) + "%";
       return std::string();
-    case 32:
+    case K::kVpp:
       v = ClampInt(v, f.nMin, f.nMax);
       if (v == f.nMax) return off;
       return Fixed(kVppAt0dB * std::pow(10.0, (v * s - o) / 20), 3) + "Vpp";
-    case 33:
+    case K::kClampedInteger:
       v = ClampInt(v, f.nMin, f.nMax);
       return Int(v);
-    case 40:
+    case K::kRatio:
       if (v == 1) return "1:1";
       return Int((n + 9) / 10) + "." + Int(std::abs((n + 9) % 10)) + ":1";
     default:
@@ -267,9 +269,12 @@ std::optional<std::string> FormatNumValue(const NumValueSpec& f, int& v, bool bC
   }
 }
 
-bool NumKindParses(int nKind, NumParse how) {
-  if (nKind < 0 || nKind > 33 || nKind == 12 || nKind == 31) return false;
-  return !(how == NumParse::Silent && nKind == 32);
+bool NumKindParses(NumKind nKind, NumParse how) {
+  const int n = KindNumber(nKind);
+  if (n < 0 || n > KindNumber(K::kClampedInteger) || nKind == K::kTemperature ||
+      nKind == K::kBalance)
+    return false;
+  return !(how == NumParse::Silent && nKind == K::kVpp);
 }
 
 std::optional<int> ParseNumValue(const NumValueSpec& f, std::string_view strText, NumParse how) {
@@ -286,15 +291,17 @@ std::optional<int> ParseNumValue(const NumValueSpec& f, std::string_view strText
     return std::clamp(d, lo, hi);
   };
   const bool bDividesByScale =
-      (f.nKind == 3 || f.nKind == 7 || f.nKind == 10 || f.nKind == 13 || f.nKind == 20 ||
-       f.nKind == 27 || (f.nKind >= 23 && f.nKind <= 26) || f.nKind == 30 || f.nKind == 32);
+      (f.nKind == K::kCentred || f.nKind == K::kScaledTime || f.nKind == K::kGain ||
+       f.nKind == K::kPercent || f.nKind == K::kScaledInteger || f.nKind == K::kIntegerDb ||
+       (f.nKind >= K::kLevel && f.nKind <= K::kLevelClamped) || f.nKind == K::kLevelDbuOffAtMax ||
+       f.nKind == K::kVpp);
   if (bDividesByScale && s == 0) return std::nullopt;
 
   switch (f.nKind) {
-    case 0:
-    case 19: {
+    case K::kDelayMs:
+    case K::kDelayMsTo60: {
       if (bSilent) {
-        const double dLimit = f.nKind == 0 ? kDelayShownMaxMs : kDelayReadMaxMs19;
+        const double dLimit = f.nKind == K::kDelayMs ? kDelayShownMaxMs : kDelayReadMaxMs19;
         if (x < 0 || x > dLimit) return std::nullopt;
         if (x == kDelayShownMaxMs) return f.nMax;
         return fit(Round(x * 48));
@@ -304,9 +311,9 @@ std::optional<int> ParseNumValue(const NumValueSpec& f, std::string_view strText
       // Nearest step: the shown ms are rounded, so a cut would give back one step less.
       return fit(Round(x * 48));
     }
-    case 1:
-    case 2: {
-      const bool bCm = f.nKind == 1;
+    case K::kDelayCm:
+    case K::kDelayInch: {
+      const bool bCm = f.nKind == K::kDelayCm;
       const double dSpeed = SoundSpeed(f.nTempCode, bCm ? 331 : 331.4);
       const double dLimit = kDelayShownMaxMs * dSpeed * (bCm ? 1 : kMetreToInch);
       const auto d = range(bCm ? x / 100 : x, 0, dLimit);
@@ -315,7 +322,7 @@ std::optional<int> ParseNumValue(const NumValueSpec& f, std::string_view strText
       if (t >= (bSilent ? kDelayShownMaxMs : 20.0)) return f.nMax;
       return fit(Round(t * 48));
     }
-    case 3: {
+    case K::kCentred: {
       const double h = std::floor(f.nMax / 2.0);
       double d = x;
       if (bSilent) {
@@ -327,39 +334,42 @@ std::optional<int> ParseNumValue(const NumValueSpec& f, std::string_view strText
       }
       return fit(static_cast<long long>(h) + TruncStep(d / s));
     }
-    case 4:
-    case 8:
-    case 9:
-    case 28:
-    case 29:
-    case 6:
-    case 33:
-      if (!bSilent && (f.nKind == 4 || f.nKind == 8 || f.nKind == 9) && strText == "OFF")
+    case K::kBandFreq:
+    case K::kFreq:
+    case K::kFreqTo20k:
+    case K::kLowFreq:
+    case K::kHighFreq:
+    case K::kRelease:
+    case K::kClampedInteger:
+      if (!bSilent &&
+          (f.nKind == K::kBandFreq || f.nKind == K::kFreq || f.nKind == K::kFreqTo20k) &&
+          strText == "OFF")
         return std::nullopt;
-      if (bSilent && f.nKind != 6 && f.nKind != 33 && !Within(i, f.nMin, f.nMax))
+      if (bSilent && f.nKind != K::kRelease && f.nKind != K::kClampedInteger &&
+          !Within(i, f.nMin, f.nMax))
         return std::nullopt;
       return fit(i);
-    case 5: {
+    case K::kAttack: {
       double d = x;
       if (!bSilent) d = std::clamp(d, 0.3, std::max(0.3, f.nMax - 6.0));
       if (Within(d, 0.3, 0.9)) return fit(TruncStep((d - 0.3) / 0.1));
       if (Within(d, 1, f.nMax - 6.0)) return fit(Trunc(d) + 6);
       return std::nullopt;
     }
-    case 7: {
+    case K::kScaledTime: {
       const auto d = range(x, 0.05, 3.0);
       if (!d) return std::nullopt;
       const double dSlack = bSilent ? 0 : 0.0000011;
       return fit(TruncStep((*d - 0.05 + dSlack) * (10 / s) / 10));
     }
-    case 10:
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-    case 30:
+    case K::kGain:
+    case K::kLevel:
+    case K::kLevelDbu:
+    case K::kLevelDb:
+    case K::kLevelClamped:
+    case K::kLevelDbuOffAtMax:
       return LevelValue(f, IsOffText(strText) ? OffLevel(f) : x);
-    case 32: {
+    case K::kVpp: {
       double d = 12;
       if (!IsOffText(strText)) {
         // No level lies below 0 V: such a text means the bottom of the range.
@@ -367,39 +377,40 @@ std::optional<int> ParseNumValue(const NumValueSpec& f, std::string_view strText
       }
       return LevelValue(f, d, true);
     }
-    case 11: {
+    case K::kQ: {
       if (bSilent && !Within(x, kQLowest, kQHighest)) return std::nullopt;
       return fit(QIndex(x));
     }
-    case 13:
-    case 20:
-    case 27: {
+    case K::kPercent:
+    case K::kScaledInteger:
+    case K::kIntegerDb: {
       const auto d = range(x, std::min(f.nMin * s, f.nMax * s), std::max(f.nMin * s, f.nMax * s));
       if (!d) return std::nullopt;
       return fit(TruncStep(*d / s));
     }
-    case 14:
-    case 21: {
-      const double step = f.nKind == 14 ? 0.01 : 0.1;
+    case K::kHundredths:
+    case K::kTenths: {
+      const double step = f.nKind == K::kHundredths ? 0.01 : 0.1;
       const auto d = range(x, f.nMin * step, f.nMax * step);
       if (!d) return std::nullopt;
       return fit(TruncStep(*d / step));
     }
-    case 15:
-    case 22: {
-      const auto d = range(f.nKind == 22 ? x / 2 : x, f.nMin, f.nMax);
+    case K::kInteger:
+    case K::kDoubled: {
+      const auto d = range(f.nKind == K::kDoubled ? x / 2 : x, f.nMin, f.nMax);
       if (!d) return std::nullopt;
       return fit(TruncStep(*d));
     }
-    case 16:
+    case K::kLongDelayMs:
       if (x < 0) return bSilent ? std::nullopt : std::optional<int>(f.nMin);
       if (x > kLongMaxMs) return bSilent ? std::nullopt : std::optional<int>(f.nMax);
       return fit(LongDelaySteps(x));
-    case 17:
-    case 18: {
+    case K::kLongDelayCm:
+    case K::kLongDelayFeet: {
       const double dSpeed = SoundSpeed(f.nTempCode, 331.4);
-      const double dPerMetre = f.nKind == 17 ? 1 : kMetreToFeet;
-      const auto d = range(f.nKind == 17 ? x / 100 : x, 0, kLongMaxMs * dSpeed * dPerMetre);
+      const double dPerMetre = f.nKind == K::kLongDelayCm ? 1 : kMetreToFeet;
+      const auto d =
+          range(f.nKind == K::kLongDelayCm ? x / 100 : x, 0, kLongMaxMs * dSpeed * dPerMetre);
       if (!d) return std::nullopt;
       return fit(Round(*d / dPerMetre / dSpeed / kLongStepMs));
     }
@@ -408,7 +419,10 @@ std::optional<int> ParseNumValue(const NumValueSpec& f, std::string_view strText
   }
 }
 
-bool IsFreqGridStepMode(int nMode) { return nMode == 4 || nMode == 8 || nMode == 9; }
+bool IsFreqGridStepMode(int nMode) {
+  return nMode == KindNumber(K::kBandFreq) || nMode == KindNumber(K::kFreq) ||
+         nMode == KindNumber(K::kFreqTo20k);
+}
 
 int SpinArrowStep(int nMode, int a, int d, int nLower, int nUpper) {
   long long b = a;
@@ -435,11 +449,11 @@ int SnapToFreqGrid(int nPos, int nFrom, int nLower, int nUpper) {
   return std::max(nHz, nLower);
 }
 
-int StepDelayByKind(int nKind, int a, int d, int nLower, int nUpper) {
+int StepDelayByKind(NumKind nKind, int a, int d, int nLower, int nUpper) {
   long long b = a;
-  if (nKind == 1)
+  if (nKind == K::kDelayCm)
     b = StepDelayCm(a, d);
-  else if (nKind == 2)
+  else if (nKind == K::kDelayInch)
     b = StepDelayInch(a, d);
   else
     b = static_cast<long long>(a) + d;

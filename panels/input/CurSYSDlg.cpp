@@ -46,7 +46,9 @@ constexpr int kRowLabelIds[2][4] = {{5600, 9136, 5601, 5602}, {5603, 9137, 5604,
 constexpr const char* kRowLabels[4] = {"Level", "Ratio", "At.Time", "Re.Time"};
 
 // Value kinds of the fields (the numeric edit's kinds).
-constexpr int kKindDbu = 24, kKindAttack = 5, kKindMs = 6, kKindRatio = 40, kKindGate = 23;
+constexpr NumKind kKindDbu = NumKind::kLevelDbu, kKindAttack = NumKind::kAttack,
+                  kKindMs = NumKind::kRelease, kKindRatio = NumKind::kRatio,
+                  kKindGate = NumKind::kLevel;
 
 QRect GroupRect(int n) {
   return Dlu(kGroupLeft + (n % 4) * kGroupPitchX, kGroupTop + (n / 4) * kGroupPitchY, kGroupW,
@@ -96,7 +98,7 @@ void CCurSYSDlg::OnModelEvent(const lumora::ModelNotice& notice) {
 
 CKTV_OutData& CCurSYSDlg::Out(int n) const { return *m_data.GetOutput(n); }
 
-CCurSYSDlg::Field CCurSYSDlg::MakeField(int nEditId, int nSpinId, int nKind, double dScale,
+CCurSYSDlg::Field CCurSYSDlg::MakeField(int nEditId, int nSpinId, NumKind nKind, double dScale,
                                         double dOffset, const char* pszUnit, int nLower,
                                         int nUpper) {
   return lumora::panels::MakeNumField(this, nEditId, nSpinId, nKind, dScale, dOffset,
@@ -159,7 +161,8 @@ void CCurSYSDlg::BuildControls() {
 
 void CCurSYSDlg::InitChannelControls() {
   struct Spec {
-    int nEdit, nSpin, nKind;
+    int nEdit, nSpin;
+    NumKind nKind;
     double dScale, dOffset;
     const char* pszUnit;
     int nLower, nUpper, nColumn, nRow;

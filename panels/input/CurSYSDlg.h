@@ -69,7 +69,7 @@ class CCurSYSDlg : public QDialog, public lumora::ModelEventSink {
   void BuildControls();
   void InitChannelControls();
   void LoadValues();
-  Field MakeField(int nEditId, int nSpinId, int nKind, double dScale, double dOffset,
+  Field MakeField(int nEditId, int nSpinId, NumKind nKind, double dScale, double dOffset,
                   const char* pszUnit, int nLower, int nUpper);
   CKTV_OutData& Out(int n) const;
   // Shows output n's value of a kind on every other output of its link group.

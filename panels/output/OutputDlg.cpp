@@ -38,7 +38,9 @@ constexpr int kFreqEdit = 5200, kFreqSpin = 5240, kQEdit = 4500, kQSpin = 4540;
 constexpr int kGainEdit = 5000, kGainSpin = 5040, kGainSlider = 5100, kBandLabel = 5280;
 constexpr int kBypass = 5320;
 // Value kinds of the numeric fields.
-constexpr int kKindFreq = 4, kKindBandwidth = 11, kKindGain = 10, kKindXover = 8, kKindMaster = 25;
+constexpr NumKind kKindFreq = NumKind::kBandFreq, kKindBandwidth = NumKind::kQ,
+                  kKindGain = NumKind::kGain, kKindXover = NumKind::kFreq,
+                  kKindMaster = NumKind::kLevelDb;
 constexpr int kSlopeOffItem = 4;
 
 const QColor kLabelColour(138, 138, 138);
@@ -96,7 +98,7 @@ void COutputDlg::DetachFaders(int nKeep) {
   }
 }
 
-COutputDlg::Field COutputDlg::MakeField(int nEditId, int nSpinId, int nKind, double dScale,
+COutputDlg::Field COutputDlg::MakeField(int nEditId, int nSpinId, NumKind nKind, double dScale,
                                         double dOffset, int nLower, int nUpper, const QFont& font) {
   Field fd = lumora::panels::MakeNumField(this, nEditId, nSpinId, nKind, dScale, dOffset, QString(),
                                           nLower, nUpper);

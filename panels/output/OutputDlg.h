@@ -88,8 +88,8 @@ class COutputDlg : public QWidget,
 
   void BuildControls();
   void BuildBands();
-  Field MakeField(int nEditId, int nSpinId, int nKind, double dScale, double dOffset, int nLower,
-                  int nUpper, const QFont& font);
+  Field MakeField(int nEditId, int nSpinId, NumKind nKind, double dScale, double dOffset,
+                  int nLower, int nUpper, const QFont& font);
   // Places the six controls of every band for the current output, and shows or hides them.
   void LayoutBands(int nShown);
   void RefreshBandValues();

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
@@ -49,7 +50,7 @@ TEST(ShotsTool, WritesEveryWindowInBothLanguagesWithThePresetLoaded) {
   const QString out = dir.filePath("shots");
   const ToolRun r = Shots({out, "--preset", preset});
   ASSERT_EQ(r.nExit, 0) << r.strErr.toStdString();
-  for (const char* name : {"main", "remap"})
+  for (const char* name : {"main", "main-online", "main-locked", "main-ten-band", "remap"})
     for (const char* lang : {"en", "zh"}) {
       const QString base = out + "/" + name + "-" + lang;
       const QImage img(base + ".png");
@@ -67,6 +68,44 @@ TEST(ShotsTool, WritesEveryWindowInBothLanguagesWithThePresetLoaded) {
   EXPECT_TRUE(LineOf(sheet, 2773).section(QChar(9), 3).startsWith("checked=0"));
   for (const QString& line : sheet.split('\n', Qt::SkipEmptyParts))
     EXPECT_EQ(line.count('\t'), 3) << line.toStdString();
+}
+
+// The rectangle of a control as its sheet line gives it.
+QRect RectOf(const QString& sheet, int nId) {
+  const QStringList xywh = LineOf(sheet, nId).section('\t', 2, 2).split(',');
+  if (xywh.size() != 4) return {};
+  return {xywh[0].toInt(), xywh[1].toInt(), xywh[2].toInt(), xywh[3].toInt()};
+}
+
+// Whether two shots differ inside r, and whether they differ outside it.
+std::pair<bool, bool> Differs(const QImage& a, const QImage& b, const QRect& r) {
+  bool bInside = false, bOutside = false;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) (r.contains(x, y) ? bInside : bOutside) = true;
+  return {bInside, bOutside};
+}
+
+// The online look is the connect key's (the shell shows no other part of a link yet); the
+// locked and 10-band variants are rendered too. Each variant gives its state back: the main
+// window rendered after the English variants is offline again.
+TEST(ShotsTool, TheOnlineVariantChangesOnlyTheConnectKeyAndIsGivenBack) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath("shots");
+  const ToolRun r = Shots({out});
+  ASSERT_EQ(r.nExit, 0) << r.strErr.toStdString();
+  constexpr int kConnect = 1413;
+  for (const char* lang : {"en", "zh"}) {
+    const QString main = out + "/main-" + lang;
+    const QRect key = RectOf(Read(main + ".txt"), kConnect);
+    ASSERT_FALSE(key.isEmpty()) << lang;
+    const auto [bKey, bElsewhere] =
+        Differs(QImage(main + ".png"), QImage(out + "/main-online-" + lang + ".png"), key);
+    EXPECT_TRUE(bKey) << lang;
+    EXPECT_FALSE(bElsewhere) << lang;
+    for (const char* variant : {"main-locked-", "main-ten-band-"})
+      EXPECT_FALSE(QImage(out + "/" + variant + lang + ".png").isNull()) << variant << lang;
+  }
 }
 
 TEST(ShotsTool, ARefusedPresetEndsWithStatusOneAndTheProgramsMessage) {

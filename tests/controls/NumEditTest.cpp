@@ -30,7 +30,7 @@ class NumEditTest : public ::testing::Test {
     m_edit->SetRange(nMin, nMax);
     m_edit->SetScale(dScale);
     m_edit->SetOffset(dOffset);
-    m_edit->SetValueKind(nKind, strUnit);
+    m_edit->SetValueKind(static_cast<NumKind>(nKind), strUnit);
   }
 
   // Focus in, the whole text replaced by typing, then the focus moved on.
@@ -211,9 +211,9 @@ TEST_F(NumEditTest, OffTextAndDelayUnitFollowTheLanguage) {
   level.SetRange(0, 66);
   level.SetScale(1);
   level.SetOffset(60);
-  level.SetValueKind(25, {});
+  level.SetValueKind(NumKind::kLevelDb, {});
   delay.SetRange(0, 354);
-  delay.SetValueKind(0, "u");
+  delay.SetValueKind(NumKind::kDelayMs, "u");
   delay.SetValue(48);
   EXPECT_EQ(level.text(), "OFF");
   EXPECT_EQ(delay.text(), "1.000MS");
@@ -227,7 +227,7 @@ TEST_F(NumEditTest, OffTextAndDelayUnitFollowTheLanguage) {
   EXPECT_EQ(level.text(), "OFF");
   // OFF typed into a frequency field changes nothing and shows the value again.
   freq.SetRange(20, 20000);
-  freq.SetValueKind(8, {});
+  freq.SetValueKind(NumKind::kFreq, {});
   freq.SetValue(500);
   freq.setFocus(Qt::TabFocusReason);
   freq.selectAll();

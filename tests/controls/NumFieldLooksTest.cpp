@@ -46,7 +46,7 @@ TEST(NumFieldLooks, NormalHighlightedDisabledAndReadOnly) {
     e->SetRange(0, 600);
     e->SetScale(0.1);
     e->SetOffset(60);
-    e->SetValueKind(23, {});
+    e->SetValueKind(NumKind::kLevel, {});
   }
   edits[0]->SetValue(480);
   sliders[0]->SetValue(480);
@@ -65,7 +65,7 @@ TEST(NumFieldLooks, NormalHighlightedDisabledAndReadOnly) {
   delay->CreateSpinButton(5980);
   delay->SpinButton().SetBitmaps(800, 801, 802, 803);
   delay->AttachSpin(6020, &spin);
-  delay->SetValueKind(0, "u");
+  delay->SetValueKind(NumKind::kDelayMs, "u");
   spin.SetBuddy(delay);
   spin.SetRange32(0, 354);
   spin.SetStepMode(2);
@@ -78,7 +78,7 @@ TEST(NumFieldLooks, NormalHighlightedDisabledAndReadOnly) {
     f->CreateSpinButton(5981);
     f->SpinButton().SetBitmaps(800, 801, 802, 803);
     f->SetRange(0, 354);
-    f->SetValueKind(1, "u");
+    f->SetValueKind(NumKind::kDelayCm, "u");
     f->SetValue(100 * nZone);
     f->SetReadOnly(true);
     f->SpinButton().SetActive(true);
@@ -90,7 +90,7 @@ TEST(NumFieldLooks, NormalHighlightedDisabledAndReadOnly) {
   ratio->setFont(SkinFont("Arial", 14));
   CNumSpin ratioSpin(&win.w);
   ratioSpin.setGeometry(378, 168, 16, 22);
-  ratio->SetValueKind(40, {});
+  ratio->SetValueKind(NumKind::kRatio, {});
   ratioSpin.SetBuddy(ratio);
   ratioSpin.SetRange32(1, 191);
   ratioSpin.SetPos(11);

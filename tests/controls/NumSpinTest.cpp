@@ -25,7 +25,7 @@ class NumSpinTest : public ::testing::Test {
 
   // The order the pages use: kind before the range takes that kind's stepping.
   void KindThenRange(int nKind, int nLower, int nUpper) {
-    m_edit->SetValueKind(nKind, {});
+    m_edit->SetValueKind(static_cast<NumKind>(nKind), {});
     m_spin->SetRange32(nLower, nUpper);
   }
 
@@ -57,9 +57,9 @@ TEST_F(NumSpinTest, ArrowStepsByMode) {
     if (c.bKindFirst) {
       KindThenRange(c.kind, c.lower, c.upper);
     } else {
-      m_edit->SetValueKind(0, {});  // the kind a new field has
+      m_edit->SetValueKind(NumKind::kDelayMs, {});  // the kind a new field has
       m_spin->SetRange32(c.lower, c.upper);
-      m_edit->SetValueKind(c.kind, {});
+      m_edit->SetValueKind(static_cast<NumKind>(c.kind), {});
     }
     m_spin->SetPos(c.from);
     QSignalSpy commands(m_spin, &CNumSpin::command);

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 namespace {
+// The tables give kinds by their numbers, as a field's configuration does.
 NumValueSpec Spec(int nKind, int nMin, int nMax, double dScale = 0, double dOffset = 0,
                   std::string strUnit = {}) {
   NumValueSpec f;
-  f.nKind = nKind;
+  f.nKind = static_cast<NumKind>(nKind);
   f.nMin = nMin;
   f.nMax = nMax;
   f.dScale = dScale;
@@ -103,7 +104,8 @@ TEST(NumValue, DisplayTextsByKind) {
       {Spec(40, 0, 2147483647), 2147483647, false, "214748365.6:1"},  // no overflow at the edge
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Show(c.f, c.v, c.bChinese), c.text) << "kind " << c.f.nKind << " value " << c.v;
+    EXPECT_EQ(Show(c.f, c.v, c.bChinese), c.text)
+        << "kind " << KindNumber(c.f.nKind) << " value " << c.v;
 }
 
 TEST(NumValue, ClampingKindsKeepTheClampedValue) {
@@ -183,7 +185,7 @@ TEST(NumValue, FocusLossParses) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(ParseNumValue(c.f, c.text, NumParse::FocusLoss), c.v)
-        << "kind " << c.f.nKind << " text " << c.text;
+        << "kind " << KindNumber(c.f.nKind) << " text " << c.text;
 }
 
 TEST(NumValue, SilentReadLeavesOutOfRangeNumbers) {
@@ -213,7 +215,7 @@ TEST(NumValue, SilentReadLeavesOutOfRangeNumbers) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(ParseNumValue(c.f, c.text, NumParse::Silent), c.v)
-        << "kind " << c.f.nKind << " text " << c.text;
+        << "kind " << KindNumber(c.f.nKind) << " text " << c.text;
 }
 
 // Whatever a field shows, typing that text back gives a value that shows the same text, by
@@ -271,7 +273,7 @@ TEST(NumValue, ShownTextReadsBackToTheSameText) {
         const std::string again = back ? Show(f, *back) : "<kept>";
         if (again != shown) {
           ++nBad;
-          ADD_FAILURE() << "kind " << f.nKind << " max " << f.nMax
+          ADD_FAILURE() << "kind " << KindNumber(f.nKind) << " max " << f.nMax
                         << (how == NumParse::Silent ? " silent" : " focus loss") << ": " << v
                         << " shows " << shown << ", read back " << again;
         }
@@ -307,13 +309,13 @@ TEST(NumValue, SpinStepsAndGrid) {
   EXPECT_EQ(SnapToFreqGrid(19000, 18900, 20, 19000), 19000);  // limited to the top
 
   // Delays step by whole shown units; the other kinds by one step count.
-  EXPECT_EQ(StepDelayByKind(0, 48, 1, 0, 354), 49);
-  EXPECT_EQ(StepDelayByKind(0, 354, 1, 0, 354), 354);
+  EXPECT_EQ(StepDelayByKind(NumKind::kDelayMs, 48, 1, 0, 354), 49);
+  EXPECT_EQ(StepDelayByKind(NumKind::kDelayMs, 354, 1, 0, 354), 354);
   for (int nKind : {1, 2}) {
     const NumValueSpec f = Spec(nKind, 0, 354);
     for (int a : {0, 48, 200}) {  // the last step to the end may show the same distance
       for (int d : {-1, 1}) {
-        const int b = StepDelayByKind(nKind, a, d, 0, 354);
+        const int b = StepDelayByKind(f.nKind, a, d, 0, 354);
         ASSERT_GE(b, 0);
         ASSERT_LE(b, 354);
         if (b == a) continue;

@@ -14,6 +14,7 @@
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "tests/link/LinkTestUtil.h"
+#include "tests/support/MailboxOps.h"
 #include "tools/sim/SimClock.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
@@ -25,7 +26,7 @@ using namespace std::chrono_literals;
 using lumora::link::test::NoNetwork;
 
 // Keeps the messages the controller hands on to the view.
-class ViewOps : public LinkViewOps {
+class ViewOps : public lumora::link::test::MailboxOps {
  public:
   void TimedMessage(const char*, const char*, int) override {}
   void ShowLinkState(bool) override {}
@@ -58,6 +59,7 @@ TEST(FirmwareUpdateTest, TheWorkerRunsTheUpdateAndTheDoneMessageClosesTheLink) {
   lumora::link::LinkTimes times;
   times.idlePoll = 5ms;
   LinkController link{data, ops, backend, probe, times, folder.Path()};
+  ops.DeliverTo(&link);
   CFirmwareUpdate update{link, lumora::link::FirmwareTimes{}, clock};
 
   std::mt19937 rng(31);

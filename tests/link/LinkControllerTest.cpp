@@ -20,6 +20,7 @@
 #include "model/OutData.h"
 #include "model/SpeakerRoles.h"
 #include "tests/link/LinkTestUtil.h"
+#include "tests/support/MailboxOps.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
 #include "tools/sim/SimTcpServer.h"
@@ -39,7 +40,7 @@ using lumora::sim::SimHidBackend;
 using lumora::sim::SimMatch;
 using lumora::sim::SimTcpServer;
 
-// One QCoreApplication for the whole executable: the controller posts its messages as events.
+// One QCoreApplication for the whole executable: the controller's messages come back as events.
 class QtEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
@@ -82,7 +83,7 @@ class FakeProbe : public lumora::link::NetProbe {
 };
 
 // Records what the controller asks of the view.
-class RecordingOps : public LinkViewOps {
+class RecordingOps : public lumora::link::test::MailboxOps {
  public:
   void TimedMessage(const char*, const char* pszEn, int) override { messages.emplace_back(pszEn); }
   void ShowLinkState(bool b) override { linkStates.push_back(b); }
@@ -180,6 +181,7 @@ struct LinkFixture : ::testing::TestWithParam<Via> {
     ASSERT_TRUE(server.Start(0));
     link =
         std::make_unique<LinkController>(*data, ops, backend, probe, ShortTimes(), folder.Path());
+    ops.DeliverTo(link.get());
     link->NetSocket().SetTarget("127.0.0.1", server.Port());
   }
   void TearDown() override {
@@ -260,6 +262,7 @@ TEST_P(LinkFixture, IdleStatusIsPacedWhileEditsStillLeave) {
   LinkTimes times = ShortTimes();
   times.statusPeriod = 1h;
   link = std::make_unique<LinkController>(*data, ops, backend, probe, times, folder.Path());
+  ops.DeliverTo(link.get());
   link->NetSocket().SetTarget("127.0.0.1", server.Port());
   ASSERT_TRUE(Connect());
   ASSERT_TRUE(Online());

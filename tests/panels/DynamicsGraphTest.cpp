@@ -33,7 +33,7 @@ class DynamicsGraph : public ::testing::Test {
       m_spin[i]->SetBuddy(m_edit[i]);
       m_edit[i]->SetScale(0.1);
       m_edit[i]->SetOffset(30);
-      m_edit[i]->SetValueKind(24, {});
+      m_edit[i]->SetValueKind(NumKind::kLevelDbu, {});
       m_spin[i]->SetRange32(0, 420);
     }
     m_host.show();

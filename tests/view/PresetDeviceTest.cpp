@@ -39,6 +39,7 @@
 #include "view/UnlockDlg.h"
 #include "view/ViewLink.h"
 #include "view/ViewPresetCommands.h"
+#include "view/standins/StandInPages.h"
 
 using lumora::test::AnswerMessage;
 using lumora::test::AnswerPassword;
@@ -117,6 +118,7 @@ class PresetDeviceTest : public ::testing::Test {
                                             m_files.filePath("usb-locks").toStdString());
     m_pLink = link.get();
     m_pView = std::make_unique<CLumoraView>(*m_pIni, m_pData.get(), std::move(link), nullptr);
+    ChoosePages(*m_pView);
     m_pView->OnInitialUpdate();
     m_pView->show();
     ASSERT_TRUE(Pump([] { return g_bOnline && !g_bShowTransfer; }));
@@ -124,6 +126,8 @@ class PresetDeviceTest : public ::testing::Test {
     device.ClearLog();
   }
   void TearDown() override { m_pView.reset(); }
+  // The program's own pages unless a test asks for others.
+  virtual void ChoosePages(CLumoraView&) {}
   // The device plays its defaults in 10-band mode, its master on, with six named presets.
   virtual void PrepareDevice() {
     auto current = device.Current();
@@ -574,6 +578,40 @@ struct Held {
   std::string password;
   bool operator==(const Held&) const = default;
 };
+
+// The connection's read through the view's one mailbox, seen by the recording stand-in pages.
+class DeviceReadEventsTest : public PresetDeviceTest {
+ protected:
+  void ChoosePages(CLumoraView& view) override {
+    view.SetPageFactory(std::make_unique<CStandInPageFactory>());
+  }
+  void PrepareDevice() override {
+    PresetDeviceTest::PrepareDevice();
+    auto system = device.System();
+    system[sim::kSourceSetOffset] = kDeviceSource;
+    device.SetSystem(system);
+  }
+  static constexpr std::uint8_t kDeviceSource = 2;
+};
+
+TEST_F(DeviceReadEventsTest, TheReadTellsThePagesInOrderWithTheLockFreeAndTheViewTakesTheInput) {
+  auto& output = static_cast<CStandInOutputPage&>(m_pView->OutputDlg());
+  auto& input = static_cast<CStandInInputPage&>(m_pView->InputDlg());
+  // The read's end: the lock state, the EQ mode (10 bands, as the device plays), then the image
+  // of preset 0; the system block's notice names the input type the device plays.
+  QStringList readDone;
+  for (const QString& e : output.m_events)
+    if (e.startsWith("LockChanged") || e.startsWith("EqMode") || e.startsWith("ImageLoaded"))
+      readDone << e;
+  EXPECT_EQ(readDone, (QStringList{"LockChanged(-1,0)", "EqMode(-1,1)", "ImageLoaded(0,0)"}));
+  EXPECT_TRUE(output.m_events.contains(QString("SystemUpdated(-1,%1)").arg(kDeviceSource)))
+      << output.m_events.join(' ').toStdString();
+  EXPECT_EQ(output.m_events, input.m_events);
+  EXPECT_EQ(output.m_nUnderLock, 0);
+  EXPECT_EQ(input.m_nUnderLock, 0);
+  // The input page's input is the view's to set, from what the notice said.
+  EXPECT_EQ(g_nCurInput, kDeviceSource);
+}
 
 class PresetRoundTripDeviceTest : public PresetDeviceTest {
  protected:

@@ -8,21 +8,63 @@
 #include "controls/BitButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/ControlIds.h"
+#include "link/SystemItems.h"
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+#include "model/ModelEvents.h"
 #include "panels/output/ReMap_Dlg.h"
 #include "view/LumoraView.h"
 
 namespace lumora::shots {
 
+using lumora::ModelEvent;
+
 void ShotRegistry::Add(const QString& strName, WindowMaker make) {
-  m_windows.push_back({strName, std::move(make), false});
+  m_windows.push_back({strName, std::move(make), false, nullptr});
 }
 
-void ShotRegistry::AddMainView(const QString& strName) {
-  m_windows.push_back({strName, nullptr, true});
+void ShotRegistry::AddMainView(const QString& strName, ViewVariant variant) {
+  m_windows.push_back({strName, nullptr, true, std::move(variant)});
 }
+
+namespace {
+
+// The look of a link that is up; the tool runs without a processor, so nothing else of a link.
+std::function<void()> Online(CLumoraView& view) {
+  view.ShowLinkState(true);
+  return [&view] { view.ShowLinkState(false); };
+}
+
+// The current preset locked, as a loaded locked preset shows it: the lock key and the pages.
+std::function<void()> LockedPreset(CLumoraView& view) {
+  const bool bWas = g_bDataLocked;
+  g_bDataLocked = true;
+  view.OnModelNotice({ModelEvent::kLockChanged, -1, 1});
+  return [&view, bWas] {
+    g_bDataLocked = bWas;
+    view.OnModelNotice({ModelEvent::kLockChanged, -1, bWas ? 1 : 0});
+  };
+}
+
+// The 10-band EQ mode: the menu's text, the curves' layout and the output page follow it.
+std::function<void()> TenBands(CLumoraView& view) {
+  auto& byMode = g_DevSys.system_data[lumora::link::kEqModeByte];
+  const std::uint8_t byWas = byMode;
+  byMode = 1;
+  view.OnModelNotice({ModelEvent::kEqMode, -1, 1});
+  return [&view, byWas] {
+    g_DevSys.system_data[lumora::link::kEqModeByte] = byWas;
+    view.OnModelNotice({ModelEvent::kEqMode, -1, byWas != 0 ? 1 : 0});
+  };
+}
+
+}  // namespace
 
 void RegisterShellWindows(ShotRegistry& registry) {
   registry.AddMainView("main");
+  registry.AddMainView("main-online", Online);
+  registry.AddMainView("main-locked", LockedPreset);
+  registry.AddMainView("main-ten-band", TenBands);
   registry.Add("remap", [](ShotContext& ctx) -> std::unique_ptr<QWidget> {
     return std::make_unique<CReMap_Dlg>(ctx.pView);
   });

@@ -27,25 +27,31 @@ PageServices QuietServices(ShotContext& ctx);
 
 // Builds the window; the caller owns it, shows it, renders and deletes it.
 using WindowMaker = std::function<std::unique_ptr<QWidget>(ShotContext&)>;
+// Puts the main view into a variant's state (locked, online, ...) and returns what gives the
+// state back, so the windows rendered after it see the state they were made in.
+using ViewVariant = std::function<std::function<void()>(CLumoraView&)>;
 
 struct ShotWindow {
   QString strName;
   WindowMaker make;
   // The main view itself is not made: the maker returns null and the view is rendered.
   bool bIsMainView = false;
+  // For the main view: its variant, none for the view as it stands.
+  ViewVariant variant;
 };
 
 class ShotRegistry {
  public:
   void Add(const QString& strName, WindowMaker make);
-  void AddMainView(const QString& strName);
+  void AddMainView(const QString& strName, ViewVariant variant = nullptr);
   const std::vector<ShotWindow>& Windows() const { return m_windows; }
 
  private:
   std::vector<ShotWindow> m_windows;
 };
 
-// The shell's windows: the main window and the speaker map's remap question.
+// The shell's windows: the main window (offline, online, locked preset, 10-band mode) and the
+// speaker map's remap question.
 void RegisterShellWindows(ShotRegistry& registry);
 // The response graph in both draw modes and the limiter and compressor dialog.
 void RegisterGraphWindows(ShotRegistry& registry);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "controls/FileDialogSeam.h"
@@ -156,15 +157,22 @@ int RunShots(const QStringList& args) {
       for (const ShotWindow& w : registry.Windows()) {
         const QString strBase = QDir(strOut).filePath(w.strName + "-" + strLang);
         std::unique_ptr<QWidget> pWindow;
+        std::function<void()> restore;
         if (!w.bIsMainView) {
           pWindow = w.make(ctx);
           if (!pWindow) continue;
           pWindow->show();
-          Settle();
+        } else if (w.variant) {
+          restore = w.variant(view);
         }
+        Settle();
         if (!Write(w.bIsMainView ? static_cast<QWidget&>(view) : *pWindow, strBase)) {
           std::fprintf(stderr, "cannot write %s\n", strBase.toUtf8().constData());
           nStatus = 1;
+        }
+        if (restore) {
+          restore();
+          Settle();
         }
       }
     }

@@ -32,7 +32,7 @@ NumValueSpec Field(std::uint8_t byPick) {
   };
   const Row& r = rows[byPick % (sizeof rows / sizeof rows[0])];
   NumValueSpec f;
-  f.nKind = r.kind;
+  f.nKind = static_cast<NumKind>(r.kind);
   f.nMin = r.min;
   f.nMax = r.max;
   f.dScale = r.scale;
