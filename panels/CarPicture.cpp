@@ -17,9 +17,9 @@ constexpr const char* kCar = "Car picture: speaker positions and links";
 
 // Shapes of the car's buttons (page range 300-499).
 enum : int {
-  kShapeSpeaker = 320,    // round speaker cone; its caption is the kind of speaker
-  kShapeGroupLink = 321,  // chain link between two delay fields
-  kShapeLinkBadge = 322,  // small chain mark beside a linked strip
+  kShapeSpeaker = 370,    // round speaker cone; its caption is the kind of speaker
+  kShapeGroupLink = 371,  // chain link between two delay fields
+  kShapeLinkBadge = 372,  // small chain mark beside a linked strip
 };
 
 // Position buttons: tweeters T, midranges M, woofers W in their colours, subwoofers S.

@@ -14,6 +14,7 @@
 #include "controls/SharedResources.h"
 #include "controls/SpinBtn.h"
 #include "controls/VirtualKey.h"
+#include "controls/core/NumValue.h"
 #include "controls/core/SkinCatalog.h"
 #include "controls/dialogs/DialogUnits.h"
 #include "controls/dialogs/ViewMessages.h"
@@ -43,7 +44,7 @@ constexpr int kSourceEdit = 3000, kSourceSpin = 3010, kSourceSlider = 3020, kSou
 constexpr int kOutEdit = 3030, kOutSpin = 3040, kOutSlider = 3050, kOutOn = 3060, kOutPhase = 3070;
 constexpr int kRoleLabel = 2696, kRolePlate = 2791, kLampRow = 4800, kLinkPicture = 2771;
 constexpr int kUnitMs = 2683;
-constexpr int kKindMaster = 25, kKindLevel = 23;
+constexpr NumKind kKindMaster = NumKind::kLevelDb, kKindLevel = NumKind::kLevel;
 constexpr int kLevelMax = 600, kMasterMax = 66;
 constexpr int kOutputX[8] = {322, 384, 447, 510, 572, 635, 697, 760};
 
@@ -112,6 +113,11 @@ void PlaceFader(CBitmapSlider* s, const QRect& rcDlu, int nTrackW, int nTop, int
 }
 
 bool Chinese() { return g_bChineseUi; }
+
+// The delay fields' kind for a unit (1 ms, 2 cm, 3 inch).
+NumKind DelayKind(int nUnit) {
+  return nUnit == 2 ? NumKind::kDelayCm : nUnit == 3 ? NumKind::kDelayInch : NumKind::kDelayMs;
+}
 
 // ---- Pictures of the page's own keys.
 using enum SkinLook;
@@ -196,7 +202,7 @@ CLevel_Delay_Dlg::CLevel_Delay_Dlg(const lumora::PageServices& services, QWidget
 
 CLevel_Delay_Dlg::~CLevel_Delay_Dlg() { m_services.events.Unsubscribe(this); }
 
-CLevel_Delay_Dlg::Field CLevel_Delay_Dlg::MakeField(int nEditId, int nSpinId, int nKind,
+CLevel_Delay_Dlg::Field CLevel_Delay_Dlg::MakeField(int nEditId, int nSpinId, NumKind nKind,
                                                     double dScale, double dOffset, int nLower,
                                                     int nUpper, const QRect& rcPair) {
   Field fd = lumora::panels::MakeNumField(this, nEditId, nSpinId, nKind, dScale, dOffset, QString(),
@@ -343,7 +349,7 @@ void CLevel_Delay_Dlg::BuildDelayArea() {
     fd.edit = new CNumEdit(this, lumora::panels::kDelayEditBase + k);
     fd.spin = new CNumSpin(this, lumora::panels::kDelaySpinBase + k);
     fd.spin->SetBuddy(fd.edit);
-    fd.edit->SetValueKind(g_nDelayUnit - 1, QString());
+    fd.edit->SetValueKind(DelayKind(g_nDelayUnit), QString());
     fd.spin->SetRange32(0, lumora::panels::kDelayStepMax);
     fd.spin->SetStepMode(2);
     fd.edit->setFont(g_fontArial12);
@@ -751,7 +757,7 @@ void CLevel_Delay_Dlg::SetDelayUnit(int nUnit) {
   g_nDelayUnit = nUnit;
   m_units[static_cast<std::size_t>(nUnit - 1)]->SetToggled(true);
   for (Field& fd : m_delays) {
-    fd.edit->SetValueKind(nUnit - 1, QString());
+    fd.edit->SetValueKind(DelayKind(nUnit), QString());
     fd.edit->SetValue(fd.spin->GetPos());
   }
   SelectOutput(-1);

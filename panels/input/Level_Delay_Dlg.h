@@ -16,6 +16,7 @@ class CBitmapSlider;
 class CBtnPng;
 class CKTV_Data;
 class CSLamp;
+enum class NumKind : int;
 
 class CLevel_Delay_Dlg : public QWidget, public LevelPage, public lumora::ModelEventSink {
   Q_OBJECT
@@ -72,8 +73,8 @@ class CLevel_Delay_Dlg : public QWidget, public LevelPage, public lumora::ModelE
 
   void BuildControls();
   void BuildDelayArea();
-  Field MakeField(int nEditId, int nSpinId, int nKind, double dScale, double dOffset, int nLower,
-                  int nUpper, const QRect& rcPair);
+  Field MakeField(int nEditId, int nSpinId, NumKind nKind, double dScale, double dOffset,
+                  int nLower, int nUpper, const QRect& rcPair);
   void BindDelayControls(int nOutput, int nRole);
   void ShowRoleColumns();
   void ShowVariantControls();

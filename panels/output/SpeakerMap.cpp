@@ -14,6 +14,7 @@
 #include "controls/SharedResources.h"
 #include "controls/Skin.h"
 #include "controls/VirtualKey.h"
+#include "controls/core/NumValue.h"
 #include "controls/core/SkinCatalog.h"
 #include "controls/dialogs/MessageBox.h"
 #include "model/DeviceImage.h"
@@ -182,8 +183,8 @@ void CSpeakerMap::BuildSubLevel(QWidget* pPage) {
   QWidget* pMasterSlider = m_page.PageControl(kMasterSlider);
   QWidget* pMasterEdit = m_page.PageControl(kMasterEdit);
   QWidget* pMasterSpin = m_page.PageControl(kMasterSpin);
-  m_sub = lumora::panels::MakeNumField(pPage, kSubEdit, kSubSpin, 23, 0.1, 60.0, QString(), 0,
-                                       kSubLevelNone);
+  m_sub = lumora::panels::MakeNumField(pPage, kSubEdit, kSubSpin, NumKind::kLevel, 0.1, 60.0,
+                                       QString(), 0, kSubLevelNone);
   m_sub.edit->setFont(g_fontArial14);
   m_sub.edit->setMaxLength(6);
   m_pSubSlider = new CBitmapSlider(pPage, kSubSlider);
