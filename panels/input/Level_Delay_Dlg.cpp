@@ -189,7 +189,9 @@ const CSkinTableRegistrar kLevelRegistrar(kLevelSkins);
 
 CLevel_Delay_Dlg::CLevel_Delay_Dlg(const lumora::PageServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_data(services.data) {
-  setFixedSize(kPageW, kPageH);
+  // The picture is 1248 x 652; the page fills the view's page area around it in its colour.
+  setMinimumSize(kPageW, kPageH);
+  resize(kPageW, kPageH);
   setFocusPolicy(Qt::ClickFocus);
   BuildControls();
   BuildDelayArea();
