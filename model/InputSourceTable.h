@@ -18,6 +18,12 @@ struct CInputSourceTable {
   void FillRowsVariant0();
   void FillRowsVariant1();
   void FillRowsVariant2();
+  // Row `input` of the variant's table into bEnable (an input without a row copies nothing);
+  // 1 when the current source may still be chosen, else the source falls back to OFF and 0.
+  int SelectSourceRow(int nInput, int nVariant);
+  void CopyRowVariant0(int nInput, bool (&dest)[kSources]) const;
+  void CopyRowVariant1(int nInput, bool (&dest)[kSources]) const;
+  void CopyRowVariant2(int nInput, bool (&dest)[kSources]) const;
 };
 
 // GUI thread.

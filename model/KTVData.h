@@ -37,7 +37,10 @@ class CKTV_Data {
   void StoreCrossovers();
 
   CMIC_InData* GetMicInput(int i) const { return m_MicRoute.GetAt(i); }
-  CMusic_InData* GetMusicInput(int i) const { return m_MusicRoute.GetAt(i); }
+  // Null outside inputs 0..5: input 6 (off) comes from the device and from files.
+  CMusic_InData* GetMusicInput(int i) const {
+    return i >= 0 && i < m_MusicRoute.GetSize() ? m_MusicRoute.GetAt(i) : nullptr;
+  }
   CKTV_OutData* GetOutput(int i) const { return m_OutRoute.GetAt(i); }
   CEffect_Data* GetEffect() { return &m_Effect; }
 

@@ -40,8 +40,8 @@ enum class ModelEvent {
   // The device's network address was read, or its factory-defaults key may be used (nValue).
   kNetworkAddress,
   kNetDefaultsEnabled,
-  // A page changed the active source (nIndex: the source active before, nValue: the
-  // source-switched flag before): the other source page re-toggles and re-skins its buttons.
+  // A page began an input or variant change (nIndex: the input before it, nValue: the system
+  // flag then): the other input-choosing page moves its highlight.
   kSourceChanged,
 };
 

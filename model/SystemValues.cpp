@@ -19,14 +19,14 @@ std::uint8_t& ByteOf(SystemValue value) {
       return g_DevSys.system_data[DeviceSystemBlock::kMasterVolume];
     case SystemValue::kMasterOn:
       return g_DevSys.system_data[DeviceSystemBlock::kMasterOn];
-    case SystemValue::kSourceSwitched:
-      return g_DevSys.system_data[DeviceSystemBlock::kSourceSwitched];
     case SystemValue::kMasterLevel:
       return g_DevSys.system_extra[0];
     case SystemValue::kBootSource:
       return g_DevSys.system_extra[1];
     case SystemValue::kSoundField:
       return g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton];
+    case SystemValue::kSystemFlag:
+      return g_DevSys.system_data[DeviceSystemBlock::kSourceSwitched];
     case SystemValue::kEqBandMode:
       break;
   }
@@ -52,7 +52,7 @@ std::span<const int> ItemsOf(SystemValue value) {
       return kSoundItems;
     case SystemValue::kActiveSource:
       return kActiveSourceItems;
-    case SystemValue::kSourceSwitched:
+    case SystemValue::kSystemFlag:
       return kSystemDataItems;
     case SystemValue::kEqBandMode:
     case SystemValue::kSystemMaster:

@@ -12,13 +12,13 @@ enum class SystemValue {
   kBootSource,   // system_extra byte 1 (the source the device starts with); item 8
   kSoundField,   // sound_delay_field's button byte 0..3; item 64
   kEqBandMode,   // system_data byte 7 (0: 31 bands, 1: 10); goes out with the full send after it
+  kSystemFlag,   // system_data byte 4, the device's switched flag that locks the input EQ; item 5
   // The level page's: the active source alone (pc_source_set byte 0; item 2), the system master
   // 0..66 (system_data byte 0) and its on byte (6), which go out through the master's dirty mark
-  // (no items), and the source-switched flag (system_data byte 4; item 5).
+  // (no items).
   kActiveSource,
   kSystemMaster,
   kMasterOn,
-  kSourceSwitched,
 };
 
 // The system items that carry a value, in the order they are queued.

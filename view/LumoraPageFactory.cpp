@@ -1,5 +1,6 @@
 #include "view/LumoraPageFactory.h"
 
+#include "panels/input/InPutDlg.h"
 #include "panels/input/Level_Delay_Dlg.h"
 #include "view/standins/StandInPages.h"
 
@@ -13,7 +14,7 @@ OutputPage* CLumoraPageFactory::CreateOutputPage(const lumora::PageServices& ser
 
 InputPage* CLumoraPageFactory::CreateInputPage(const lumora::PageServices& services,
                                                QWidget* pParent) {
-  return new CStandInInputPage(services, pParent);
+  return new CInPutDlg(services, pParent);
 }
 
 LevelPage* CLumoraPageFactory::CreateLevelPage(const lumora::PageServices& services,

@@ -666,6 +666,11 @@ void CLumoraView::SelectInputType(int nType, bool bSend) {
   const int nEntry = EntryOfType(nType);
   if (nEntry >= 0) m_btnInputType->SetCurSel(nEntry);
   if (bSend) m_pLink->SetSystemValue(SystemValue::kInputType, nType);
+  // The input page edits g_nCurInput: it never disagrees with the source byte the device has.
+  if (g_nCurInput != nType) {
+    g_nCurInput = nType;
+    m_events.Dispatch({lumora::ModelEvent::kInputType, -1, nType});
+  }
   m_OutputDlg->ShowMasterVolume();
 }
 
@@ -870,15 +875,17 @@ void CLumoraView::OnViewMessage(unsigned nMessage, std::uintptr_t wParam, std::i
     case WM_DATA_ERROR:
       OnDataError();
       return;
-    case WM_SOURCE_CHANGED:
-      OnModelNotice({lumora::ModelEvent::kSourceChanged, static_cast<int>(lParam),
-                     static_cast<int>(wParam), nullptr});
-      return;
     case WM_STARTUP_CONNECT:
       m_pLink->StartupConnect();
       return;
     case WM_PRESET_NAME:
       OnPresetNameCustom();
+      return;
+    case WM_SOURCE_CHANGED:
+      // The other input-choosing page follows; the input-type list shows the new input.
+      m_events.Dispatch(
+          {lumora::ModelEvent::kSourceChanged, static_cast<int>(lParam), static_cast<int>(wParam)});
+      SelectInputType(CurrentInputType(), false);
       return;
     default:
       // Everything else is the link's (and the model's preset-name notice).

@@ -634,7 +634,7 @@ void CLevel_Delay_Dlg::OnSourceLevel(int i, int v, bool bFromSlider) {
 }
 
 void CLevel_Delay_Dlg::SkinSourceButtons() {
-  const bool bFlag = lumora::model::ReadSystemValue(SystemValue::kSourceSwitched) != 0;
+  const bool bFlag = lumora::model::ReadSystemValue(SystemValue::kSystemFlag) != 0;
   for (int i = 0; i < 6; ++i) {
     const int b = Chinese() ? 4850 + i : 4810 + i;
     const int t = bFlag ? b + 30 : b + 20;
@@ -648,11 +648,11 @@ void CLevel_Delay_Dlg::ToggleSourceButtons() {
 }
 
 void CLevel_Delay_Dlg::SelectSource(int nSource) {
-  const int nFlag = lumora::model::ReadSystemValue(SystemValue::kSourceSwitched);
+  const int nFlag = lumora::model::ReadSystemValue(SystemValue::kSystemFlag);
   m_services.host.PostViewMessage(WM_SOURCE_CHANGED, static_cast<std::uintptr_t>(nFlag),
                                   g_nCurInput);
   if (nFlag != 0) {
-    m_services.senders.SetSystemValue(SystemValue::kSourceSwitched, 0);
+    m_services.senders.SetSystemValue(SystemValue::kSystemFlag, 0);
     SkinSourceButtons();
   }
   if (nSource != g_nCurInput) {
@@ -665,7 +665,7 @@ void CLevel_Delay_Dlg::SelectSource(int nSource) {
 }
 
 void CLevel_Delay_Dlg::OnSourceChanged(int nFlag, int nSource) {
-  if (nFlag != lumora::model::ReadSystemValue(SystemValue::kSourceSwitched)) SkinSourceButtons();
+  if (nFlag != lumora::model::ReadSystemValue(SystemValue::kSystemFlag)) SkinSourceButtons();
   if (nSource != g_nCurInput) ToggleSourceButtons();
 }
 
