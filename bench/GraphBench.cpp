@@ -1,6 +1,7 @@
 // The output page's response graph, offscreen, all eight curves shown: one drag step of a band
 // handle from the mouse event to the graph painted, beside a repaint of the whole picture, and
-// the whole output page reloaded and painted after a preset load.
+// the whole output page reloaded and painted after a preset load, and the same drag step on the
+// whole page with a linked pair.
 // Compare the two medians of one run; absolute times vary with the machine's load.
 #include <benchmark/benchmark.h>
 
@@ -145,5 +146,43 @@ void BM_OutputPageRefresh(benchmark::State& state) {
   SetPercentiles(state, us);
 }
 BENCHMARK(BM_OutputPageRefresh)->Unit(benchmark::kMicrosecond);
+
+// The graph drag of BM_GraphDragStep on the whole output page, outputs 1 and 2 linked: from the
+// mouse event, through the graph's notice (its tick run at once), until the graph, the band's
+// edit and fader and the partner's band are updated and painted. Compare with BM_GraphDragStep.
+void BM_OutputPageDragStep(benchmark::State& state) {
+  GraphRig rig;
+  g_nCurOut = 0;
+  g_nLinkGroup[1] = g_nLinkGroup[0];
+  COutputDlg page(rig.svc.Services());
+  page.show();
+  rig.Paint();
+  auto* graph = qobject_cast<CCFStatic*>(page.Control(4000));
+  const QPoint start = rig.HandleOf(12);
+  Move(graph, start, Qt::NoButton);
+  Button(graph, QEvent::MouseButtonPress, start);
+  rig.Paint();
+  const CFilter& partner = *rig.data.GetOutput(1)->GetBand(12);
+  const CFilter& band = *rig.data.GetOutput(0)->GetBand(12);
+  std::vector<double> us;
+  int step = 0;
+  for (auto _ : state) {
+    ++step;
+    const QPoint pt(start.x() + (step % 7) * 3, 30 + (step % 2) * 100);
+    const auto t0 = Clock::now();
+    Move(graph, pt, Qt::LeftButton);
+    graph->OnTimer();
+    rig.Paint();
+    const auto t1 = Clock::now();
+    if (partner.GetGainCode() != band.GetGainCode()) {
+      state.SkipWithError("the partner did not follow the drag step");
+      break;
+    }
+    us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+  }
+  Button(graph, QEvent::MouseButtonRelease, start);
+  SetPercentiles(state, us);
+}
+BENCHMARK(BM_OutputPageDragStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

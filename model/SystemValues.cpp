@@ -17,14 +17,22 @@ std::uint8_t& ByteOf(SystemValue value) {
       return g_DevSys.pc_source_set[0];
     case SystemValue::kSystemMaster:
       return g_DevSys.system_data[DeviceSystemBlock::kMasterVolume];
-    case SystemValue::kMasterOn:
-      return g_DevSys.system_data[DeviceSystemBlock::kMasterOn];
     case SystemValue::kMasterLevel:
       return g_DevSys.system_extra[0];
     case SystemValue::kBootSource:
       return g_DevSys.system_extra[1];
     case SystemValue::kSoundField:
       return g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton];
+    case SystemValue::kMasterOn:
+      return g_DevSys.system_data[DeviceSystemBlock::kMasterOn];
+    case SystemValue::kVolumeHiLevel:
+      return g_DevSys.pc_source_set[2 + 1];
+    case SystemValue::kVolumePhone:
+      return g_DevSys.pc_source_set[2 + 2];
+    case SystemValue::kVolumeAux1:
+      return g_DevSys.pc_source_set[2 + 3];
+    case SystemValue::kVolumeAux3:
+      return g_DevSys.pc_source_set[2 + 5];
     case SystemValue::kSystemFlag:
       return g_DevSys.system_data[DeviceSystemBlock::kSourceSwitched];
     case SystemValue::kEqBandMode:
@@ -36,7 +44,7 @@ std::uint8_t& ByteOf(SystemValue value) {
 constexpr std::array kSourceItems{kItemSourceSet, kItemExtra};
 constexpr std::array kExtraItems{kItemExtra};
 constexpr std::array kSoundItems{kItemSoundDelay};
-constexpr std::array kActiveSourceItems{kItemSourceSet};
+constexpr std::array kSourceSetItems{kItemSourceSet};
 constexpr std::array kSystemDataItems{kItemSystemData};
 
 }  // namespace
@@ -51,15 +59,34 @@ std::span<const int> ItemsOf(SystemValue value) {
     case SystemValue::kSoundField:
       return kSoundItems;
     case SystemValue::kActiveSource:
-      return kActiveSourceItems;
+    case SystemValue::kVolumeHiLevel:
+    case SystemValue::kVolumePhone:
+    case SystemValue::kVolumeAux1:
+    case SystemValue::kVolumeAux3:
+      return kSourceSetItems;
     case SystemValue::kSystemFlag:
       return kSystemDataItems;
+    case SystemValue::kMasterOn:
     case SystemValue::kEqBandMode:
     case SystemValue::kSystemMaster:
-    case SystemValue::kMasterOn:
       break;
   }
   return {};
+}
+
+std::optional<SystemValue> SourceVolumeValue(int nSourceType) {
+  switch (nSourceType) {
+    case 1:
+      return SystemValue::kVolumeHiLevel;
+    case 2:
+      return SystemValue::kVolumePhone;
+    case 3:
+      return SystemValue::kVolumeAux1;
+    case 5:
+      return SystemValue::kVolumeAux3;
+    default:
+      return std::nullopt;
+  }
 }
 
 bool QueuesUnchanged(SystemValue value) { return value == SystemValue::kInputType; }

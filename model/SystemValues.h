@@ -2,6 +2,7 @@
 // The single system settings the view edits one at a time. Each is written here under the send
 // lock, so the worker never reads half an edit, and each knows the items that carry it to the
 // device; the senders queue exactly those (DeviceSenders::SetSystemValue).
+#include <optional>
 #include <span>
 
 namespace lumora::model {
@@ -12,14 +13,21 @@ enum class SystemValue {
   kBootSource,   // system_extra byte 1 (the source the device starts with); item 8
   kSoundField,   // sound_delay_field's button byte 0..3; item 64
   kEqBandMode,   // system_data byte 7 (0: 31 bands, 1: 10); goes out with the full send after it
-  kSystemFlag,   // system_data byte 4, the device's switched flag that locks the input EQ; item 5
-  // The level page's: the active source alone (pc_source_set byte 0; item 2), the system master
-  // 0..66 (system_data byte 0) and its on byte (6), which go out through the master's dirty mark
-  // (no items).
+  kMasterOn,     // system_data byte 6 (1 sound on, 0 muted); item 5, marked by SetMasterDirty
+  // The master volume of source types 1, 2, 3 and 5: pc_source_set byte 2 + type; item 2.
+  kVolumeHiLevel,
+  kVolumePhone,
+  kVolumeAux1,
+  kVolumeAux3,
+  kSystemFlag,  // system_data byte 4, the device's switched flag that locks the input EQ; item 5
+  // The level page's: the active source alone (pc_source_set byte 0; item 2) and the system
+  // master 0..66 (system_data byte 0), which goes out through the master's dirty mark.
   kActiveSource,
   kSystemMaster,
-  kMasterOn,
 };
+
+// The master-volume value of a source type; none for the types that store no volume (0, 4, 6).
+std::optional<SystemValue> SourceVolumeValue(int nSourceType);
 
 // The system items that carry a value, in the order they are queued.
 std::span<const int> ItemsOf(SystemValue value);

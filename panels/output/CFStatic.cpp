@@ -516,6 +516,11 @@ void CCFStatic::PaintBase(QImage& img) const {
   }
 }
 
+bool CCFStatic::IsLinkedPartner(int n) const {
+  return m_nDrawMode == kOutput && m_nSelOutput >= 0 && m_nSelOutput < 8 &&
+         g_nLinkGroup[n] == g_nLinkGroup[m_nSelOutput];
+}
+
 bool CCFStatic::OverlayStale() {
   OverlayKey k;
   k.nMode = m_nDrawMode;
@@ -527,7 +532,9 @@ bool CCFStatic::OverlayStale() {
   if (k.bOthers) {
     k.curves.reserve(8 * kGraphPoints);
     for (int n = 0; n < 8; ++n) {
-      k.bShown[static_cast<std::size_t>(n)] = n != m_nSelOutput && g_bShowCurve[n];
+      // The linked outputs' curves move with every drag of this one: they are drawn live.
+      k.bShown[static_cast<std::size_t>(n)] =
+          n != m_nSelOutput && g_bShowCurve[n] && !IsLinkedPartner(n);
       if (!k.bShown[static_cast<std::size_t>(n)]) continue;
       // The model recomputes a curve when it is drawn; what comes out decides whether the
       // cached picture still shows it.
@@ -608,9 +615,19 @@ void CCFStatic::PaintPlot(QPainter& p) {
 
   p.setClipRect(plot);
   p.setRenderHint(QPainter::Antialiasing, true);
+  QPointF q[kGraphPoints];
+  if (pOut && m_overlayKey.bOthers) {
+    p.setPen(QPen(FromRgb(g_clrGraphGrid), kOtherPen));
+    for (int n = 0; n < 8; ++n) {
+      if (n == m_nSelOutput || !g_bShowCurve[n] || !IsLinkedPartner(n)) continue;
+      CKTV_OutData* o = m_pData->GetOutput(n);
+      o->UpdateCurve();
+      for (int i = 0; i < kGraphPoints; ++i) q[i] = QPointF(o->m_ptfCurve[i].x, o->m_ptfCurve[i].y);
+      p.drawPolyline(q, kGraphPoints);
+    }
+  }
   p.setPen(QPen(FromRgb(g_clrGraphCurve), kCurrentPen));
   p.setBrush(Qt::NoBrush);
-  QPointF q[kGraphPoints];
   if (pOut) {
     pOut->UpdateCurve();
     for (int i = 0; i < kGraphPoints; ++i)

@@ -123,6 +123,8 @@ class CCFStatic : public QWidget, public lumora::ModelEventSink {
   void PaintBase(QImage& img) const;
   void PaintOverlay(QImage& img);
   bool OverlayStale();
+  // Output n is in the shown output's link group (its curve follows the shown one's edits).
+  bool IsLinkedPartner(int n) const;
   void PaintPlot(QPainter& p);
   void PaintLabels(QPainter& p);
   CKTV_OutData* SelectedOutputObject() const;

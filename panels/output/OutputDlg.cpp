@@ -23,6 +23,9 @@
 #include "model/OutData.h"
 #include "model/OutputLinks.h"
 #include "panels/output/CFStatic.h"
+#include "panels/output/CrossoverEditor.h"
+#include "panels/output/EqEditor.h"
+#include "panels/output/MasterControls.h"
 #include "panels/output/OutputLayout.h"
 
 using lumora::panels::BandRect;
@@ -79,6 +82,10 @@ COutputDlg::COutputDlg(const lumora::PageServices& services, QWidget* parent)
   m_pGraph->AttachModel(CCFStatic::kOutput);
   m_pGraph->SelectOutput(0);
   m_pGraph->SetDrawMode(CCFStatic::kOutput);
+  m_pCrossover = new CCrossoverEditor(*this, m_services);
+  m_pEq = new CEqEditor(*this, m_services, *m_pCrossover);
+  m_pCrossover->SetPassBandChanged([this] { m_pEq->UpdateSliderPassBand(); });
+  m_pMaster = new CMasterControls(*this, m_services);
   SetPanelLanguage();
   SelectOutputChannel();
 }
@@ -389,6 +396,8 @@ void COutputDlg::SelectOutputChannel() {
   ClearBandFocus();
   m_pPhase->SetToggled(Current().GetPolarity() != 0);
   m_pGraph->SelectOutput(g_nCurOut);
+  if (m_pEq) m_pEq->AfterReload();
+  if (m_pMaster) m_pMaster->AfterReload();
   m_bReloading = false;
   // Data that had to be clamped is told once, after the whole page shows the output.
   if (m_bClamped) m_services.host.PostViewMessage(WM_DATA_ERROR, 0, 0);
@@ -417,12 +426,15 @@ void COutputDlg::SetPanelLanguage() {
   m_pPhase->SetBitmaps(g_bChineseUi ? 4360 : 4350, g_bChineseUi ? 4361 : 4351,
                        g_bChineseUi ? 4362 : 4352, g_bChineseUi ? 4363 : 4353,
                        g_bChineseUi ? 4364 : 4354, g_bChineseUi ? 4365 : 4355);
+  if (m_pMaster) m_pMaster->SetLanguage();
   update();
 }
 
 void COutputDlg::EnsureEditFocus() { m_pMap->EnsureEditFocus(); }
 
-void COutputDlg::ShowMasterVolume() {}
+void COutputDlg::ShowMasterVolume() {
+  if (m_pMaster) m_pMaster->ShowMasterVolume();
+}
 
 void COutputDlg::SetEncryptedView(bool bLocked) {
   const bool bShow = !bLocked;
@@ -437,6 +449,7 @@ void COutputDlg::SetEncryptedView(bool bLocked) {
   // The bands follow the lock in the reload's own layout.
   LayoutBands(lumora::panels::BandCount(g_nCurOut, TenBandMode()));
   RefreshShelfShapes(lumora::panels::BandCount(g_nCurOut, TenBandMode()));
+  if (m_pEq) m_pEq->AfterReload();
   update();
 }
 
@@ -480,7 +493,6 @@ void COutputDlg::OnModelEvent(const lumora::ModelNotice& notice) {
       m_pMap->RefreshSpeakerPositions();
       break;
     case lumora::ModelEvent::kRolesChanged:
-    case lumora::ModelEvent::kSystemUpdated:
       m_pMap->RefreshSpeakerPositions();
       break;
     case lumora::ModelEvent::kMapLock:
@@ -490,12 +502,21 @@ void COutputDlg::OnModelEvent(const lumora::ModelNotice& notice) {
     case lumora::ModelEvent::kLanguage:
       SetPanelLanguage();
       break;
+    case lumora::ModelEvent::kSystemUpdated:
+      m_pMap->RefreshSpeakerPositions();
+      ShowMasterVolume();
+      break;
+    case lumora::ModelEvent::kMasterVolume:
+    case lumora::ModelEvent::kInputType:
+      ShowMasterVolume();
+      break;
     default:
       break;
   }
 }
 
 void COutputDlg::HighlightBandLabel(int nBand, bool bOn) {
+  if (bOn && nBand == m_nLabelLit) return;
   if (m_nLabelLit >= 0)
     m_bands[static_cast<std::size_t>(m_nLabelLit)].label->SetTextColor(kLabelColour);
   m_nLabelLit = -1;
@@ -506,12 +527,16 @@ void COutputDlg::HighlightBandLabel(int nBand, bool bOn) {
 }
 
 void COutputDlg::HighlightBandEdit(int nBand, int nWhich, bool bOn) {
+  CNumEdit* pTarget = nullptr;
+  if (bOn && nBand >= 0 && nBand < lumora::panels::kOutputBands) {
+    Band& b = m_bands[static_cast<std::size_t>(nBand)];
+    pTarget = nWhich == 0 ? b.freq.edit : nWhich == 1 ? b.q.edit : b.gain.edit;
+  }
+  // A drag highlights the same edit at every notice: no repaint when nothing changes.
+  if (pTarget == m_pEditLit && (!pTarget || pTarget->IsHighlighted())) return;
   if (m_pEditLit) m_pEditLit->SetHighlight(false);
-  m_pEditLit = nullptr;
-  if (!bOn || nBand < 0 || nBand >= lumora::panels::kOutputBands) return;
-  Band& b = m_bands[static_cast<std::size_t>(nBand)];
-  m_pEditLit = nWhich == 0 ? b.freq.edit : nWhich == 1 ? b.q.edit : b.gain.edit;
-  m_pEditLit->SetHighlight(true);
+  m_pEditLit = pTarget;
+  if (m_pEditLit) m_pEditLit->SetHighlight(true);
 }
 
 void COutputDlg::ClearBandFocus() {

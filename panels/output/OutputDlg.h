@@ -12,6 +12,9 @@
 #include "panels/output/SpeakerMap.h"
 
 class CBitButton;
+class CCrossoverEditor;
+class CEqEditor;
+class CMasterControls;
 class CBitmapSlider;
 class CCFStatic;
 class CComBoxBtn;
@@ -73,6 +76,12 @@ class COutputDlg : public QWidget,
   // The control with a template id, for the tests and the screenshots.
   QWidget* Control(int nId) const;
   int ReloadCount() const { return m_nReloads; }
+  // A spin clamped a value: the view's data-error notice, once after a reload.
+  void OnSpinClamped();
+  // The editors bound to the page's controls (children of the page).
+  CCrossoverEditor* CrossoverEditor() const { return m_pCrossover; }
+  CEqEditor* EqEditor() const { return m_pEq; }
+  CMasterControls* MasterControls() const { return m_pMaster; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -99,7 +108,6 @@ class COutputDlg : public QWidget,
   CKTV_OutData& Current() const;
   bool TenBandMode() const;
   bool Locked() const;
-  void OnSpinClamped();
   // Every band of every output but nKeep (-1: all) lets go of its fader.
   void DetachFaders(int nKeep);
 
@@ -132,4 +140,7 @@ class COutputDlg : public QWidget,
   bool m_bReloading = false;
   bool m_bClamped = false;
   int m_nReloads = 0;
+  CCrossoverEditor* m_pCrossover = nullptr;
+  CEqEditor* m_pEq = nullptr;
+  CMasterControls* m_pMaster = nullptr;
 };

@@ -36,6 +36,10 @@ constexpr LayoutItem kItems[] = {
     {2683, ItemKind::kButton, {4, 344, 22, 18}, nullptr, nullptr},
     {2684, ItemKind::kButton, {29, 344, 22, 18}, nullptr, nullptr},
     {2685, ItemKind::kButton, {54, 344, 22, 18}, nullptr, nullptr},
+    // The phase label (5084 normal, 5085 inverted in the same place) and the subwoofer toggle;
+    // the subwoofer fader and edit share the master's places.
+    {5084, ItemKind::kCaption, {4, 366, 72, 16}, nullptr, nullptr},
+    {2836, ItemKind::kButton, {4, 416, 72, 20}, nullptr, nullptr},
     // Row captions left of the band block.
     {0, ItemKind::kCaption, {kCaptionX, kFreqY, kCaptionW, kRowH}, "Freq", "频率"},
     {0, ItemKind::kCaption, {kCaptionX, kQY, kCaptionW, kRowH}, "Q", "Q值"},

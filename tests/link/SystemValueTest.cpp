@@ -37,6 +37,8 @@ TEST(SystemValueTest, WritesTheByteAndQueuesItsItems) {
       {"same sound field", SystemValue::kSoundField, 3, 3, false, {}},
       {"boot source", SystemValue::kBootSource, 1, 5, true, {"Send(8,0)"}},
       {"eq mode goes with the full send", SystemValue::kEqBandMode, 0, 1, true, {}},
+      {"source master volume", SystemValue::kVolumeAux1, 20, 41, true, {"Send(2,0)"}},
+      {"master on is marked by the caller", SystemValue::kMasterOn, 0, 1, true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,6 +67,20 @@ TEST(SystemValueTest, EachValueHasItsOwnByte) {
   int nNonZero = 0;
   for (std::size_t i = 0; i < DeviceSystemBlock::kSize; ++i) nNonZero += g_DevSys.data()[i] != 0;
   EXPECT_EQ(nNonZero, 4);
+}
+
+// The master volume of source types 1, 2, 3 and 5 lies at byte 2 + type of the source settings;
+// the other types keep none.
+TEST(SystemValueTest, SourceVolumesAtTheirBytes) {
+  for (int t = 0; t <= 6; ++t) {
+    SCOPED_TRACE(t);
+    g_DevSys = {};
+    const auto value = lumora::model::SourceVolumeValue(t);
+    ASSERT_EQ(value.has_value(), t == 1 || t == 2 || t == 3 || t == 5);
+    if (!value) continue;
+    lumora::model::WriteSystemValue(*value, 50 + t);
+    EXPECT_EQ(g_DevSys.pc_source_set[2 + static_cast<std::size_t>(t)], 50 + t);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,505 @@
+#include "panels/output/EqEditor.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
+#include "controls/ComBoxBtn.h"
+#include "controls/ControlIds.h"
+#include "controls/NumEdit.h"
+#include "controls/NumSpin.h"
+#include "controls/SharedResources.h"
+#include "controls/XPButton.h"
+#include "controls/dialogs/MessageBox.h"
+#include "link/SystemItems.h"
+#include "model/DeviceImage.h"
+#include "model/Filter.h"
+#include "model/Globals.h"
+#include "model/KTVData.h"
+#include "model/OutData.h"
+#include "model/OutputLinks.h"
+#include "panels/output/CFStatic.h"
+#include "panels/output/CrossoverEditor.h"
+#include "panels/output/LinkGroupEdits.h"
+#include "panels/output/OutputLayout.h"
+#include "panels/output/PageControls.h"
+#include "platform/qt/PostedMessage.h"
+
+using lumora::panels::BandRect;
+using lumora::panels::BandRow;
+using lumora::panels::BandSpinRect;
+using lumora::panels::ForEachLinkedOutput;
+using lumora::panels::PageControl;
+
+namespace {
+
+constexpr int kBands = lumora::panels::kOutputBands;
+constexpr int kZeroGain = 200;
+constexpr int kHighPassBand = 31, kLowPassBand = 32;
+// Graph to page, posted, with no sender in the program: focus a band.
+constexpr unsigned WM_GRAPH_SELECT_BAND = 0x0400 + 102;
+// Fader tracks and thumbs of the two layouts.
+constexpr unsigned kTrackPeq = 610, kTrackGeq = 614, kTrackGeqFirst = 616;
+constexpr unsigned kThumb = 611, kThumbActive = 613, kThumbOutside = 612;
+enum Shape { kPeak = 0, kLowShelf = 1, kHighShelf = 2 };
+
+// A drag notices the band many times a second: controls that already show the value are left
+// alone, as each change repaints at once.
+void ShowPos(CNumSpin* spin, int nValue) {
+  if (spin->GetPos() != nValue) spin->SetPos(nValue);
+}
+void ShowFader(CBitmapSlider* fader, int nValue) {
+  if (fader->GetValue() != nValue) fader->SetValue(nValue);
+}
+void ShowChecked(CXPButton* button, bool bOn) {
+  if (button->IsChecked() != bOn) button->SetChecked(bOn);
+}
+
+int ShownBands() {
+  return lumora::panels::BandCount(g_nCurOut, g_DevSys.system_data[lumora::link::kEqModeByte] != 0);
+}
+
+// The graphic-EQ picture: each shown band's frequency under its fader, which in this layout
+// stands where the frequency edits were.
+class CGeqScale : public QWidget {
+ public:
+  CGeqScale(QWidget* parent, const CKTV_Data& data) : QWidget(parent), m_data(data) {
+    lumora::controls::SetControlId(*this, 5311);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const CKTV_OutData* out = m_data.GetOutput(g_nCurOut);
+    if (!out) return;
+    QPainter p(this);
+    p.setPen(QColor(200, 200, 206));
+    p.setFont(g_fontArial12);
+    const int nShown = ShownBands();
+    for (int i = 0; i < nShown; ++i) {
+      const CFilter* f = out->GetBand(i);
+      if (!f) continue;
+      const int nHz = f->GetFreq();
+      const QString s = nHz < 1000 ? QString::number(nHz)
+                                   : QString::number(nHz / 1000.0, 'g', 3) + QLatin1Char('k');
+      const QRect rc = BandRect(BandRow::kFader, i)
+                           .translated(lumora::panels::BandOffset(i, nShown), 0)
+                           .translated(-pos());
+      p.drawText(QRect(rc.left() - 4, 0, rc.width() + 8, height()), Qt::AlignCenter, s);
+    }
+  }
+
+ private:
+  const CKTV_Data& m_data;
+};
+
+}  // namespace
+
+CEqEditor::CEqEditor(COutputDlg& page, const lumora::PageServices& services,
+                     CCrossoverEditor& crossover)
+    : QObject(&page), m_page(page), m_services(services), m_crossover(crossover) {
+  for (int i = 0; i < kBands; ++i) {
+    Band& b = m_bands[static_cast<std::size_t>(i)];
+    b = {PageControl<CNumEdit>(page, 5200 + i),      PageControl<CNumSpin>(page, 5240 + i),
+         PageControl<CNumEdit>(page, 4500 + i),      PageControl<CNumSpin>(page, 4540 + i),
+         PageControl<CNumEdit>(page, 5000 + i),      PageControl<CNumSpin>(page, 5040 + i),
+         PageControl<CBitmapSlider>(page, 5100 + i), PageControl<CXPButton>(page, 5320 + i)};
+    auto freq = [this, i](int) { OnBandFrequency(i); };
+    auto bw = [this, i](int) { OnBandBandwidth(i); };
+    auto gain = [this, i](int) { OnBandGain(i); };
+    connect(b.freqEdit, &CNumEdit::command, this, freq);
+    connect(b.freqSpin, &CNumSpin::command, this, freq);
+    connect(b.qEdit, &CNumEdit::command, this, bw);
+    connect(b.qSpin, &CNumSpin::command, this, bw);
+    connect(b.gainEdit, &CNumEdit::command, this, gain);
+    connect(b.gainSpin, &CNumSpin::command, this, gain);
+    connect(b.fader, &CBitmapSlider::sliderMoving, this,
+            [this, i](int, int) { OnBandGainSlider(i, false); });
+    connect(b.fader, &CBitmapSlider::sliderMoved, this,
+            [this, i](int, int) { OnBandGainSlider(i, true); });
+    connect(b.bypass, &CXPButton::command, this, [this, i](int) { OnBandBypass(i); });
+  }
+  m_pAllBypass = PageControl<CXPButton>(page, 1976);
+  m_pGeq = PageControl<CXPButton>(page, 5686);
+  m_pReset = PageControl<CXPButton>(page, 5687);
+  connect(m_pAllBypass, &CXPButton::command, this, [this](int) { OnAllBypass(); });
+  connect(m_pGeq, &CXPButton::command, this, [this](int) { OnEqModeSwitch(); });
+  connect(m_pReset, &CXPButton::command, this, [this](int) { OnEqReset(); });
+
+  m_pFirstShelf = PageControl<CBitButton>(page, 2818);
+  m_pFirstPeak = PageControl<CBitButton>(page, 2820);
+  m_pLastPeak = PageControl<CBitButton>(page, 2821);
+  m_pLastShelf = PageControl<CBitButton>(page, 2822);
+  connect(m_pFirstPeak, &CBitButton::command, this, [this](int) { OnBandShape(0, kPeak); });
+  connect(m_pFirstShelf, &CBitButton::command, this, [this](int) { OnBandShape(0, kLowShelf); });
+  connect(m_pLastPeak, &CBitButton::command, this,
+          [this](int) { OnBandShape(lumora::panels::LastShelfBand(g_nCurOut), kPeak); });
+  connect(m_pLastShelf, &CBitButton::command, this,
+          [this](int) { OnBandShape(lumora::panels::LastShelfBand(g_nCurOut), kHighShelf); });
+  m_pShelfFirst = PageControl<CComBoxBtn>(page, 2823);
+  m_pShelfBand8 = PageControl<CComBoxBtn>(page, 9578);
+  m_pShelfBand10 = PageControl<CComBoxBtn>(page, 2824);
+  connect(m_pShelfFirst, &CComBoxBtn::dropListSelect, this,
+          [this](unsigned, int n) { OnFirstShelfSlope(n); });
+  connect(m_pShelfBand8, &CComBoxBtn::dropListSelect, this,
+          [this](unsigned, int n) { OnBand8ShelfSlope(n); });
+  connect(m_pShelfBand10, &CComBoxBtn::dropListSelect, this,
+          [this](unsigned, int n) { OnLastShelfSlope(n); });
+
+  auto* scale = new CGeqScale(&page, services.data);
+  const QRect first = BandRect(BandRow::kFader, 0);
+  const QRect last = BandRect(BandRow::kFader, kBands - 1);
+  const int nTop = BandRect(BandRow::kQ, 0).top() + first.height();
+  scale->setGeometry(first.left(), nTop, last.right() - first.left() + 1,
+                     BandRect(BandRow::kBypass, 0).top() - nTop);
+  scale->hide();
+  m_pGeqPicture = scale;
+
+  m_pGraph = PageControl<CCFStatic>(page, 4000);
+  m_pGraph->SetNotifyWnd(this);
+  AfterReload();
+}
+
+CKTV_OutData& CEqEditor::Current() const { return *m_services.data.GetOutput(g_nCurOut); }
+
+CFilter* CEqEditor::BandOf(int i) const {
+  return i >= 0 && i < kBands ? Current().GetBand(i) : nullptr;
+}
+
+bool CEqEditor::event(QEvent* e) {
+  if (!lumora::platform::PostedMessage::IsPostedMessage(e)) return QObject::event(e);
+  const auto* m = static_cast<const lumora::platform::PostedMessage*>(e);
+  if (m->Message() == WM_GRAPH_BAND_CHANGED)
+    OnGraphBandChanged(static_cast<int>(m->WParam()), static_cast<int>(m->LParam()));
+  else if (m->Message() == WM_GRAPH_SELECT_BAND)
+    OnGraphSelectBand(static_cast<int>(m->WParam()));
+  return true;
+}
+
+void CEqEditor::UpdateAllBypassButton() {
+  ShowChecked(m_pAllBypass, Current().UpdateAllBypassed());
+}
+
+void CEqEditor::OnBandFrequency(int i) {
+  CFilter* f = BandOf(i);
+  if (!f) return;
+  const int nHz = m_bands[static_cast<std::size_t>(i)].freqSpin->GetPos();
+  if (nHz != f->GetFreq()) {
+    f->SetFreq(nHz, true);
+    ForEachLinkedOutput(m_services.data, g_nCurOut, [&](CKTV_OutData& o) {
+      if (CFilter* p = o.GetBand(i)) p->SetFreq(nHz, true);
+    });
+  }
+  m_page.RedrawGraph(i);
+  m_page.HighlightBandLabel(i, true);
+  m_page.HighlightBandEdit(i, 0, true);
+}
+
+void CEqEditor::OnBandBandwidth(int i) {
+  CFilter* f = BandOf(i);
+  if (!f) return;
+  const int nIndex = m_bands[static_cast<std::size_t>(i)].qSpin->GetPos();
+  if (nIndex != f->GetBandwidthIndex()) {
+    f->SetBandwidthIndex(nIndex);
+    ForEachLinkedOutput(m_services.data, g_nCurOut, [&](CKTV_OutData& o) {
+      if (CFilter* p = o.GetBand(i)) p->SetBandwidthIndex(nIndex);
+    });
+  }
+  m_page.RedrawGraph(i);
+  m_page.HighlightBandLabel(i, true);
+  m_page.HighlightBandEdit(i, 1, true);
+}
+
+void CEqEditor::ApplyGain(int i, int g) {
+  CFilter* f = BandOf(i);
+  if (!f) return;
+  if (g != f->GetGainCode()) {
+    f->SetGainIndex(g);
+    UpdateBandBypassLook(f->IsBypassed(), i);
+    ForEachLinkedOutput(m_services.data, g_nCurOut, [&](CKTV_OutData& o) {
+      if (CFilter* p = o.GetBand(i)) p->SetGainIndex(g);
+    });
+    UpdateAllBypassButton();
+  }
+  m_page.RedrawGraph(i);
+  m_page.HighlightBandLabel(i, true);
+  m_page.HighlightBandEdit(i, 2, true);
+}
+
+void CEqEditor::OnBandGain(int i) {
+  if (!BandOf(i)) return;
+  Band& b = m_bands[static_cast<std::size_t>(i)];
+  const int g = b.gainSpin->GetPos();
+  b.fader->SetValue(g);
+  ApplyGain(i, g);
+}
+
+void CEqEditor::OnBandGainSlider(int i, bool bMoved) {
+  if (!BandOf(i)) return;
+  Band& b = m_bands[static_cast<std::size_t>(i)];
+  const int g = b.fader->GetValue();
+  b.gainSpin->SetPos(g);
+  ApplyGain(i, g);
+  if (bMoved) b.gainEdit->setFocus();
+}
+
+void CEqEditor::UpdateBandBypassLook(bool bBypassed, int i) {
+  Band& b = m_bands[static_cast<std::size_t>(i)];
+  ShowChecked(b.bypass, bBypassed);
+  if (!bBypassed) return;
+  ShowPos(b.gainSpin, kZeroGain);
+  ShowFader(b.fader, kZeroGain);
+}
+
+void CEqEditor::OnBandBypass(int i) {
+  CFilter* f = BandOf(i);
+  if (!f) return;
+  Band& b = m_bands[static_cast<std::size_t>(i)];
+  f->SetBypass(!b.bypass->IsChecked());
+  const bool bBypassed = f->IsBypassed();
+  if (bBypassed) {
+    UpdateBandBypassLook(true, i);
+  } else {
+    b.gainSpin->SetPos(f->GetGainCode());
+    b.fader->SetValue(f->GetGainCode());
+    b.bypass->SetChecked(false);
+  }
+  ForEachLinkedOutput(m_services.data, g_nCurOut, [&](CKTV_OutData& o) {
+    if (CFilter* p = o.GetBand(i)) p->SetBypass(bBypassed);
+  });
+  UpdateAllBypassButton();
+  m_page.RedrawGraph(i);
+  m_page.HighlightBandLabel(i, true);
+  m_page.HighlightBandEdit(i, 2, true);
+  b.gainEdit->setFocus();
+}
+
+bool CEqEditor::Ask(const char* pszEn, const char* pszCn) {
+  const QString text = QString::fromUtf8(g_bChineseUi ? pszCn : pszEn);
+  const int nCaption = g_bChineseUi ? CMessageBox::kCaptionPromptCn : CMessageBox::kCaptionPromptEn;
+  return m_services.prompts.MessageBox(text, CMessageBox::kYesNo, nCaption) == CMessageBox::kIdYes;
+}
+
+void CEqEditor::OnAllBypass() {
+  m_page.ClearBandFocus();
+  m_pGraph->update();
+  CKTV_OutData& out = Current();
+  const bool bNew = !m_pAllBypass->IsChecked();
+  out.SetAllBandsBypass(bNew);
+  if (!bNew && out.UpdateAllBypassed()) {
+    // Every band is at 0.0 dB: there is nothing to restore.
+    out.SetAllBandsBypass(true);
+    m_pAllBypass->SetChecked(true);
+    return;
+  }
+  const bool b = out.UpdateAllBypassed();
+  if (!(b ? Ask(g_strAskBypassEqEn, g_strAskBypassEqCn)
+          : Ask(g_strAskRestoreEqEn, g_strAskRestoreEqCn))) {
+    out.SetAllBandsBypass(!b);
+    m_pAllBypass->SetChecked(!b);
+    return;
+  }
+  for (int i = 0; i < kBands; ++i) {
+    CFilter* f = out.GetBand(i);
+    if (!f) continue;
+    Band& band = m_bands[static_cast<std::size_t>(i)];
+    if (!b) {
+      band.gainSpin->SetPos(f->GetGainCode());
+      band.fader->SetValue(f->GetGainCode());
+    }
+    UpdateBandBypassLook(f->IsBypassed(), i);
+  }
+  const int nCur = g_nCurOut;
+  for (int n = 0; n < 8; ++n) {
+    if (n != nCur && g_nLinkGroup[n] != g_nLinkGroup[nCur]) continue;
+    if (n != nCur) m_services.data.GetOutput(n)->SetAllBandsBypass(b);
+    m_services.senders.SendOutputChannel(n);
+  }
+  m_pAllBypass->SetChecked(b);
+  m_pGraph->update();
+}
+
+void CEqEditor::OnBandShape(int nBand, int nShape) {
+  const int nLast = lumora::panels::LastShelfBand(g_nCurOut);
+  CFilter* f = BandOf(nBand);
+  if (!f || (nBand != 0 && nBand != nLast) || f->GetType() == nShape) return;
+  const int nOldHz = f->GetFreq();
+  f->SetEqType(nShape);
+  Band& b = m_bands[static_cast<std::size_t>(nBand)];
+  CComBoxBtn* list = nBand == 0 ? m_pShelfFirst : nBand == 7 ? m_pShelfBand8 : m_pShelfBand10;
+  const bool bShelf = nShape != kPeak;
+  (nBand == 0 ? m_pFirstShelf : m_pLastShelf)->SetToggled(bShelf);
+  (nBand == 0 ? m_pFirstPeak : m_pLastPeak)->SetToggled(!bShelf);
+  list->setVisible(bShelf);
+  b.qEdit->setVisible(!bShelf);
+  b.qSpin->setVisible(!bShelf);
+  if (bShelf) {
+    list->SetCurSel(f->GetSlope());
+    list->setFocus();
+    // A low shelf stops at 2000 Hz, a high shelf starts there.
+    if (nOldHz != f->GetFreq()) b.freqSpin->SetPos(f->GetFreq());
+  } else {
+    b.qSpin->SetPos(f->GetBandwidthIndex());
+  }
+  ForEachLinkedOutput(m_services.data, g_nCurOut, [&](CKTV_OutData& o) {
+    if (CFilter* p = o.GetBand(nBand)) p->SetEqType(nShape);
+  });
+  m_page.RedrawGraph(nBand);
+  m_page.HighlightBandLabel(nBand, true);
+  m_page.HighlightBandEdit(-1, 0, false);
+}
+
+void CEqEditor::ShelfSlope(int nBand, int nSel) {
+  CFilter* f = BandOf(nBand);
+  if (!f || nSel < 0 || nSel > 1) return;
+  if (nSel != f->GetSlope()) {
+    f->SetSlope(nSel, true);
+    ForEachLinkedOutput(m_services.data, g_nCurOut, [&](CKTV_OutData& o) {
+      if (CFilter* p = o.GetBand(nBand)) p->SetSlope(nSel, true);
+    });
+  }
+  m_page.RedrawGraph(nBand);
+  m_page.HighlightBandLabel(nBand, true);
+  m_page.HighlightBandEdit(-1, 0, false);
+}
+
+void CEqEditor::OnFirstShelfSlope(int nSel) { ShelfSlope(0, nSel); }
+void CEqEditor::OnBand8ShelfSlope(int nSel) { ShelfSlope(7, nSel); }
+void CEqEditor::OnLastShelfSlope(int nSel) { ShelfSlope(9, nSel); }
+
+void CEqEditor::OnGraphBandChanged(int nBand, int nChannelCode) {
+  // The notice names the output it was dragged on: after a quick switch of outputs that is no
+  // longer the shown one, and its link group must still hear the end of the drag.
+  const int nOutput = nChannelCode - CCFStatic::kOutputCode;
+  if (nOutput < 0 || nOutput >= 8) return;
+  OnGraphBandEdited(nBand, nOutput);
+}
+
+void CEqEditor::OnGraphBandEdited(int nBand, int nOutput) {
+  CKTV_OutData* out = m_services.data.GetOutput(nOutput);
+  if (!out) return;
+  const bool bReleased = m_pGraph->m_bReleased;
+  if (nBand == kHighPassBand || nBand == kLowPassBand) {
+    m_crossover.OnGraphCrossover(nBand, nOutput, bReleased);
+    if (bReleased) m_pGraph->m_bReleased = false;
+    return;
+  }
+  CFilter* f = nBand >= 0 && nBand < kBands ? out->GetBand(nBand) : nullptr;
+  if (!f) return;
+  const int nHz = f->GetFreq(), nBw = f->GetBandwidthIndex(), nGain = f->GetGainCode();
+  ForEachLinkedOutput(m_services.data, nOutput, [&](CKTV_OutData& o) {
+    CFilter* p = o.GetBand(nBand);
+    if (!p) return;
+    // Each setter computes the band's response again: only what differs is set.
+    if (p->GetFreq() != nHz) p->SetFreq(nHz, true);
+    if (p->GetBandwidthIndex() != nBw) p->SetBandwidthIndex(nBw);
+    if (p->GetGainCode() != nGain) p->SetGainIndex(nGain);
+  });
+  // The shown output is the dragged one, or a member of its group after a quick switch.
+  if (g_nLinkGroup[g_nCurOut] != g_nLinkGroup[nOutput] && g_nCurOut != nOutput) return;
+  const CFilter* shown = BandOf(nBand);
+  Band& b = m_bands[static_cast<std::size_t>(nBand)];
+  ShowPos(b.freqSpin, shown->GetFreq());
+  ShowPos(b.qSpin, shown->GetBandwidthIndex());
+  ShowPos(b.gainSpin, shown->GetGainCode());
+  ShowFader(b.fader, shown->GetGainCode());
+  UpdateBandBypassLook(shown->IsBypassed(), nBand);
+  m_pGraph->update();
+  UpdateAllBypassButton();
+  m_page.HighlightBandLabel(nBand, true);
+  m_page.HighlightBandEdit(nBand, 2, true);
+  if (bReleased) {
+    m_pGraph->m_bReleased = false;
+    b.gainEdit->setFocus();
+  }
+}
+
+void CEqEditor::OnGraphSelectBand(int nBand) {
+  if (nBand >= 0 && nBand < kBands) {
+    m_page.HighlightBandLabel(nBand, true);
+    m_page.HighlightBandEdit(nBand, 2, true);
+    m_bands[static_cast<std::size_t>(nBand)].gainEdit->setFocus();
+  } else if (nBand == kHighPassBand || nBand == kLowPassBand) {
+    m_page.HighlightBandLabel(-1, false);
+    if (QWidget* w = m_page.Control(nBand == kHighPassBand ? 1004 : 1005)) w->setFocus();
+  }
+}
+
+void CEqEditor::OnEqModeSwitch() {
+  const bool bGeq = !m_pGeq->IsChecked();
+  if (!(bGeq ? Ask(g_strAskPeqToGeqEn, g_strAskPeqToGeqCn)
+             : Ask(g_strAskGeqToPeqEn, g_strAskGeqToPeqCn)))
+    return;
+  m_pGeq->SetChecked(bGeq);
+  Current().SetGeqMode(bGeq ? 1 : 0);
+  // The page lays the bands out afresh for the mode (AfterReload applies the GEQ layout).
+  m_page.SelectOutputChannel();
+  m_services.senders.OnResetOutputEq();
+  m_pGraph->update();
+}
+
+void CEqEditor::OnEqReset() {
+  if (!Ask(g_strAskResetEqEn, g_strAskResetEqCn)) return;
+  m_services.senders.OnResetOutputEq();
+  m_pGraph->update();
+}
+
+void CEqEditor::ApplyEqModeLayout(bool bGeq) {
+  const int nShown = ShownBands();
+  for (int i = 0; i < kBands; ++i) {
+    Band& b = m_bands[static_cast<std::size_t>(i)];
+    const QPoint d(lumora::panels::BandOffset(i, nShown), 0);
+    if (bGeq) {
+      for (QWidget* w : {static_cast<QWidget*>(b.freqEdit), static_cast<QWidget*>(b.freqSpin),
+                         static_cast<QWidget*>(b.qEdit), static_cast<QWidget*>(b.qSpin)})
+        w->hide();
+      b.gainEdit->move(BandRect(BandRow::kFreq, i).translated(d).topLeft());
+      b.gainSpin->move(BandSpinRect(BandRow::kFreq, i).translated(d).topLeft());
+      // The faders rise to the bandwidth row, as on the input page.
+      b.fader->move(BandRect(BandRow::kFader, i).translated(d).left(),
+                    BandRect(BandRow::kQ, i).top());
+      b.fader->LoadTrackBitmaps(i == 0 ? kTrackGeqFirst : kTrackGeq, 0);
+    } else {
+      b.gainEdit->move(BandRect(BandRow::kGain, i).translated(d).topLeft());
+      b.gainSpin->move(BandSpinRect(BandRow::kGain, i).translated(d).topLeft());
+      b.fader->move(BandRect(BandRow::kFader, i).translated(d).topLeft());
+      b.fader->LoadTrackBitmaps(kTrackPeq, 0);
+    }
+  }
+  if (bGeq) {
+    for (QWidget* w : {static_cast<QWidget*>(m_pFirstShelf), static_cast<QWidget*>(m_pFirstPeak),
+                       static_cast<QWidget*>(m_pLastPeak), static_cast<QWidget*>(m_pLastShelf),
+                       static_cast<QWidget*>(m_pShelfFirst), static_cast<QWidget*>(m_pShelfBand8),
+                       static_cast<QWidget*>(m_pShelfBand10)})
+      w->hide();
+  }
+  m_pGeqPicture->setVisible(bGeq && !g_bDataLocked);
+  m_pGeqPicture->update();
+  m_bGeqLaidOut = bGeq;
+}
+
+void CEqEditor::UpdateSliderPassBand() {
+  CKTV_OutData& out = Current();
+  const bool bGeq = out.GetGeqMode() != 0;
+  const CFilter* hp = out.GetHighPass();
+  const CFilter* lp = out.GetLowPass();
+  for (int i = 0; i < kBands; ++i) {
+    const CFilter* f = out.GetBand(i);
+    CBitmapSlider* fader = m_bands[static_cast<std::size_t>(i)].fader;
+    // The band's own frequency: in the 10-band layout the bands are not the 1/3-octave table's.
+    const bool bOutside =
+        bGeq && f && hp && lp && (f->GetFreq() < hp->GetFreq() || f->GetFreq() > lp->GetFreq());
+    if (bOutside)
+      fader->LoadThumbBitmaps(kThumbOutside, kThumbOutside, true);
+    else
+      fader->LoadThumbBitmaps(kThumb, kThumbActive, true);
+    fader->update();
+  }
+}
+
+void CEqEditor::AfterReload() {
+  const bool bGeq = Current().GetGeqMode() != 0;
+  if (bGeq || m_bGeqLaidOut) ApplyEqModeLayout(bGeq);
+  UpdateSliderPassBand();
+}

@@ -1,0 +1,223 @@
+#include "panels/output/MasterControls.h"
+
+#include <algorithm>
+
+#include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
+#include "controls/ControlIds.h"
+#include "controls/FontStatic.h"
+#include "controls/NumEdit.h"
+#include "controls/NumSpin.h"
+#include "controls/SharedResources.h"
+#include "controls/dialogs/ViewMessages.h"
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+#include "model/KTVData.h"
+#include "model/OutData.h"
+#include "model/SpeakerRoles.h"
+#include "model/SystemItems.h"
+#include "model/SystemValues.h"
+#include "panels/NumField.h"
+#include "panels/output/LinkGroupEdits.h"
+#include "panels/output/OutputLayout.h"
+#include "panels/output/PageControls.h"
+
+using lumora::model::ReadSystemValue;
+using lumora::model::SourceVolumeValue;
+using lumora::model::SystemValue;
+using lumora::model::WriteSystemValue;
+using lumora::panels::PageControl;
+
+namespace {
+constexpr NumKind kKindSubLevel = NumKind::kLevel;
+// Roles 22 and above are the subwoofers.
+constexpr int kFirstSubRole = 22;
+const QColor kLabelColour(200, 200, 206);
+
+int SourceType() { return ReadSystemValue(SystemValue::kInputType); }
+
+QRect ItemRect(int nId) {
+  const auto* item = lumora::panels::FindItem(nId);
+  return item ? item->rc : QRect();
+}
+}  // namespace
+
+CMasterControls::CMasterControls(COutputDlg& page, const lumora::PageServices& services)
+    : QObject(&page), m_page(page), m_services(services) {
+  m_pMasterEdit = PageControl<CNumEdit>(page, 2572);
+  m_pMasterSpin = PageControl<CNumSpin>(page, 2573);
+  m_pMasterSlider = PageControl<CBitmapSlider>(page, 2571);
+  m_pMasterOn = PageControl<CBitButton>(page, 2574);
+  m_pPhase = PageControl<CBitButton>(page, 4001);
+  connect(m_pMasterEdit, &CNumEdit::command, this, [this](int) { OnMasterVolume(); });
+  connect(m_pMasterSpin, &CNumSpin::command, this, [this](int) { OnMasterVolume(); });
+  connect(m_pMasterSlider, &CBitmapSlider::sliderMoving, this,
+          [this](int, int) { OnMasterSlider(false); });
+  connect(m_pMasterSlider, &CBitmapSlider::sliderMoved, this,
+          [this](int, int) { OnMasterSlider(true); });
+  connect(m_pMasterOn, &CBitButton::command, this, [this](int) { OnMasterMute(); });
+  connect(m_pPhase, &CBitButton::command, this, [this](int) { OnPhase(); });
+  for (int u = 0; u < 3; ++u) {
+    m_units[u] = PageControl<CBitButton>(page, 2683 + u);
+    connect(m_units[u], &CBitButton::command, this, [this, u](int) { SetDelayUnit(u + 1); });
+  }
+  m_units[std::clamp(g_nDelayUnit, 1, 3) - 1]->SetToggled(true);
+  if (auto* b = PageControl<CBitButton>(page, 5689))
+    connect(b, &CBitButton::command, this, [this](int) { OnLevelPageButton(); });
+
+  // The phase labels share one place; one of them shows.
+  for (int nId : {5084, 5085}) {
+    auto* s = new CFontStatic(&page);
+    lumora::controls::SetControlId(*s, nId);
+    s->SetTextStyle(QString(), 12, kLabelColour, 0x20);
+    s->SetText(QString::fromUtf8(nId == 5084 ? "0°" : "180°"));
+    s->setGeometry(ItemRect(5084));
+    (nId == 5084 ? m_pPhaseNormal : m_pPhaseInverted) = s;
+  }
+
+  // The subwoofer fader shares its place with the master fader; its toggle shows one or the
+  // other.
+  auto sub = lumora::panels::MakeNumField(&page, 2837, 2838, kKindSubLevel, 0.1, 60.0, QString(), 0,
+                                          lumora::panels::kLevelMax);
+  m_pSubEdit = sub.edit;
+  m_pSubSpin = sub.spin;
+  m_pSubEdit->setMaxLength(6);
+  m_pSubEdit->setFont(g_fontArial14);
+  m_pSubEdit->setGeometry(ItemRect(2572));
+  m_pSubSpin->setGeometry(ItemRect(2573));
+  m_pSubSlider = new CBitmapSlider(&page, 2835);
+  m_pSubSlider->LoadTrackBitmaps(539, 539);
+  m_pSubSlider->LoadThumbBitmaps(538, 282, true);
+  m_pSubSlider->SetThumbMaskBitmap(4410);
+  m_pSubSlider->SetRange(0, lumora::panels::kLevelMax);
+  m_pSubSlider->SetMargins(5, 0, 1, 2);
+  m_pSubSlider->SetBuddyEdit(m_pSubEdit);
+  m_pSubSlider->EnableMouseMoveNotify(true);
+  m_pSubEdit->SetBuddySlider(m_pSubSlider);
+  m_pSubSlider->setGeometry(ItemRect(2571));
+  m_pSubToggle = new CBitButton(&page, 2836);
+  m_pSubToggle->setFixedSize(ItemRect(2836).size());
+  m_pSubToggle->move(ItemRect(2836).topLeft());
+  connect(m_pSubSlider, &CBitmapSlider::sliderMoving, this, [this](int, int) { OnSliderMoved(); });
+  connect(m_pSubSlider, &CBitmapSlider::sliderMoved, this, [this](int, int) { OnSliderMoved(); });
+  connect(m_pSubSpin, &CNumSpin::numSpinClamped, &page, [&page] { page.OnSpinClamped(); });
+  connect(m_pSubToggle, &CBitButton::command, this, [this](int) { OnSubToggle(); });
+  m_pSubEdit->hide();
+  m_pSubSpin->hide();
+  m_pSubSlider->hide();
+  SetLanguage();
+  AfterReload();
+  ShowMasterVolume();
+}
+
+void CMasterControls::SetLanguage() {
+  m_pSubToggle->setText(QString::fromUtf8(g_bChineseUi ? "低音" : "SUB"));
+}
+
+void CMasterControls::StoreVolume(int nValue) {
+  const auto value = SourceVolumeValue(SourceType());
+  if (!value || ReadSystemValue(*value) == nValue) return;
+  if (ReadSystemValue(SystemValue::kMasterOn) == 0) {
+    // A volume change while muted brings the sound back.
+    WriteSystemValue(SystemValue::kMasterOn, 1);
+    m_pMasterOn->SetToggled(true);
+  }
+  m_services.senders.SetSystemValue(*value, nValue);
+  m_services.senders.SetMasterDirty(true);
+}
+
+void CMasterControls::OnMasterVolume() {
+  if (!SourceVolumeValue(SourceType())) return;
+  m_services.senders.BeginSourceSwitch();
+  const int v = m_pMasterSpin->GetPos();
+  m_pMasterSlider->SetValue(v);
+  StoreVolume(v);
+}
+
+void CMasterControls::OnMasterSlider(bool bMoved) {
+  if (!SourceVolumeValue(SourceType())) return;
+  m_services.senders.BeginSourceSwitch();
+  const int v = m_pMasterSlider->GetValue();
+  m_pMasterSpin->SetPos(v);
+  StoreVolume(v);
+  if (bMoved) m_pMasterEdit->setFocus();
+}
+
+void CMasterControls::OnMasterMute() {
+  m_services.senders.BeginSourceSwitch();
+  const bool bOn = !m_pMasterOn->IsToggled();
+  WriteSystemValue(SystemValue::kMasterOn, bOn ? 1 : 0);
+  m_services.senders.SetMasterDirty(true);
+  m_pMasterOn->SetToggled(bOn);
+}
+
+void CMasterControls::ShowMasterVolume() {
+  const auto value = SourceVolumeValue(SourceType());
+  // The source types with no volume byte would store nothing: their control is off.
+  for (QWidget* w : {static_cast<QWidget*>(m_pMasterEdit), static_cast<QWidget*>(m_pMasterSpin)})
+    w->setEnabled(value.has_value());
+  m_pMasterSlider->Enable(value.has_value());
+  if (value) {
+    const int v = ReadSystemValue(*value);
+    m_pMasterSpin->SetPos(v);
+    m_pMasterSlider->SetValue(v);
+  }
+  m_pMasterOn->SetToggled(ReadSystemValue(SystemValue::kMasterOn) != 0);
+}
+
+void CMasterControls::SetDelayUnit(int nUnit) {
+  if (nUnit < 1 || nUnit > 3) return;
+  if (nUnit == g_nDelayUnit && m_units[nUnit - 1]->IsToggled()) return;
+  if (g_nDelayUnit >= 1 && g_nDelayUnit <= 3) m_units[g_nDelayUnit - 1]->SetToggled(false);
+  g_nDelayUnit = nUnit;
+  m_units[nUnit - 1]->SetToggled(true);
+  emit delayUnitChanged(nUnit);
+}
+
+void CMasterControls::ShowPhaseLabel(bool bInverted) {
+  m_pPhaseInverted->setVisible(bInverted);
+  m_pPhaseNormal->setVisible(!bInverted);
+}
+
+void CMasterControls::OnPhase() {
+  const bool bInverted = !m_pPhase->IsToggled();
+  m_pPhase->SetToggled(bInverted);
+  ShowPhaseLabel(bInverted);
+  m_services.data.GetOutput(g_nCurOut)->SetPolarity(bInverted ? 1 : 0);
+}
+
+void CMasterControls::OnSliderMoved() {
+  const int v = m_pSubSlider->GetValue();
+  m_pSubSpin->SetPos(v);
+  for (int n = 0; n < 8; ++n)
+    if (g_byRoleState[kRoleOfOutput + n] >= kFirstSubRole)
+      m_services.data.GetOutput(n)->SetLevel(static_cast<short>(v));
+}
+
+void CMasterControls::OnSubToggle() {
+  const bool bSub = !m_pSubToggle->IsToggled();
+  m_pSubToggle->SetToggled(bSub);
+  m_pMasterSlider->setVisible(!bSub);
+  m_pMasterEdit->setVisible(!bSub);
+  m_pMasterSpin->setVisible(!bSub);
+  m_pSubSlider->setVisible(bSub);
+  m_pSubEdit->setVisible(bSub);
+  m_pSubSpin->setVisible(bSub);
+  if (bSub) AfterReload();
+}
+
+void CMasterControls::OnLevelPageButton() {
+  m_services.host.PostViewMessage(WM_SHOW_LEVEL_PAGE, 0, 0);
+}
+
+void CMasterControls::AfterReload() {
+  const bool bInverted = m_services.data.GetOutput(g_nCurOut)->GetPolarity() != 0;
+  m_pPhase->SetToggled(bInverted);
+  ShowPhaseLabel(bInverted);
+  int nLowest = lumora::panels::kLevelMax;
+  for (int n = 0; n < 8; ++n)
+    if (g_byRoleState[kRoleOfOutput + n] >= kFirstSubRole)
+      nLowest = std::min<int>(nLowest, m_services.data.GetOutput(n)->GetLevel());
+  m_pSubSpin->SetPos(nLowest);
+  m_pSubSlider->SetValue(nLowest);
+}

@@ -1,0 +1,201 @@
+// The output page's editors through the real view and link against the simulated processor: a
+// typed band frequency, a fader drag and a graph drag each leave as write frames of exactly that
+// band's item, and the device's image then holds the values the page shows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "controls/BitmapSlider.h"
+#include "controls/NumEdit.h"
+#include "controls/dialogs/MessageBox.h"
+#include "link/LinkGlobals.h"
+#include "model/DeviceImage.h"
+#include "model/Filter.h"
+#include "model/Globals.h"
+#include "model/InitData.h"
+#include "model/KTVData.h"
+#include "model/OutData.h"
+#include "panels/output/CFStatic.h"
+#include "panels/output/OutputDlg.h"
+#include "platform/qt/IniSettings.h"
+#include "tests/link/LinkTestUtil.h"
+#include "tests/view/ViewTestSupport.h"
+#include "tools/sim/ModelFactory.h"
+#include "tools/sim/SimDevice.h"
+#include "tools/sim/SimFrame.h"
+#include "tools/sim/SimHidBackend.h"
+#include "tools/sim/SimImage.h"
+#include "view/LumoraView.h"
+#include "view/PresetCommands.h"
+#include "view/ViewLink.h"
+#include "view/standins/StandInPages.h"
+
+namespace {
+
+using lumora::sim::kKindRequest;
+using lumora::sim::kKindWrite;
+
+void Mouse(QWidget* w, QEvent::Type type, QPoint pt, Qt::MouseButtons buttons) {
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, QPointF(pt), QPointF(w->mapToGlobal(pt)), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+// Presses at the first point, drags through the others and lets go at the last.
+void Drag(QWidget* w, std::initializer_list<QPoint> path) {
+  const QPoint start = *path.begin();
+  Mouse(w, QEvent::MouseMove, start, Qt::NoButton);
+  Mouse(w, QEvent::MouseMove, start, Qt::NoButton);
+  Mouse(w, QEvent::MouseButtonPress, start, Qt::LeftButton);
+  for (QPoint p : path) Mouse(w, QEvent::MouseMove, p, Qt::LeftButton);
+  Mouse(w, QEvent::MouseButtonRelease, *(path.end() - 1), Qt::NoButton);
+}
+
+// The real output page beside the stand-ins of the other pages.
+class OutputPageFactory : public CStandInPageFactory {
+ public:
+  OutputPage* CreateOutputPage(const lumora::PageServices& services, QWidget* pParent) override {
+    return new COutputDlg(services, pParent);
+  }
+};
+
+class OutputEditorsEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 4; ++i)
+      m_modal.Then([this](QDialog& dlg) {
+        m_texts << static_cast<CMessageBox&>(dlg).m_strText;
+        dlg.reject();
+      });
+    // The device starts from the program's own defaults, as lumora-sim does: no value outside
+    // the page's fields.
+    lumora::sim::LoadModelFactoryImage(m_device);
+    InitData();
+    m_pIni = std::make_unique<lumora::platform::IniSettings>(m_settings.filePath("VantrelV2.ini"));
+    auto link = std::make_unique<CViewLink>(m_data, m_backend, m_probe, lumora::link::LinkTimes{},
+                                            m_locks.filePath("usb-locks").toStdString());
+    m_pView = std::make_unique<CLumoraView>(*m_pIni, &m_data, std::move(link), nullptr);
+    m_pView->SetPageFactory(std::make_unique<OutputPageFactory>());
+    m_pView->OnInitialUpdate();
+    m_pView->show();
+    m_pView->activateWindow();
+    (void)QTest::qWaitForWindowActive(m_pView.get());
+    ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 30000));
+    m_pPage = dynamic_cast<COutputDlg*>(&m_pView->OutputDlg());
+    ASSERT_NE(m_pPage, nullptr);
+    // The transfer's progress window gives the view back when it closes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pView->isEnabled() && Idle(); }, 30000));
+  }
+  void TearDown() override {
+    EXPECT_TRUE(m_texts.isEmpty()) << m_texts.join('|').toStdString();
+    m_pView->StopLink();
+    m_pView.reset();
+  }
+  // The worker is back to its idle status request.
+  bool Idle() const {
+    const auto log = m_device.Log();
+    if (log.empty()) return false;
+    const auto& f = log.back().frame;
+    return f.byKind == kKindRequest && f.byType == 9 && f.byCode == 3;
+  }
+  // The write frames of one edit, once the worker is idle again after them.
+  std::vector<lumora::sim::SimFrame> WritesOf(const std::function<void()>& edit) {
+    m_device.ClearLog();
+    edit();
+    std::vector<lumora::sim::SimFrame> writes;
+    const bool bDone = QTest::qWaitFor(
+        [&] {
+          writes.clear();
+          for (const auto& e : m_device.Log())
+            if (e.frame.byKind == kKindWrite && e.frame.byType != 9) writes.push_back(e.frame);
+          return !writes.empty() && Idle();
+        },
+        30000);
+    EXPECT_TRUE(bDone);
+    return writes;
+  }
+  // Output 1's band slot as the device holds it.
+  std::vector<std::uint8_t> DeviceSlot(int nBand) const {
+    const auto image = m_device.Current();
+    const auto* p = image.data() + lumora::sim::kOutOffset + 8 * nBand;
+    return {p, p + 8};
+  }
+  void ExpectBandItem(const std::vector<lumora::sim::SimFrame>& writes, int nBand) {
+    ASSERT_FALSE(writes.empty());
+    for (const auto& f : writes) {
+      EXPECT_EQ(f.byType, 4);
+      EXPECT_EQ(f.byCode, 0) << "output 1";
+      EXPECT_EQ(f.byItem, nBand);
+    }
+    // The device's image now holds what the last frame carried, and the model's values.
+    EXPECT_EQ(DeviceSlot(nBand), writes.back().payload);
+    const CFilter& b = *m_data.GetOutput(0)->GetBand(nBand);
+    const auto slot = DeviceSlot(nBand);
+    EXPECT_EQ(slot[0] | (slot[1] << 8), b.GetFreq());
+  }
+  template <class T>
+  T* Get(int nId) const {
+    return qobject_cast<T*>(m_pPage->Control(nId));
+  }
+
+  lumora::test::ScriptedModal m_modal;
+  QStringList m_texts;
+  lumora::sim::SimDevice m_device;
+  lumora::sim::SimHidBackend m_backend{m_device};
+  lumora::link::test::NoNetwork m_probe;
+  QTemporaryDir m_locks;
+  QTemporaryDir m_settings;
+  std::unique_ptr<lumora::platform::IniSettings> m_pIni;
+  CKTV_Data m_data;
+  std::unique_ptr<CLumoraView> m_pView;
+  COutputDlg* m_pPage = nullptr;
+};
+
+TEST_F(OutputEditorsEndToEnd, TypedFaderAndGraphEditsArriveAsTheirItems) {
+  g_nCurOut = 0;
+  m_pPage->SelectOutputChannel();
+
+  // A typed frequency on band 5.
+  const auto typed = WritesOf([&] {
+    auto* e = Get<CNumEdit>(5204);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, "125");
+    // The user leaves the field.
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(e, &out);
+  });
+  EXPECT_EQ(m_data.GetOutput(0)->GetBand(4)->GetFreq(), 125);
+  ExpectBandItem(typed, 4);
+
+  // A fader drag on band 8: pressed on the thumb and pulled up.
+  auto* fader = Get<CBitmapSlider>(5107);
+  const int nBefore = fader->GetValue();
+  const auto dragged = WritesOf([&] {
+    const QPoint thumb(fader->width() / 2, fader->PosToPixel(fader->GetPos()));
+    Drag(fader, {thumb, thumb - QPoint(0, 15), thumb - QPoint(0, 30)});
+  });
+  const int nGain = m_data.GetOutput(0)->GetBand(7)->GetGainCode();
+  EXPECT_GT(nGain, nBefore);
+  EXPECT_EQ(Get<CNumEdit>(5007)->GetValue(), nGain);
+  ExpectBandItem(dragged, 7);
+  EXPECT_EQ(DeviceSlot(7)[2] | (DeviceSlot(7)[3] << 8),
+            dragged.back().payload[2] | (dragged.back().payload[3] << 8));
+
+  // A graph drag of band 12's handle.
+  auto* graph = Get<CCFStatic>(4000);
+  const CFilter& b12 = *m_data.GetOutput(0)->GetBand(11);
+  const auto graphed = WritesOf([&] {
+    const auto& r = b12.m_rcHandle;
+    const QPoint h((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Drag(graph, {h, h - QPoint(0, 20), h - QPoint(0, 40)});
+    graph->OnTimer();
+  });
+  EXPECT_NE(b12.GetGainCode(), 200);
+  EXPECT_EQ(Get<CNumEdit>(5011)->GetValue(), b12.GetGainCode());
+  ExpectBandItem(graphed, 11);
+}
+
+}  // namespace

@@ -1,0 +1,597 @@
+// The output page's editors driven by events on the real page and parameter set: graph drags,
+// typed values, spins, faders, list choices and buttons; what reaches the model, the link group
+// and the change walk, and which whole-output sends the confirmations ask for.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+#include <deque>
+#include <tuple>
+
+#include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
+#include "controls/ComBoxBtn.h"
+#include "controls/FontStatic.h"
+#include "controls/NumEdit.h"
+#include "controls/NumSpin.h"
+#include "controls/XPButton.h"
+#include "controls/dialogs/MessageBox.h"
+#include "controls/dialogs/ViewMessages.h"
+#include "link/SystemItems.h"
+#include "model/Conversions.h"
+#include "model/DeviceImage.h"
+#include "model/Filter.h"
+#include "model/Globals.h"
+#include "model/KTVData.h"
+#include "model/OutData.h"
+#include "model/OutputLinks.h"
+#include "model/SpeakerRoles.h"
+#include "panels/output/CFStatic.h"
+#include "panels/output/CrossoverEditor.h"
+#include "panels/output/EqEditor.h"
+#include "panels/output/LinkGroupEdits.h"
+#include "panels/output/MasterControls.h"
+#include "panels/output/OutputDlg.h"
+#include "tests/model/WalkFixture.h"
+#include "tests/panels/GraphTestSupport.h"
+#include "tests/panels/PanelServices.h"
+
+using namespace lumora::test;
+
+namespace {
+
+using Item = std::tuple<int, int, int>;  // block type, channel, item
+
+// Message boxes answer from a queue (No when it is empty) and are recorded.
+class AnsweringPrompts : public lumora::Prompts {
+ public:
+  int MessageBox(const QString& strText, unsigned, int nPromptId) override {
+    texts.push_back(strText);
+    ids.push_back(nPromptId);
+    if (answers.empty()) return CMessageBox::kIdNo;
+    const int n = answers.front();
+    answers.pop_front();
+    return n;
+  }
+  lumora::RemapChoice AskRemap(QWidget*) override { return lumora::RemapChoice::kNothing; }
+  int RunModal(QDialog&) override { return 0; }
+  std::deque<int> answers;
+  std::vector<QString> texts;
+  std::vector<int> ids;
+};
+
+class OutputEditors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_nCurOut = 0;
+    g_pModelView = &m_view;
+    // The image already names the preset "Custom": the walk then carries only the edits.
+    StringToField(g_CurPreset.name.data(), 16, "Custom");
+    g_DevSys.cur_password_data[0] = 0;
+    g_strEmpty = "Custom";
+    m_page = std::make_unique<COutputDlg>(
+        lumora::PageServices{m_svc.data, m_svc.senders, m_svc.host, m_prompts, m_svc.events});
+    m_page->show();
+    m_page->activateWindow();
+    (void)QTest::qWaitForWindowActive(m_page.get());
+    m_graph = Get<CCFStatic>(4000);
+    g_bOnline = true;
+    Walk();  // nothing pending from the set-up
+  }
+  void TearDown() override {
+    m_page.reset();
+    g_bOnline = false;
+    for (int i = 0; i < 8; ++i) g_nLinkGroup[i] = i;
+    g_DevSys.system_data[lumora::link::kEqModeByte] = 0;
+    g_nCurOut = 0;
+  }
+  template <class T>
+  T* Get(int nId) const {
+    auto* w = qobject_cast<T*>(m_page->Control(nId));
+    EXPECT_NE(w, nullptr) << "control " << nId;
+    return w;
+  }
+  CKTV_OutData& Out(int n) { return *m_svc.data.GetOutput(n); }
+  CFilter& Band(int n, int i) { return *Out(n).GetBand(i); }
+  void Link(int a, int b) { g_nLinkGroup[b] = g_nLinkGroup[a]; }
+  // Everything the change walk sends until it is back to the status request.
+  std::vector<Item> Walk() {
+    std::vector<Item> items;
+    for (int i = 0; i < 200; ++i) {
+      const Bytes f = FrameBytes(m_svc.data.SendNextChanged());
+      if (f.empty() || f == StatusFrame()) break;
+      items.emplace_back(f[7], f[8], f[9]);
+    }
+    return items;
+  }
+  void DragHandle(const CFilter& f, QPoint delta) {
+    const QPoint start = Q(Centre(f.m_rcHandle));
+    Hover(m_graph, start);
+    Hover(m_graph, start);
+    Press(m_graph, start);
+    DragTo(m_graph, start + delta / 2);
+    DragTo(m_graph, start + delta);
+    Release(m_graph, start + delta);
+  }
+  // Types a value into an edit and leaves it, as a user does.
+  void Type(int nId, const QString& text) {
+    auto* e = Get<CNumEdit>(nId);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    m_page->Control(nId == 1004 ? 1005 : 1004)->setFocus();
+    Drain();
+  }
+  void Choose(int nListId, int nIndex) {
+    Get<CComBoxBtn>(nListId)->OnDropListSelect(nIndex);
+    Drain();
+  }
+  void Click(int nId) {
+    auto* b = qobject_cast<QAbstractButton*>(m_page->Control(nId));
+    ASSERT_NE(b, nullptr) << nId;
+    b->click();
+    Drain();
+  }
+
+  PanelServices m_svc;
+  AnsweringPrompts m_prompts;
+  CountingView m_view;
+  std::unique_ptr<COutputDlg> m_page;
+  CCFStatic* m_graph = nullptr;
+};
+
+// ---- Graph drags.
+
+struct DragCase {
+  const char* name;
+  bool bGeq;     // band in the graphic-EQ mode
+  bool bWing;    // the bandwidth wing instead of the handle
+  bool bSwitch;  // another output shown before the drag's last notice
+};
+
+TEST_F(OutputEditors, GraphDragReachesTheLinkedOutputOnly) {
+  const DragCase cases[] = {
+      {"handle", false, false, false},
+      {"wing", false, true, false},
+      {"geq band", true, false, false},
+      {"switch within 200 ms", false, false, true},
+  };
+  for (const DragCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int n = 0; n < 3; ++n) {
+      Out(n).SetGeqMode(c.bGeq ? 1 : 0);
+      for (int i = 0; i < 31; ++i) Band(n, i).SetGainIndex(c.bWing && i == 17 ? 260 : 200);
+    }
+    for (int i = 0; i < 8; ++i) g_nLinkGroup[i] = i;
+    Link(0, 1);
+    g_nCurOut = 0;
+    m_page->SelectOutputChannel();
+    Drain();
+    Walk();
+    const int nBand = c.bWing ? 17 : 3;
+    CFilter& b = Band(0, nBand);
+    const int nHz = b.GetFreq(), nBw = b.GetBandwidthIndex(), nGain = b.GetGainCode();
+    if (c.bWing) {
+      m_graph->RedrawGraph(nBand);
+      const QPoint wing = Q(Centre(b.m_rcWingR));
+      Hover(m_graph, wing);
+      Press(m_graph, wing);
+      DragTo(m_graph, wing + QPoint(60, 0));
+      Release(m_graph, wing + QPoint(60, 0));
+    } else {
+      DragHandle(b, QPoint(c.bGeq ? 0 : 40, -40));
+    }
+    if (c.bSwitch)
+      m_page->SelectOutput(2);
+    else
+      m_graph->OnTimer();
+    Drain();
+
+    if (c.bWing) {
+      EXPECT_NE(b.GetBandwidthIndex(), nBw);
+      EXPECT_EQ(b.GetFreq(), nHz);
+      EXPECT_EQ(b.GetGainCode(), nGain);
+    } else {
+      EXPECT_NE(b.GetGainCode(), nGain);
+      if (c.bGeq) {
+        EXPECT_EQ(b.GetFreq(), nHz);
+      }
+    }
+    const CFilter& p = Band(1, nBand);
+    EXPECT_EQ(p.GetGainCode(), b.GetGainCode());
+    EXPECT_EQ(p.GetFreq(), b.GetFreq());
+    EXPECT_EQ(p.GetBandwidthIndex(), b.GetBandwidthIndex());
+    EXPECT_EQ(Band(2, nBand).GetGainCode(), c.bWing ? 260 : 200) << "output 3 is not linked";
+    if (!c.bSwitch) {
+      EXPECT_EQ(Get<CNumEdit>(5000 + nBand)->GetValue(), b.GetGainCode());
+      EXPECT_EQ(Get<CBitmapSlider>(5100 + nBand)->GetValue(), b.GetGainCode());
+      EXPECT_EQ(Get<CFontStatic>(5280 + nBand)->m_crText, QColor(218, 152, 35));
+    }
+    EXPECT_EQ(Walk(), (std::vector<Item>{{4, 0, nBand}, {4, 1, nBand}}));
+  }
+}
+
+// ---- Crossovers.
+
+TEST_F(OutputEditors, CrossoverEdits) {
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::function<void()> check;
+  };
+  CFilter& hp = *Out(0).GetHighPass();
+  CFilter& lp = *Out(0).GetLowPass();
+  CFilter& hp2 = *Out(1).GetHighPass();
+  const Case cases[] = {
+      {"high-pass typed above the low-pass",
+       [&] {
+         lp.SetFreq(3000, false);
+         m_page->SelectOutputChannel();
+         Type(1004, "5000");
+       },
+       [&] {
+         EXPECT_EQ(hp.GetFreq(), 3000);
+         EXPECT_EQ(Get<CNumEdit>(1004)->GetValue(), 3000);
+         EXPECT_EQ(hp2.GetFreq(), 3000) << "the group follows";
+       }},
+      {"low-pass typed below the high-pass",
+       [&] {
+         hp.SetFreq(500, false);
+         m_page->SelectOutputChannel();
+         Type(1005, "200");
+       },
+       [&] { EXPECT_EQ(lp.GetFreq(), 500); }},
+      {"OFF then 12 dB/Oct",
+       [&] {
+         hp.SetSlope(3, false);
+         hp.SetFreq(150, false);
+         m_page->SelectOutputChannel();
+         Choose(1012, 4);
+         EXPECT_EQ(hp.GetSlope(), 3);
+         EXPECT_EQ(hp.GetFreq(), 20);
+         EXPECT_FALSE(m_page->Control(1004)->isEnabled());
+         EXPECT_TRUE(g_bHpOffShown[0]);
+         EXPECT_EQ(Out(0).GetHighPassOff(), 1);
+         EXPECT_EQ(hp2.GetFreq(), 20) << "set to 20 by the reset";
+         Choose(1012, 1);
+       },
+       [&] {
+         EXPECT_EQ(hp.GetSlope(), 1);
+         EXPECT_EQ(hp.GetFreq(), 20);
+         EXPECT_TRUE(m_page->Control(1004)->isEnabled());
+         EXPECT_FALSE(g_bHpOffShown[0]);
+         EXPECT_EQ(Out(0).GetHighPassOff(), 0);
+         EXPECT_EQ(hp2.GetSlope(), 1);
+       }},
+      {"6 dB/Oct forces Linkwitz-Riley on the group",
+       [&] {
+         for (CFilter* f : {&hp, &hp2}) f->SetCharacteristic(2, false);
+         m_page->SelectOutputChannel();
+         Choose(1012, 0);
+       },
+       [&] {
+         EXPECT_EQ(hp.GetSlope(), 0);
+         EXPECT_EQ(hp.GetCharacteristic(), 0);
+         EXPECT_EQ(hp2.GetSlope(), 0);
+         EXPECT_EQ(hp2.GetCharacteristic(), 0);
+         EXPECT_FALSE(Get<CComBoxBtn>(1010)->isEnabled()) << "shows NULL";
+       }},
+      {"OFF leaves the partner alone",
+       [&] {
+         hp2.SetFreq(120, false);
+         lp.SetSlope(2, false);
+         Out(1).GetLowPass()->SetFreq(8000, false);
+         Choose(1013, 4);
+       },
+       [&] {
+         EXPECT_EQ(lp.GetFreq(), 20000);
+         EXPECT_EQ(Out(0).GetLowPassOff(), 1);
+         // The partner's filter stays; its flag byte travels with the limiter group, which the
+         // model copies to the group on every change of it.
+         EXPECT_EQ(Out(1).GetLowPass()->GetFreq(), 8000);
+         EXPECT_FALSE(g_bLpOffShown[1]);
+       }},
+      {"a drag stops at the low-pass",
+       [&] {
+         hp.SetFreq(100, false);
+         lp.SetFreq(1000, false);
+         m_page->SelectOutputChannel();
+         m_graph->update();
+         DragHandle(hp, QPoint(900, 0));
+         m_graph->OnTimer();
+         Drain();
+       },
+       [&] {
+         EXPECT_EQ(hp.GetFreq(), 1000);
+         EXPECT_EQ(Get<CNumEdit>(1004)->GetValue(), 1000);
+         EXPECT_EQ(hp2.GetFreq(), std::min(1000, Out(1).GetLowPass()->GetFreq()));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int n = 0; n < 2; ++n) {
+      Out(n).SetHighPassOff(0);
+      Out(n).SetLowPassOff(0);
+      Out(n).GetHighPass()->SetFreq(20, false);
+      Out(n).GetLowPass()->SetFreq(20000, false);
+    }
+    Link(0, 1);
+    g_nCurOut = 0;
+    m_page->SelectOutputChannel();
+    c.act();
+    c.check();
+    g_nLinkGroup[1] = 1;
+  }
+}
+
+TEST_F(OutputEditors, ChoosingTheSameSlopeLeavesTheGroupAlone) {
+  Link(0, 1);
+  Out(0).GetHighPass()->SetSlope(2, false);
+  Out(1).GetHighPass()->SetSlope(3, false);
+  m_page->SelectOutputChannel();
+  Walk();
+  Choose(1012, 2);
+  EXPECT_EQ(Out(1).GetHighPass()->GetSlope(), 3);
+  EXPECT_TRUE(Walk().empty());
+}
+
+// ---- Band edits by text, spin and fader.
+
+TEST_F(OutputEditors, BandEditsGoToTheGroup) {
+  Link(0, 1);
+  m_page->SelectOutputChannel();
+  Walk();
+  Type(5202, "1000");
+  EXPECT_EQ(Band(0, 2).GetFreq(), 1000);
+  EXPECT_EQ(Band(1, 2).GetFreq(), 1000);
+  EXPECT_EQ(Get<CFontStatic>(5282)->m_crText, QColor(218, 152, 35));
+  Get<CNumSpin>(5042)->OnDeltaPos(1);
+  Drain();
+  EXPECT_EQ(Band(0, 2).GetGainCode(), 201);
+  EXPECT_EQ(Band(1, 2).GetGainCode(), 201);
+  EXPECT_EQ(Get<CBitmapSlider>(5102)->GetValue(), 201);
+  EXPECT_EQ(Band(2, 2).GetGainCode(), 200);
+  // The fader: its thumb pulled up.
+  auto* fader = Get<CBitmapSlider>(5105);
+  const QPoint thumb(fader->width() / 2, fader->PosToPixel(fader->GetPos()));
+  Press(fader, thumb);
+  DragTo(fader, thumb - QPoint(0, 25));
+  Release(fader, thumb - QPoint(0, 25));
+  Drain();
+  const int nGain = Band(0, 5).GetGainCode();
+  EXPECT_GT(nGain, 200);
+  EXPECT_EQ(Band(1, 5).GetGainCode(), nGain);
+  EXPECT_EQ(Get<CNumEdit>(5005)->GetValue(), nGain);
+  EXPECT_EQ(fader->GetValue(), nGain);
+  // A frequency far from the one sent goes out in steps of the same item.
+  std::vector<Item> items = Walk();
+  items.erase(std::unique(items.begin(), items.end()), items.end());
+  EXPECT_EQ(items, (std::vector<Item>{{4, 0, 2}, {4, 0, 5}, {4, 1, 2}, {4, 1, 5}}));
+}
+
+TEST_F(OutputEditors, ZeroGainChecksBypassAndKeepsTheCode) {
+  Band(0, 4).SetGainIndex(210);
+  m_page->SelectOutputChannel();
+  Get<CNumSpin>(5044)->SetPos(200);
+  emit Get<CNumSpin>(5044)->command(5044);
+  Drain();
+  EXPECT_TRUE(Get<CXPButton>(5324)->IsChecked());
+  EXPECT_EQ(Get<CNumEdit>(5004)->text(), QStringLiteral("0.0"));
+  EXPECT_EQ(Band(0, 4).GetGainCode(), 200);
+}
+
+TEST_F(OutputEditors, ShapeToggleMovesTheShelfAndItsList) {
+  Link(0, 1);
+  Band(0, 0).SetFreq(5000, false);
+  m_page->SelectOutputChannel();
+  Click(2818);
+  EXPECT_EQ(Band(0, 0).GetType(), CFilter::kLowShelf);
+  EXPECT_EQ(Band(0, 0).GetFreq(), 2000);
+  EXPECT_EQ(Get<CNumEdit>(5200)->GetValue(), 2000);
+  EXPECT_TRUE(m_page->Control(2823)->isVisible());
+  EXPECT_EQ(Band(1, 0).GetType(), CFilter::kLowShelf);
+  Choose(2823, 1);
+  EXPECT_EQ(Band(0, 0).GetSlope(), 1);
+  EXPECT_EQ(Band(1, 0).GetSlope(), 1);
+  // Output 5's high shelf is band 8.
+  g_nCurOut = 4;
+  m_page->SelectOutputChannel();
+  Click(2822);
+  EXPECT_EQ(Band(4, 7).GetType(), CFilter::kHighShelf);
+  EXPECT_TRUE(m_page->Control(9578)->isVisible());
+  EXPECT_EQ(Band(4, 9).GetType(), 0);
+}
+
+// ---- Confirmations: No leaves everything, Yes sends the group.
+
+TEST_F(OutputEditors, ConfirmationsNoChangesNothingYesSendsTheGroup) {
+  Link(0, 2);
+  for (int n : {0, 2}) Band(n, 6).SetGainIndex(250);
+  m_page->SelectOutputChannel();
+  Walk();
+
+  struct Case {
+    int nButton;
+    std::vector<std::string> yesCalls;
+  };
+  const Case cases[] = {
+      {1976, {"SendOutput(0)", "SendOutput(2)"}},
+      {5686, {"ResetLinkedOutputEq"}},
+      {5687, {"ResetLinkedOutputEq"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nButton);
+    m_svc.senders.m_senderCalls.clear();
+    m_prompts.answers = {CMessageBox::kIdNo};
+    const bool bGeq = Out(0).GetGeqMode() != 0;
+    Click(c.nButton);
+    EXPECT_EQ(m_prompts.answers.size(), 0u) << "asked";
+    EXPECT_EQ(m_prompts.ids.back(), CMessageBox::kCaptionPromptEn);
+    EXPECT_TRUE(m_svc.senders.m_senderCalls.empty());
+    EXPECT_EQ(Band(0, 6).GetGainCode(), 250);
+    EXPECT_EQ(Out(0).GetGeqMode() != 0, bGeq);
+    EXPECT_FALSE(Get<CXPButton>(1976)->IsChecked());
+    m_prompts.answers = {CMessageBox::kIdYes};
+    Click(c.nButton);
+    EXPECT_EQ(m_svc.senders.m_senderCalls, c.yesCalls);
+    if (c.nButton == 1976) {
+      EXPECT_TRUE(Band(0, 6).IsBypassed());
+      EXPECT_TRUE(Band(2, 6).IsBypassed());
+      EXPECT_TRUE(Get<CXPButton>(1976)->IsChecked());
+      // Restore again for the next case.
+      m_prompts.answers = {CMessageBox::kIdYes};
+      Click(1976);
+      EXPECT_FALSE(Band(0, 6).IsBypassed());
+    }
+    if (c.nButton == 5686) {
+      EXPECT_EQ(Out(0).GetGeqMode(), 1);
+      EXPECT_TRUE(m_page->Control(5311)->isVisible());
+      EXPECT_FALSE(m_page->Control(5200)->isVisible());
+      m_prompts.answers = {CMessageBox::kIdYes};
+      Click(5686);
+      EXPECT_EQ(Out(0).GetGeqMode(), 0);
+      EXPECT_TRUE(m_page->Control(5200)->isVisible());
+    }
+  }
+  EXPECT_EQ(m_prompts.texts.front(), QStringLiteral("Whether ByPass All EQ?"));
+}
+
+TEST_F(OutputEditors, UnbypassingAFlatOutputDoesNotAsk) {
+  m_page->SelectOutputChannel();
+  ASSERT_TRUE(Get<CXPButton>(1976)->IsChecked());
+  Click(1976);
+  EXPECT_TRUE(m_prompts.texts.empty());
+  EXPECT_TRUE(Get<CXPButton>(1976)->IsChecked());
+}
+
+TEST_F(OutputEditors, GeqThumbsGreyOutsideThePassBand) {
+  struct Case {
+    bool bTenBand;
+    int nGreyUpTo;  // bands 0..n-1 below the high-pass
+  };
+  for (const Case c : {Case{false, 7}, Case{true, 2}}) {
+    SCOPED_TRACE(c.bTenBand);
+    g_DevSys.system_data[lumora::link::kEqModeByte] = c.bTenBand ? 1 : 0;
+    Out(0).SetGeqMode(1);
+    if (c.bTenBand)
+      for (int i = 0; i < 10; ++i) Band(0, i).SetFreq(g_nThirdOctFreq[3 * i], false);
+    Out(0).GetHighPass()->SetFreq(c.bTenBand ? 60 : 100, false);
+    Out(0).GetLowPass()->SetFreq(20000, false);
+    m_page->SelectOutputChannel();
+    const int nShown = c.bTenBand ? 10 : 31;
+    for (int i = 0; i < nShown; ++i) {
+      const QImage img = Get<CBitmapSlider>(5100 + i)->grab().toImage();
+      const bool bGrey = i < c.nGreyUpTo;
+      // The grey thumb differs from the normal one: compare with band 0's look.
+      if (i != c.nGreyUpTo) {
+        EXPECT_EQ(img == Get<CBitmapSlider>(5100 + c.nGreyUpTo)->grab().toImage(), !bGrey) << i;
+      }
+    }
+  }
+}
+
+// ---- Level, delay and master.
+
+TEST_F(OutputEditors, LinkedLevelAndDelayKeepTheirOffsets) {
+  using namespace lumora::panels;
+  Link(0, 1);
+  Out(0).SetDelay(100);
+  Out(1).SetDelay(340);
+  Out(0).SetDelay(120);
+  PassDelayChange(m_svc.data, 0, 100, 120);
+  EXPECT_EQ(Out(1).GetDelay(), 354);
+  Out(0).SetDelay(100);
+  PassDelayChange(m_svc.data, 0, 120, 100);
+  EXPECT_EQ(Out(1).GetDelay(), 334);
+  Out(0).SetLevel(600);
+  Out(1).SetLevel(580);
+  Out(0).SetLevel(550);
+  PassLevelChange(m_svc.data, 0, 600, 550);
+  EXPECT_EQ(Out(1).GetLevel(), 530);
+  // A muted output comes back with a level change.
+  Out(1).SetLevel(0);
+  ASSERT_TRUE(Out(1).IsMuted());
+  PassLevelChange(m_svc.data, 0, 550, 570);
+  EXPECT_EQ(Out(1).GetLevel(), 20);
+  EXPECT_FALSE(Out(1).IsMuted());
+}
+
+TEST_F(OutputEditors, SubFaderSetsOnlyTheSubwooferRoles) {
+  const int roles[8] = {1, 7, 22, 23, 24, 21, 19, 2};
+  for (int n = 0; n < 8; ++n) {
+    g_byRoleState[kRoleOfOutput + n] = static_cast<std::uint8_t>(roles[n]);
+    Out(n).SetLevel(500);
+  }
+  Link(2, 0);
+  Click(2836);
+  auto* slider = Get<CBitmapSlider>(2835);
+  ASSERT_TRUE(slider->isVisible());
+  slider->SetValue(300);
+  emit slider->sliderMoving(2835, slider->GetPos());
+  Drain();
+  for (int n = 0; n < 8; ++n) EXPECT_EQ(Out(n).GetLevel(), roles[n] >= 22 ? 300 : 500) << n;
+  EXPECT_EQ(Get<CNumEdit>(2837)->GetValue(), 300);
+  for (int n = 0; n < 8; ++n) g_byRoleState[kRoleOfOutput + n] = 0;
+}
+
+TEST_F(OutputEditors, MasterVolumeStoresPerSourceAndUnmutes) {
+  g_DevSys.pc_source_set[0] = 3;
+  g_DevSys.pc_source_set[5] = 40;
+  g_DevSys.system_data[lumora::link::kMasterOnByte] = 0;
+  m_page->ShowMasterVolume();
+  EXPECT_EQ(Get<CNumEdit>(2572)->GetValue(), 40);
+  EXPECT_FALSE(Get<CBitButton>(2574)->IsToggled());
+  m_svc.senders.m_senderCalls.clear();
+  Get<CNumSpin>(2573)->OnDeltaPos(1);
+  Drain();
+  EXPECT_EQ(g_DevSys.pc_source_set[5], 41);
+  EXPECT_EQ(g_DevSys.system_data[lumora::link::kMasterOnByte], 1);
+  EXPECT_TRUE(Get<CBitButton>(2574)->IsToggled());
+  EXPECT_EQ(Get<CBitmapSlider>(2571)->GetValue(), 41);
+  EXPECT_EQ(m_svc.senders.m_senderCalls,
+            (std::vector<std::string>{"BeginSourceSwitch", "Send(2,0)", "MasterDirty(1)"}));
+  // Mute.
+  m_svc.senders.m_senderCalls.clear();
+  Click(2574);
+  EXPECT_EQ(g_DevSys.system_data[lumora::link::kMasterOnByte], 0);
+  EXPECT_EQ(m_svc.senders.m_senderCalls,
+            (std::vector<std::string>{"BeginSourceSwitch", "MasterDirty(1)"}));
+  // A source with no volume byte: the control is off and stores nothing.
+  for (int t : {0, 4, 6}) {
+    g_DevSys.pc_source_set[0] = static_cast<std::uint8_t>(t);
+    m_page->ShowMasterVolume();
+    EXPECT_FALSE(m_page->Control(2572)->isEnabled()) << t;
+    EXPECT_FALSE(Get<CBitmapSlider>(2571)->IsEnabledSlider()) << t;
+  }
+  g_DevSys.pc_source_set[0] = 0;
+  g_DevSys.pc_source_set[5] = 0;
+}
+
+TEST_F(OutputEditors, PhaseUnitAndLevelPage) {
+  Click(4001);
+  EXPECT_EQ(Out(0).GetPolarity(), 1);
+  EXPECT_TRUE(m_page->Control(5085)->isVisible());
+  EXPECT_FALSE(m_page->Control(5084)->isVisible());
+  Click(4001);
+  EXPECT_EQ(Out(0).GetPolarity(), 0);
+  EXPECT_TRUE(m_page->Control(5084)->isVisible());
+
+  std::vector<int> units;
+  QObject::connect(m_page->MasterControls(), &CMasterControls::delayUnitChanged,
+                   [&](int u) { units.push_back(u); });
+  const int nDelay = Out(0).GetDelay();
+  Click(2685);
+  EXPECT_EQ(g_nDelayUnit, 3);
+  EXPECT_TRUE(Get<CBitButton>(2685)->IsToggled());
+  EXPECT_FALSE(Get<CBitButton>(2683)->IsToggled());
+  Click(2685);
+  Click(2683);
+  EXPECT_EQ(units, (std::vector<int>{3, 1}));
+  EXPECT_EQ(Out(0).GetDelay(), nDelay);
+
+  Click(5689);
+  EXPECT_EQ(m_svc.host.calls.back(), "PostViewMessage(" + std::to_string(WM_SHOW_LEVEL_PAGE) + ")");
+}
+
+}  // namespace
