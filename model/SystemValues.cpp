@@ -23,6 +23,12 @@ std::uint8_t& ByteOf(SystemValue value) {
       return g_DevSys.system_extra[1];
     case SystemValue::kSoundField:
       return g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton];
+    case SystemValue::kMusicGroupDelay:
+      return g_DevSys.system_data[2];
+    case SystemValue::kNoiseThreshold:
+      return g_DevSys.system_data[3];
+    case SystemValue::kMixerThreshold:
+      return g_DevSys.system_data[5];
     case SystemValue::kMasterOn:
       return g_DevSys.system_data[DeviceSystemBlock::kMasterOn];
     case SystemValue::kVolumeHiLevel:
@@ -69,6 +75,9 @@ std::span<const int> ItemsOf(SystemValue value) {
     case SystemValue::kMasterOn:
     case SystemValue::kEqBandMode:
     case SystemValue::kSystemMaster:
+    case SystemValue::kMusicGroupDelay:
+    case SystemValue::kNoiseThreshold:
+    case SystemValue::kMixerThreshold:
       break;
   }
   return {};

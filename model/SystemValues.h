@@ -20,6 +20,11 @@ enum class SystemValue {
   kVolumeAux1,
   kVolumeAux3,
   kSystemFlag,  // system_data byte 4, the device's switched flag that locks the input EQ; item 5
+  // system_data bytes 2, 3 and 5: music group delay, noise threshold, mixer threshold; they go
+  // out with the next system-data poll (SetMasterDirty), so no item is queued for them.
+  kMusicGroupDelay,
+  kNoiseThreshold,
+  kMixerThreshold,
   // The level page's: the active source alone (pc_source_set byte 0; item 2) and the system
   // master 0..66 (system_data byte 0), which goes out through the master's dirty mark.
   kActiveSource,

@@ -31,6 +31,9 @@ class PageHost {
   virtual bool ApplyLinkPairs(int nDirection) = 0;
   // Stores the other-curves option and redraws the output graph.
   virtual void SaveLineSetting() = 0;
+  // Stores the device's network address (g_strDeviceIp, g_nDevicePort) for the next start and
+  // the next connection; a host that keeps no settings (a screenshot's) does nothing.
+  virtual void SaveNetworkSetting() {}
   // Posts one of the view's messages (controls/dialogs/ViewMessages.h); it runs after the caller
   // returns, as a posted message does.
   virtual void PostViewMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) = 0;

@@ -40,7 +40,9 @@
 #include "model/SystemItems.h"
 #include "model/SystemValues.h"
 #include "panels/DialogPrompts.h"
+#include "panels/input/Adv_Seting.h"
 #include "panels/input/CurSYSDlg.h"
+#include "panels/input/PopuMixInput.h"
 #include "platform/DeviceText.h"
 #include "platform/qt/IniSettings.h"
 #include "platform/qt/PostedMessage.h"
@@ -605,6 +607,9 @@ void CLumoraView::OnCommand(int nId) {
     case kMixerMenu:
       OnMixer(false);
       return;
+    case kAdvanced:
+      OnAdvancedSettings();
+      return;
     case kHiLevel:
     case kAux:
     case kPhone: {
@@ -657,8 +662,7 @@ void CLumoraView::OnSystemDialog() {
 }
 
 void CLumoraView::OnCommandNotYetBuilt(int nId) {
-  // The mixer is built by its own window, and a link without firmware update has no update
-  // window; their commands do nothing.
+  // A link without firmware update has no update window; its command does nothing.
   qCInfo(lcView) << "command not available yet" << nId;
 }
 
@@ -742,7 +746,17 @@ void CLumoraView::OnMixer(bool bCheckSwitch) {
         QString(), 0, 0, CMessageBox::kTimedPrompt);
     return;
   }
-  OnCommandNotYetBuilt(kMixer);
+  if (!m_pData) return;
+  CPopuMixInput dlg(Services(), this);
+  m_pPrompts->RunModal(dlg);
+}
+
+void CLumoraView::OnAdvancedSettings() {
+  if (!m_pData) return;
+  CAdv_Seting dlg(Services(), this);
+  g_pAdvDlg = &dlg;
+  m_pPrompts->RunModal(dlg);
+  g_pAdvDlg = nullptr;
 }
 
 void CLumoraView::ClearOutputLinks() {
@@ -836,6 +850,11 @@ void CLumoraView::OnPresetNameCustom() {
 void CLumoraView::SaveLineSetting() {
   m_pSettings->SaveLineSetting();
   m_OutputDlg->RedrawGraph(-1);
+}
+
+void CLumoraView::SaveNetworkSetting() {
+  m_pSettings->SaveNetworkSettings();
+  m_pLink->SetNetworkTarget();
 }
 
 void CLumoraView::PostLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {

@@ -103,6 +103,7 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public lu
   bool ApplyLinkPairs(int nDirection) override;
   void LoadDefaultData();
   void SaveLineSetting() override;
+  void SaveNetworkSetting() override;
   // The EQ-mode command's text offers the mode that is not on (first update, switch, device read).
   void ShowEqModeCommand();
   // The preset-name label: after a full device read, and when an edit made the preset custom.
@@ -196,6 +197,8 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public lu
   // Command 32775: asks, then flips the 10-band mode and starts over from the factory defaults.
   void OnEqModeSwitch();
   void OnMixer(bool bCheckSwitch);
+  // Runs the advanced settings dialog (command 728); g_pAdvDlg points to it while it is open.
+  void OnAdvancedSettings();
   // The sound-field buttons' look and byte; OnSoundField is a button's click.
   void SetCurrentSource(int n, bool bSelect);
   void OnSoundField(int n);

@@ -69,6 +69,8 @@ class ShellLink : public lumora::DeviceSenders {
   virtual bool RecalcSpeakerRoles(bool /*bKeepLock*/) { return false; }
   // The connection-failure message of the link type in use.
   virtual void ShowConnectFailed() {}
+  // The next network connection goes to g_strDeviceIp and g_nDevicePort (after an Apply).
+  virtual void SetNetworkTarget() {}
 
   // What the firmware update window drives; null when this link cannot update firmware.
   virtual UpgradeHost* FirmwareHost() { return nullptr; }

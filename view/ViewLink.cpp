@@ -37,6 +37,11 @@ CViewLink::CViewLink(CKTV_Data& data, lumora::link::HidBackend& backend,
 
 CViewLink::~CViewLink() = default;
 
+void CViewLink::SetNetworkTarget() {
+  // The ping thread probes the new address from its next check on.
+  m_pController->NetSocket().SetTarget(g_strDeviceIp, g_nDevicePort);
+}
+
 void CViewLink::StartupConnect() {
   m_pController->NetSocket().SetTarget(g_strDeviceIp, g_nDevicePort);
   // The devices present now are known before the connection picks one of them.

@@ -67,6 +67,7 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
 
   // The firmware update: the window's host and the link's firmware messages.
   UpgradeHost* FirmwareHost() override;
+  void SetNetworkTarget() override;
   void ShowFirmwareStatus(const char* pszCn, const char* pszEn) override;
 
   // The processor plugged in or pulled out, as the device watcher saw it (GUI thread).

@@ -126,6 +126,12 @@ int CViewSettings::ReadNetworkSettings() {
   return 1;
 }
 
+int CViewSettings::SaveNetworkSettings() {
+  m_settings.Write(kNetwork, "Address", ToQ(g_strDeviceIp));
+  m_settings.Write(kNetwork, "Port", QString::number(g_nDevicePort));
+  return 1;
+}
+
 int CViewSettings::CreateUsbGroup() {
   if (!m_settings.HasGroup(kUsb)) m_settings.Write(kUsb, "Default", "0");
   return 1;

@@ -39,6 +39,8 @@ class CViewSettings {
   // Network/Address and Port into g_strDeviceIp and g_nDevicePort; the built-in default is
   // written at the first run. A value that is no IPv4 address or port leaves the default.
   int ReadNetworkSettings();
+  // Writes g_strDeviceIp and g_nDevicePort into Network, for the next start.
+  int SaveNetworkSettings();
   // Creates the USB group (devices in use) with its default text when missing.
   int CreateUsbGroup();
 

@@ -55,7 +55,7 @@ const SkinEntry kSliderSpinSkins[] = {
     // Volume fader of the main window and the mixer's faders.
     {832, B, 24, 120, kShapeSliderTrack, Normal, A, "", "", kFaders},
     {833, B, 22, 12, kShapeSliderThumb, Normal, A, "", "", kFaders},
-    {863, B, 34, 130, kShapeSliderTrack, Normal, A, "", "", kFaders},
+    {863, B, 30, 62, kShapeSliderTrack, Normal, A, "", "", kFaders},
     {868, B, 22, 12, kShapeSliderThumb, Normal, A, "", "", kFaders},
     {867, B, 22, 12, kShapeSliderThumb, Highlight, A, "", "", kFaders},
     // The spin button: each side zone is 12 of the 66 pixels.

@@ -14,6 +14,7 @@
 #include "model/MusicInData.h"
 #include "model/OutData.h"
 #include "model/OutputLinks.h"
+#include "panels/PageDialog.h"
 #include "panels/output/COM_EXT_LIMStatic.h"
 
 namespace {
@@ -75,14 +76,7 @@ CCurSYSDlg::CCurSYSDlg(const lumora::PageServices& services, QWidget* parent)
     : QDialog(parent), m_services(services), m_data(services.data) {
   setFixedSize(DluX(kWidthDlu), DluY(kHeightDlu));
   setWindowTitle(g_bChineseUi ? QStringLiteral("系统") : QStringLiteral("System"));
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(11);
-  setFont(f);
-  // The skin's ground: the numeric fields show light text on their parent.
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, CSkin::Rgb(skincolor::kPanel));
-  pal.setColor(QPalette::WindowText, CSkin::Rgb(skincolor::kText));
-  setPalette(pal);
+  lumora::panels::ApplyDialogLook(*this);
   setAutoFillBackground(true);
   BuildControls();
   InitChannelControls();
@@ -331,22 +325,8 @@ void CCurSYSDlg::OnInputSide(int k, int nItem) {
   o.SetRightInputOff(nItem == 0);
 }
 
-QWidget* CCurSYSDlg::Control(int nId) const {
-  for (QWidget* w : findChildren<QWidget*>())
-    if (lumora::controls::ControlId(*w) == nId) return w;
-  return nullptr;
-}
+QWidget* CCurSYSDlg::Control(int nId) const { return lumora::panels::FindControl(*this, nId); }
 
 void CCurSYSDlg::keyPressEvent(QKeyEvent* e) {
-  switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      // The dialog does not close on them; the field being typed in takes its value.
-      setFocus(Qt::OtherFocusReason);
-      e->accept();
-      return;
-    default:
-      QDialog::keyPressEvent(e);
-  }
+  if (!lumora::panels::KeepOpenOnKey(*this, e)) QDialog::keyPressEvent(e);
 }

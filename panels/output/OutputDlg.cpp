@@ -390,6 +390,8 @@ void COutputDlg::SelectOutputChannel() {
   m_bClamped = false;
   const int nShown = lumora::panels::BandCount(g_nCurOut, TenBandMode());
   LayoutBands(nShown);
+  // The outputs' mix values are not copied from the image here: the mixer edits them on the
+  // channels, and the image only catches up when they are sent, so a copy would undo offline edits.
   RefreshBandValues();
   RefreshShelfShapes(nShown);
   RefreshCrossover();

@@ -24,6 +24,7 @@ class RecordingHost : public PageHost {
     return false;
   }
   void SaveLineSetting() override { calls.push_back("SaveLineSetting"); }
+  void SaveNetworkSetting() override { calls.push_back("SaveNetworkSetting"); }
   void PostViewMessage(unsigned nMessage, std::uintptr_t, std::intptr_t) override {
     calls.push_back("PostViewMessage(" + std::to_string(nMessage) + ")");
   }

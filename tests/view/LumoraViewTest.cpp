@@ -31,6 +31,7 @@
 #include "view/LumoraView.h"
 #include "view/PresetCommands.h"
 #include "view/SaveData_Dlg.h"
+#include "view/ViewGlobals.h"
 #include "view/standins/StandInPages.h"
 
 using lumora::test::RecordingLink;
@@ -574,7 +575,13 @@ TEST_F(ViewTest, MixerRefusedDuringASourceSwitch) {
   EXPECT_EQ(modal.m_seen, QStringList{"CMessageBox"});
   m_pLink->m_bSwitching = false;
   view.OnCommand(viewcmd::kMixer);
-  EXPECT_EQ(modal.m_seen.size(), 1);
+  EXPECT_EQ(modal.m_seen, (QStringList{"CMessageBox", "CPopuMixInput"}));
+  // The menu's mixer command and the advanced settings command open their dialogs too.
+  view.OnCommand(viewcmd::kMixerMenu);
+  view.OnCommand(viewcmd::kAdvanced);
+  EXPECT_EQ(modal.m_seen,
+            (QStringList{"CMessageBox", "CPopuMixInput", "CPopuMixInput", "CAdv_Seting"}));
+  EXPECT_EQ(g_pAdvDlg.data(), nullptr);
 }
 
 TEST_F(ViewTest, KeysNeitherCloseNorNavigate) {

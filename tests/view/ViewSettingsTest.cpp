@@ -150,6 +150,24 @@ TEST(ViewSettings, DeviceAddressFromTheFileAndBadValuesRefused) {
   }
 }
 
+TEST(ViewSettings, SavedDeviceAddressIsReadAtTheNextStart) {
+  TempSettings tmp;
+  g_strDeviceIp = "127.0.0.7";
+  g_nDevicePort = 18900;
+  {
+    auto ini = tmp.Open();
+    CViewSettings(*ini).SaveNetworkSettings();
+  }
+  g_strDeviceIp = "192.168.4.1";
+  g_nDevicePort = 8899;
+  auto ini = tmp.Open();
+  CViewSettings(*ini).ReadNetworkSettings();
+  EXPECT_EQ(g_strDeviceIp, "127.0.0.7");
+  EXPECT_EQ(g_nDevicePort, 18900);
+  g_strDeviceIp = "192.168.4.1";
+  g_nDevicePort = 8899;
+}
+
 TEST(ViewSettings, MissingFolderTest) {
   TempSettings tmp;
   QFile(tmp.dir.filePath("file")).open(QIODevice::WriteOnly);

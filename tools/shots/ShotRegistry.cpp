@@ -74,6 +74,7 @@ void RegisterAllWindows(ShotRegistry& registry) {
   RegisterShellWindows(registry);
   RegisterGraphWindows(registry);
   RegisterOutputPageWindows(registry);
+  RegisterMixerWindows(registry);
   RegisterInputPageWindows(registry);
   RegisterLevelMapWindows(registry);
 }

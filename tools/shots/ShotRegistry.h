@@ -57,6 +57,8 @@ void RegisterShellWindows(ShotRegistry& registry);
 void RegisterGraphWindows(ShotRegistry& registry);
 // The output page for each output and in the 10-band and locked layouts.
 void RegisterOutputPageWindows(ShotRegistry& registry);
+// The output mixer for each source type and the advanced settings dialog.
+void RegisterMixerWindows(ShotRegistry& registry);
 // The input page for each AUX mode, PEQ and GEQ, the system flag and no input.
 void RegisterInputPageWindows(ShotRegistry& registry);
 // The level and delay page (with and without links) and the speaker map linked and locked.

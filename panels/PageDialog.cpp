@@ -1,0 +1,40 @@
+#include "panels/PageDialog.h"
+
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "controls/ControlIds.h"
+#include "controls/Skin.h"
+
+namespace lumora::panels {
+
+void ApplyDialogLook(QWidget& dlg) {
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(11);
+  dlg.setFont(f);
+  QPalette pal = dlg.palette();
+  pal.setColor(QPalette::Window, CSkin::Rgb(skincolor::kPanel));
+  pal.setColor(QPalette::WindowText, CSkin::Rgb(skincolor::kText));
+  dlg.setPalette(pal);
+}
+
+QWidget* FindControl(const QWidget& window, int nId) {
+  for (QWidget* w : window.findChildren<QWidget*>())
+    if (controls::ControlId(*w) == nId) return w;
+  return nullptr;
+}
+
+bool KeepOpenOnKey(QWidget& dlg, QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+      dlg.setFocus(Qt::OtherFocusReason);
+      e->accept();
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace lumora::panels
