@@ -20,7 +20,9 @@ struct CrossoverDefault {
   int nHp, nLp;
 };
 
-// Default crossover of each speaker type 0..24; a type past the table is full range.
+// Default crossover of each speaker type 0..26; a type past the table is full range. The front
+// and rear subwoofers (25, 26) take the subwoofer crossover, as the pages treat every role above
+// 21 as a subwoofer.
 CrossoverDefault DefaultCrossover(int t) {
   switch (t) {
     case 1:
@@ -47,6 +49,8 @@ CrossoverDefault DefaultCrossover(int t) {
     case 22:
     case 23:
     case 24:
+    case 25:
+    case 26:
       return {27, 55};
     default:
       return {20, 20000};

@@ -13,7 +13,10 @@ namespace {
 std::uint8_t& ByteOf(SystemValue value) {
   switch (value) {
     case SystemValue::kInputType:
+    case SystemValue::kActiveSource:
       return g_DevSys.pc_source_set[0];
+    case SystemValue::kSystemMaster:
+      return g_DevSys.system_data[DeviceSystemBlock::kMasterVolume];
     case SystemValue::kMasterLevel:
       return g_DevSys.system_extra[0];
     case SystemValue::kBootSource:
@@ -61,6 +64,7 @@ std::span<const int> ItemsOf(SystemValue value) {
       return kExtraItems;
     case SystemValue::kSoundField:
       return kSoundItems;
+    case SystemValue::kActiveSource:
     case SystemValue::kVolumeHiLevel:
     case SystemValue::kVolumePhone:
     case SystemValue::kVolumeAux1:
@@ -70,6 +74,7 @@ std::span<const int> ItemsOf(SystemValue value) {
       return kSystemDataItems;
     case SystemValue::kMasterOn:
     case SystemValue::kEqBandMode:
+    case SystemValue::kSystemMaster:
     case SystemValue::kMusicGroupDelay:
     case SystemValue::kNoiseThreshold:
     case SystemValue::kMixerThreshold:
@@ -109,10 +114,21 @@ bool WriteSystemValue(SystemValue value, int nValue) {
   return true;
 }
 
-bool WriteSpeakerRoleByte(int nOutput, int nRole) {
-  if (nOutput < 0 || nOutput >= 8) return false;
+int ReadSpeakerRole(int nOutput) {
+  if (nOutput < 0 || nOutput >= kOutputs) return -1;
+  SendLock lock(g_csSend);
+  return g_DevSys.system_spk_type[static_cast<std::size_t>(nOutput)];
+}
+
+void WriteSpeakerRole(int nOutput, int nRole) {
+  if (nOutput < 0 || nOutput >= kOutputs) return;
   SendLock lock(g_csSend);
   g_DevSys.system_spk_type[static_cast<std::size_t>(nOutput)] = static_cast<std::uint8_t>(nRole);
+}
+
+bool WriteSpeakerRoleByte(int nOutput, int nRole) {
+  if (nOutput < 0 || nOutput >= kOutputs) return false;
+  WriteSpeakerRole(nOutput, nRole);
   return true;
 }
 

@@ -19,12 +19,16 @@ enum class SystemValue {
   kVolumePhone,
   kVolumeAux1,
   kVolumeAux3,
-  kSystemFlag,   // system_data byte 4, the device's switched flag that locks the input EQ; item 5
+  kSystemFlag,  // system_data byte 4, the device's switched flag that locks the input EQ; item 5
   // system_data bytes 2, 3 and 5: music group delay, noise threshold, mixer threshold; they go
   // out with the next system-data poll (SetMasterDirty), so no item is queued for them.
   kMusicGroupDelay,
   kNoiseThreshold,
   kMixerThreshold,
+  // The level page's: the active source alone (pc_source_set byte 0; item 2) and the system
+  // master 0..66 (system_data byte 0), which goes out through the master's dirty mark.
+  kActiveSource,
+  kSystemMaster,
 };
 
 // The master-volume value of a source type; none for the types that store no volume (0, 4, 6).
@@ -42,5 +46,10 @@ bool WriteSystemValue(SystemValue value, int nValue);
 // Writes output nOutput's (0..7) speaker-role byte of the system block under the send lock;
 // false for an output outside 0..7.
 bool WriteSpeakerRoleByte(int nOutput, int nRole);
+
+// An output's role byte of the system image (system_spk_type), under the send lock; the reply
+// parser writes the same bytes on the worker. -1 for an output outside 0..7.
+int ReadSpeakerRole(int nOutput);
+void WriteSpeakerRole(int nOutput, int nRole);
 
 }  // namespace lumora::model

@@ -1,6 +1,7 @@
 #include "view/LumoraPageFactory.h"
 
 #include "panels/input/InPutDlg.h"
+#include "panels/input/Level_Delay_Dlg.h"
 #include "view/standins/StandInPages.h"
 
 // Each page is made in its own function, so the page that replaces its stand-in changes one
@@ -18,5 +19,5 @@ InputPage* CLumoraPageFactory::CreateInputPage(const lumora::PageServices& servi
 
 LevelPage* CLumoraPageFactory::CreateLevelPage(const lumora::PageServices& services,
                                                QWidget* pParent) {
-  return new CStandInLevelPage(services, pParent);
+  return new CLevel_Delay_Dlg(services, pParent);
 }

@@ -1,5 +1,6 @@
 #include "panels/output/OutputDlg.h"
 
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -12,6 +13,7 @@
 #include "controls/NumSpin.h"
 #include "controls/SharedResources.h"
 #include "controls/Skin.h"
+#include "controls/VirtualKey.h"
 #include "controls/XPButton.h"
 #include "controls/dialogs/ViewMessages.h"
 #include "link/SystemItems.h"
@@ -83,6 +85,7 @@ COutputDlg::COutputDlg(const lumora::PageServices& services, QWidget* parent)
   BuildBands();
   BuildStrips();
   FillLists();
+  m_pMap = new CSpeakerMap(m_services, *this, this);
   m_services.events.Subscribe(this);
   // Attach: the graph is bound to the parameter set in output mode, output 0 first.
   m_pGraph->SetNotifyWnd(this);
@@ -119,6 +122,14 @@ COutputDlg::Field COutputDlg::MakeField(int nEditId, int nSpinId, NumKind nKind,
                                           nLower, nUpper);
   fd.edit->setFont(font);
   connect(fd.spin, &CNumSpin::numSpinClamped, this, [this] { OnSpinClamped(); });
+  // Enter walks down a band column; Left and Right move along the page's rows.
+  connect(fd.edit, &CNumEdit::ctrlNavKey, this, [this](int nId, int nKey) {
+    if (!m_pMap) return;
+    if (nKey == VK_RETURN)
+      m_pMap->OnEditEnterKey(nId);
+    else
+      m_pMap->OnCtrlNavKey(nId, nKey);
+  });
   return fd;
 }
 
@@ -487,20 +498,31 @@ void COutputDlg::OnDelayChanged(int nOutput) {
     m_strips[static_cast<std::size_t>(i)]->RefreshDelay();
 }
 
+void COutputDlg::EnableStrip(int n, bool bEnable) { Strip(n)->EnableStrip(bEnable); }
+void COutputDlg::RefreshStripRole(int n) { Strip(n)->RefreshRoleCaption(); }
+void COutputDlg::SetStripSelected(int n, bool bSelected) { Strip(n)->SetSelected(bSelected); }
+void COutputDlg::ShowStripLevel(int n) { Strip(n)->RefreshLevel(); }
+bool COutputDlg::StripEnabled(int n) const {
+  return Strip(n)->Control(COutRoute_Dlg::kLevelEdit)->isEnabled();
+}
+QWidget* COutputDlg::StripLevelEdit(int n) const {
+  return Strip(n)->Control(COutRoute_Dlg::kLevelEdit);
+}
+QWidget* COutputDlg::StripDelayEdit(int n) const {
+  return Strip(n)->Control(COutRoute_Dlg::kDelayEdit);
+}
+int COutputDlg::FocusStrip() const {
+  QWidget* pFocus = QApplication::focusWidget();
+  for (int n = 0; n < 8; ++n)
+    if (pFocus && Strip(n)->isAncestorOf(pFocus)) return n;
+  return -1;
+}
+
 void COutputDlg::OnSpeakerRoleSet(int nOutput, int nRole) {
   if (nOutput < 0 || nOutput >= 8 || nRole < 0 || nRole > kMaxTableRole) return;
-  const int nOld = g_byRoleState[kRoleOfOutput + nOutput];
-  ReleaseRole(nOld, nOutput);
-  g_byRoleState[kRoleOfOutput + nOutput] = static_cast<std::uint8_t>(nRole);
-  TakeRole(nRole, 0);
-  Strip(nOutput)->RefreshRoleCaption();
-  lumora::model::WriteSpeakerRoleByte(nOutput, nRole);
-  m_services.senders.SendSpeakerRoles(nOutput, 0);
-  if (nOutput == g_nCurOut) RefreshCrossover();
-  g_SpeakerGroups.Resolve(nullptr);
-  m_services.senders.SetOutputMixDefaults(nOutput, nRole);
-  RefreshSpeakerPositions();
-  m_pGraph->RedrawGraph(-1);
+  // The map releases the old role, takes the new one, lights its position, sends the roles and
+  // the mix defaults and reloads the current output's crossover.
+  m_pMap->OnSpeakerRoleSet(nOutput, nRole);
 }
 
 void COutputDlg::OnStripPaste(int nFrom, int nTo) {
@@ -534,6 +556,9 @@ void COutputDlg::ShowPanel(int nCmdShow) { setVisible(nCmdShow != 0); }
 
 void COutputDlg::RefreshAll() {
   SelectOutputChannel();
+  m_pMap->RefreshSpeakerPositions();
+  m_pMap->SetLinkButton(g_bLinkOn);
+  m_pMap->SetLockButton(g_bOutMapLocked);
   ShowMasterVolume();
 }
 
@@ -550,10 +575,7 @@ void COutputDlg::SetPanelLanguage() {
   update();
 }
 
-void COutputDlg::EnsureEditFocus() {
-  m_bands[0].freq.edit->setFocus();
-  HighlightBandLabel(0, true);
-}
+void COutputDlg::EnsureEditFocus() { m_pMap->EnsureEditFocus(); }
 
 void COutputDlg::ShowMasterVolume() {
   if (m_pMaster) m_pMaster->ShowMasterVolume();
@@ -570,7 +592,7 @@ void COutputDlg::SetEncryptedView(bool bLocked) {
     w->setVisible(bShow);
   m_pCurveBar->setVisible(bShow);
   // Unlocked, the car picture shows the roles' positions again, not a fixed set.
-  if (bShow) RefreshSpeakerPositions();
+  m_pMap->SetEncryptedView(bLocked);
   // The bands follow the lock in the reload's own layout.
   LayoutBands(lumora::panels::BandCount(g_nCurOut, TenBandMode()));
   RefreshShelfShapes(lumora::panels::BandCount(g_nCurOut, TenBandMode()));
@@ -581,28 +603,36 @@ void COutputDlg::SetEncryptedView(bool bLocked) {
 void COutputDlg::RefreshLinkedOutputs(int nOutput) {
   for (int i : lumora::panels::LinkedOutputs(nOutput))
     m_strips[static_cast<std::size_t>(i)]->SetSelected(false);
+  m_pMap->RefreshLinkedOutputs(nOutput);
 }
 
-// The speaker map's operations: the map's lock, its checks and the roles from the preset are
-// built with the car picture.
-void COutputDlg::ApplyMapLock() {}
+void COutputDlg::ApplyMapLock() { m_pMap->ApplyMapLock(); }
 
-void COutputDlg::SetEqMode(bool) { SelectOutputChannel(); }
+void COutputDlg::SetEqMode(bool bReset) { m_pMap->SetEqMode(bReset); }
 
 void COutputDlg::RefreshBands() {
   RefreshBandValues();
   ClearBandFocus();
 }
 
-void COutputDlg::ValidateMapLock() {}
-void COutputDlg::LoadSpeakerRoles() {}
+void COutputDlg::ValidateMapLock() { m_pMap->ValidateMapLock(); }
+void COutputDlg::LoadSpeakerRoles() { m_pMap->LoadSpeakerRoles(); }
 void COutputDlg::SetEqModeButton(bool bToggled) { SetCurveBarEqMode(bToggled); }
 void COutputDlg::SetCurveBarEqMode(bool bToggled) { m_pCurveBar->SetEqModeToggle(bToggled); }
-void COutputDlg::SetLinkButton(bool) {}
+void COutputDlg::SetLinkButton(bool bToggled) { m_pMap->SetLinkButton(bToggled); }
 
 void COutputDlg::RedrawGraph(int nBand) { m_pGraph->RedrawGraph(nBand); }
 
 QRect COutputDlg::GraphRect() const { return m_pGraph->geometry(); }
+
+QRect COutputDlg::GraphScreenRect() const {
+  return QRect(m_pGraph->mapToGlobal(QPoint(0, 0)), m_pGraph->size());
+}
+
+void COutputDlg::HighlightBand(int nBand) {
+  HighlightBandLabel(nBand, true);
+  m_pGraph->RedrawGraph(nBand);
+}
 
 void COutputDlg::OnModelEvent(const lumora::ModelNotice& notice) {
   switch (notice.what) {
@@ -615,22 +645,28 @@ void COutputDlg::OnModelEvent(const lumora::ModelNotice& notice) {
     case lumora::ModelEvent::kEqMode:
       SetEqModeButton(notice.nValue != 0);
       SelectOutputChannel();
+      m_pMap->RefreshSpeakerPositions();
+      break;
+    case lumora::ModelEvent::kRolesChanged:
+      for (COutRoute_Dlg* strip : m_strips) strip->RefreshRoleCaption();
+      m_pMap->RefreshSpeakerPositions();
+      break;
+    case lumora::ModelEvent::kMapLock:
+      m_pMap->SetLockButton(g_bOutMapLocked);
+      m_pMap->ApplyMapLock();
       break;
     case lumora::ModelEvent::kOutputEqReset:
       RefreshBands();
       break;
-    case lumora::ModelEvent::kRolesChanged:
-      for (COutRoute_Dlg* strip : m_strips) strip->RefreshRoleCaption();
-      break;
-    case lumora::ModelEvent::kMapLock:
-      ApplyMapLock();
-      break;
     case lumora::ModelEvent::kLanguage:
       SetPanelLanguage();
       break;
+    case lumora::ModelEvent::kSystemUpdated:
+      m_pMap->RefreshSpeakerPositions();
+      ShowMasterVolume();
+      break;
     case lumora::ModelEvent::kMasterVolume:
     case lumora::ModelEvent::kInputType:
-    case lumora::ModelEvent::kSystemUpdated:
       ShowMasterVolume();
       break;
     default:

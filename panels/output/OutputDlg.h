@@ -9,6 +9,7 @@
 #include "panels/NumField.h"
 #include "panels/PageInterfaces.h"
 #include "panels/PageServices.h"
+#include "panels/output/SpeakerMap.h"
 
 class CBitButton;
 class CCrossoverEditor;
@@ -26,7 +27,10 @@ class CNumEdit;
 class CNumSpin;
 class CXPButton;
 
-class COutputDlg : public QWidget, public OutputPage, public lumora::ModelEventSink {
+class COutputDlg : public QWidget,
+                   public OutputPage,
+                   public lumora::ModelEventSink,
+                   public lumora::panels::SpeakerMapPage {
   Q_OBJECT
  public:
   explicit COutputDlg(const lumora::PageServices& services, QWidget* parent = nullptr);
@@ -55,6 +59,22 @@ class COutputDlg : public QWidget, public OutputPage, public lumora::ModelEventS
 
   void OnModelEvent(const lumora::ModelNotice& notice) override;
 
+  // ---- SpeakerMapPage.
+  QWidget* PageControl(int nId) const override { return Control(nId); }
+  void ReloadCurrentOutput() override { SelectOutputChannel(); }
+  void HighlightBand(int nBand) override;
+  void ClearBandHighlight() override { ClearBandFocus(); }
+  QRect GraphScreenRect() const override;
+  void EnableStrip(int n, bool bEnable) override;
+  void RefreshStripRole(int n) override;
+  void SetStripSelected(int n, bool bSelected) override;
+  void ShowStripLevel(int n) override;
+  bool StripEnabled(int n) const override;
+  QWidget* StripLevelEdit(int n) const override;
+  QWidget* StripDelayEdit(int n) const override;
+  int FocusStrip() const override;
+  CSpeakerMap& SpeakerMap() const { return *m_pMap; }
+
   // Makes output n current and reloads the page; nothing when n is already current.
   void SelectOutput(int n);
   // The band-number and edit highlights every editor uses (which: 0 frequency, 1 bandwidth,
@@ -80,8 +100,6 @@ class COutputDlg : public QWidget, public OutputPage, public lumora::ModelEventS
   int SubLevel() const { return m_nSubLevel; }
   // Where Left from the first strip's level goes (the subwoofer level when shown, else master).
   QWidget* LevelLeftOfStrips() const;
-  // The speaker map's refresh of the car picture; the map fills it in.
-  virtual void RefreshSpeakerPositions() {}
 
   // The control with a template id, for the tests and the screenshots.
   QWidget* Control(int nId) const;
@@ -129,6 +147,7 @@ class COutputDlg : public QWidget, public OutputPage, public lumora::ModelEventS
   lumora::PageServices m_services;
   CKTV_Data& m_data;
   CCFStatic* m_pGraph = nullptr;
+  CSpeakerMap* m_pMap = nullptr;
   std::array<Band, 31> m_bands{};
   CBitButton* m_pShapeFirstShelf = nullptr;  // 2818
   CBitButton* m_pShapeFirstPeak = nullptr;   // 2820

@@ -25,6 +25,7 @@
 #include "model/PresetLock.h"
 #include "panels/input/InMode_Dlg.h"
 #include "panels/input/InPutDlg.h"
+#include "panels/input/Level_Delay_Dlg.h"
 #include "panels/output/CFStatic.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/view/ViewTestSupport.h"
@@ -33,7 +34,6 @@
 #include "tools/sim/SimHidBackend.h"
 #include "view/LumoraView.h"
 #include "view/ViewLink.h"
-#include "view/standins/StandInPages.h"
 
 namespace {
 
@@ -142,8 +142,9 @@ TEST_F(InputPageEndToEnd, ConnectorAndBandEditsReachTheProcessor) {
   EXPECT_EQ(g_nCurInput, 1);
 
   // Connector 2706: input 3, the source item, and the level page hears of the change.
-  auto& level = dynamic_cast<CStandInPage&>(*app.View()->LevelDlg().Widget());
-  level.m_events.clear();
+  auto& level = dynamic_cast<CLevel_Delay_Dlg&>(*app.View()->LevelDlg().Widget());
+  auto* levelSource3 = static_cast<CBitButton*>(level.Control(4463));
+  ASSERT_FALSE(levelSource3->IsToggled());
   m_device.ClearLog();
   Click(page.Strip().Button(2706));
   EXPECT_EQ(g_nCurInput, 3);
@@ -155,7 +156,7 @@ TEST_F(InputPageEndToEnd, ConnectorAndBandEditsReachTheProcessor) {
         return false;
       },
       3000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return level.m_events.contains("SourceChanged(1,0)"); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return levelSource3->IsToggled(); }, 3000));
   // The view's input-type list shows AUX.
   EXPECT_EQ(app.View()->m_btnInputType->GetCurSel(), 1);
 

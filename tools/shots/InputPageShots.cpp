@@ -13,28 +13,6 @@
 namespace lumora::shots {
 namespace {
 
-// The view's host, less the posted messages: the page's source notice must not reach the view
-// while the screenshots are taken.
-class QuietInputHost : public PageHost {
- public:
-  explicit QuietInputHost(PageHost& host) : m_host(host) {}
-  void ClearOutputLinks() override { m_host.ClearOutputLinks(); }
-  bool LoadOutputMapFile() override { return m_host.LoadOutputMapFile(); }
-  bool SaveOutputMapFile() override { return m_host.SaveOutputMapFile(); }
-  bool ApplyLinkPairs(int nDirection) override { return m_host.ApplyLinkPairs(nDirection); }
-  void SaveLineSetting() override { m_host.SaveLineSetting(); }
-  void PostViewMessage(unsigned, std::uintptr_t, std::intptr_t) override {}
-
- private:
-  PageHost& m_host;
-};
-
-PageServices QuietServices(ShotContext& ctx) {
-  static QuietInputHost host(ctx.pView->Services().host);
-  PageServices s = ctx.pView->Services();
-  return PageServices{s.data, s.senders, host, s.prompts, s.events};
-}
-
 struct InputShotState {
   int nVariant = 0;
   int nInput = 3;

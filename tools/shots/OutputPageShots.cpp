@@ -31,12 +31,6 @@ class QuietHost : public PageHost {
   PageHost& m_host;
 };
 
-PageServices QuietServices(ShotContext& ctx) {
-  static QuietHost host(ctx.pView->Services().host);
-  PageServices s = ctx.pView->Services();
-  return PageServices{s.data, s.senders, host, s.prompts, s.events};
-}
-
 // The page with the program-wide state of its variant, given back when the shot is done, so
 // the windows rendered after it see the state they were made in.
 class OutputPageShot : public COutputDlg {
@@ -106,6 +100,12 @@ std::function<void()> CrossoversOff(CKTV_Data& data) {
 }
 
 }  // namespace
+
+PageServices QuietServices(ShotContext& ctx) {
+  static QuietHost host(ctx.pView->Services().host);
+  PageServices s = ctx.pView->Services();
+  return PageServices{s.data, s.senders, host, s.prompts, s.events};
+}
 
 void RegisterOutputPageWindows(ShotRegistry& registry) {
   for (int n = 0; n < 8; ++n)

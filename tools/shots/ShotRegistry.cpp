@@ -76,6 +76,7 @@ void RegisterAllWindows(ShotRegistry& registry) {
   RegisterOutputPageWindows(registry);
   RegisterMixerWindows(registry);
   RegisterInputPageWindows(registry);
+  RegisterLevelMapWindows(registry);
 }
 
 namespace {

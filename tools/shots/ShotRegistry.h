@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "panels/PageServices.h"
+
 class QWidget;
 class CLumoraView;
 
@@ -18,6 +20,10 @@ namespace lumora::shots {
 struct ShotContext {
   CLumoraView* pView = nullptr;
 };
+
+// The view's page services less its posted messages: a data notice of a loaded preset would
+// open a message box that nobody answers while the screenshots are taken.
+PageServices QuietServices(ShotContext& ctx);
 
 // Builds the window; the caller owns it, shows it, renders and deletes it.
 using WindowMaker = std::function<std::unique_ptr<QWidget>(ShotContext&)>;
@@ -55,6 +61,8 @@ void RegisterOutputPageWindows(ShotRegistry& registry);
 void RegisterMixerWindows(ShotRegistry& registry);
 // The input page for each AUX mode, PEQ and GEQ, the system flag and no input.
 void RegisterInputPageWindows(ShotRegistry& registry);
+// The level and delay page (with and without links) and the speaker map linked and locked.
+void RegisterLevelMapWindows(ShotRegistry& registry);
 // Every window built so far.
 void RegisterAllWindows(ShotRegistry& registry);
 

@@ -1,0 +1,372 @@
+// The speaker map on the output page: roles shown on the car, the map's lock, left/right link,
+// reset and map files through the page host, the subwoofer level, and the keyboard moves.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+
+#include "controls/BitButton.h"
+#include "controls/BtnPng.h"
+#include "controls/ButtonRadio.h"
+#include "controls/NumEdit.h"
+#include "controls/VirtualKey.h"
+#include "model/DeviceImage.h"
+#include "model/Globals.h"
+#include "model/KTVData.h"
+#include "model/OutData.h"
+#include "model/OutputLinks.h"
+#include "model/SpeakerRoles.h"
+#include "panels/output/All_Link_Dlg.h"
+#include "panels/output/OutputDlg.h"
+#include "panels/output/OutputNavigation.h"
+#include "panels/output/SpeakerMap.h"
+#include "tests/panels/PanelServices.h"
+#include "tests/support/TestSupport.h"
+
+using namespace lumora::test;
+using namespace lumora::panels;
+
+namespace {
+
+// A host whose map file and link pairing can be scripted.
+class MapHost : public RecordingHost {
+ public:
+  bool LoadOutputMapFile() override {
+    calls.push_back("LoadOutputMapFile");
+    if (!bFileOk) return false;
+    for (int n = 0; n < 8; ++n) {
+      g_DevSys.system_spk_type[static_cast<std::size_t>(n)] =
+          fileRoles[static_cast<std::size_t>(n)];
+      g_OutMapXover[n] = {1000, 1, 2, 8000, 0, 1};
+    }
+    return true;
+  }
+  bool SaveOutputMapFile() override { return calls.push_back("SaveOutputMapFile"), true; }
+  bool ApplyLinkPairs(int nDirection) override {
+    calls.push_back("ApplyLinkPairs(" + std::to_string(nDirection) + ")");
+    for (const OutPair& p : g_LinkPairs)
+      if (p.bValid) g_nLinkGroup[p.nSecond] = g_nLinkGroup[p.nFirst];
+    return true;
+  }
+  void ClearOutputLinks() override {
+    RecordingHost::ClearOutputLinks();
+    for (int n = 0; n < 8; ++n) g_nLinkGroup[n] = n;
+  }
+  bool bFileOk = true;
+  std::array<std::uint8_t, 8> fileRoles{3, 9, 0, 0, 0, 0, 22, 23};
+};
+
+class FakePointer : public PointerSeam {
+ public:
+  explicit FakePointer(QPoint* p) : m_p(p) {}
+  QPoint Pos() const override { return *m_p; }
+  void MoveTo(QPoint pt) override { *m_p = pt; }
+  QPoint* m_p;
+};
+
+class SpeakerMapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_bOnline = true;
+    g_nCurOut = 0;
+    SetRoles({0, 0, 0, 0, 0, 0, 0, 0});
+    for (int n = 0; n < 8; ++n) g_nLinkGroup[n] = n;
+    m_page = std::make_unique<COutputDlg>(Services());
+    m_page->show();
+    QApplication::setActiveWindow(m_page.get());
+  }
+  void TearDown() override {
+    m_page.reset();
+    lumora::model::ResetGlobals();
+  }
+  lumora::PageServices Services() {
+    return lumora::PageServices{m_data, m_senders, m_host, m_prompts, m_events};
+  }
+  void SetRoles(const std::array<int, 8>& roles) {
+    ResetRoleStates();
+    for (int n = 0; n < 8; ++n)
+      g_byRoleState[kRoleOfOutput + n] = static_cast<std::uint8_t>(roles[n]);
+    RecalcRoleStates();
+  }
+  CSpeakerMap& Map() { return m_page->SpeakerMap(); }
+  CBtnPng* Pos(int nId) { return Map().PositionButton(nId); }
+  CBitButton* Button(int nId) { return qobject_cast<CBitButton*>(m_page->Control(nId)); }
+  void Click(int nId) { QTest::mouseClick(Button(nId), Qt::LeftButton); }
+  bool Sent(const std::string& s) const {
+    return std::find(m_senders.m_senderCalls.begin(), m_senders.m_senderCalls.end(), s) !=
+           m_senders.m_senderCalls.end();
+  }
+  bool Hosted(const std::string& s) const {
+    return std::find(m_host.calls.begin(), m_host.calls.end(), s) != m_host.calls.end();
+  }
+  // The link dialog answers OK with a direction.
+  void AnswerLink(int nDirection) {
+    m_prompts.onModal = [nDirection](QDialog& d) {
+      auto& dlg = dynamic_cast<CAll_Link_Dlg&>(d);
+      QTest::mouseClick(nDirection ? dlg.m_pRightToLeft : dlg.m_pLeftToRight, Qt::LeftButton);
+      QTest::mouseClick(dlg.m_pOk, Qt::LeftButton);
+    };
+  }
+
+  CKTV_Data m_data;
+  RecordingSenders m_senders;
+  MapHost m_host;
+  ScriptedPrompts m_prompts;
+  lumora::ModelEventHub m_events;
+  std::unique_ptr<COutputDlg> m_page;
+};
+
+TEST_F(SpeakerMapTest, RoleChosenLightsItsButtonSendsAndTakesTheRole) {
+  Map().OnSpeakerRoleSet(0, 1);
+  EXPECT_TRUE(Pos(4605)->isVisible());
+  EXPECT_TRUE(Pos(4605)->IsToggled());
+  EXPECT_EQ(Pos(4605)->GetIndex(), 0);
+  EXPECT_EQ(g_DevSys.system_spk_type[0], 1);
+  EXPECT_TRUE(Sent("SendRoles(0,0)"));
+  EXPECT_TRUE(Sent("MixDefaults(0,1)"));
+  // Output 2's menu reads the table: role 1 is taken.
+  EXPECT_EQ(g_byRoleState[1], kRoleTaken);
+  // A new role on the same output hides the old button and frees its role.
+  Map().OnSpeakerRoleSet(0, 3);
+  EXPECT_FALSE(Pos(4605)->isVisible());
+  EXPECT_TRUE(Pos(4603)->isVisible());
+  EXPECT_NE(g_byRoleState[1], kRoleTaken);
+}
+
+TEST_F(SpeakerMapTest, LinkLocksTheMapAndUnlinkClearsBoth) {
+  Map().OnSpeakerRoleSet(0, 1);
+  Map().OnSpeakerRoleSet(1, 7);
+  AnswerLink(0);
+  Click(4701);
+  EXPECT_TRUE(Hosted("ApplyLinkPairs(0)"));
+  EXPECT_TRUE(g_bOutMapLocked);
+  EXPECT_TRUE(g_bLinkOn);
+  EXPECT_TRUE(Button(4700)->IsToggled());
+  EXPECT_TRUE(Button(4701)->IsToggled());
+  EXPECT_EQ(g_nLinkGroup[1], g_nLinkGroup[0]);
+  EXPECT_TRUE(Pos(4605)->IsToggled());
+  EXPECT_TRUE(Pos(4611)->IsToggled());  // the partner lights too
+
+  Click(4701);
+  EXPECT_FALSE(g_bOutMapLocked);
+  EXPECT_FALSE(g_bLinkOn);
+  EXPECT_FALSE(Button(4700)->IsToggled());
+  EXPECT_FALSE(Button(4701)->IsToggled());
+  EXPECT_TRUE(Hosted("ClearOutputLinks"));
+  EXPECT_NE(g_nLinkGroup[1], g_nLinkGroup[0]);
+}
+
+TEST_F(SpeakerMapTest, CancelledLinkAndMissingPairsChangeNothing) {
+  Map().OnSpeakerRoleSet(0, 1);
+  Click(4701);  // no script: the dialog is cancelled
+  EXPECT_FALSE(g_bLinkOn);
+  EXPECT_FALSE(g_bOutMapLocked);
+  ASSERT_EQ(m_prompts.texts.size(), 1u);
+  EXPECT_EQ(m_prompts.texts[0], "No link L&R output !");
+  Map().OnSpeakerRoleSet(1, 7);
+  Click(4701);
+  EXPECT_FALSE(g_bLinkOn);
+  EXPECT_FALSE(Hosted("ApplyLinkPairs(0)"));
+}
+
+TEST_F(SpeakerMapTest, EmptyMapRefusesTheLock) {
+  Click(4700);
+  ASSERT_EQ(m_prompts.texts.size(), 1u);
+  EXPECT_EQ(m_prompts.texts[0], "All output map is empty, the output map could not be locked.");
+  EXPECT_FALSE(g_bOutMapLocked);
+  EXPECT_FALSE(Button(4700)->IsToggled());
+  // With a role the lock is asked and taken (the script answers other than No).
+  Map().OnSpeakerRoleSet(2, 2);
+  Click(4700);
+  EXPECT_EQ(m_prompts.texts.back(), "Whether locking output map?");
+  EXPECT_TRUE(g_bOutMapLocked);
+  EXPECT_EQ(g_nCurOut, 2);  // the current output had no role
+}
+
+TEST_F(SpeakerMapTest, MapFileLoadAppliesRolesAndCrossoversAndARefusedFileChangesNothing) {
+  Map().OnSpeakerRoleSet(0, 1);
+  g_bOutMapLocked = true;
+  m_host.bFileOk = false;
+  const auto before = m_senders.m_senderCalls;
+  Click(4703);
+  EXPECT_EQ(g_byRoleState[kRoleOfOutput], 1);
+  EXPECT_EQ(m_senders.m_senderCalls, before);
+  EXPECT_TRUE(g_bOutMapLocked);
+
+  m_host.bFileOk = true;
+  Click(4703);
+  EXPECT_EQ(g_byRoleState[kRoleOfOutput + 0], 3);
+  EXPECT_EQ(g_byRoleState[kRoleOfOutput + 1], 9);
+  EXPECT_EQ(g_byRoleState[kRoleOfOutput + 7], 23);
+  EXPECT_EQ(m_data.GetOutput(0)->GetHighPass()->GetFreq(), 1000);
+  EXPECT_EQ(m_data.GetOutput(0)->GetLowPass()->GetFreq(), 8000);
+  EXPECT_TRUE(Pos(4603)->isVisible());
+  EXPECT_FALSE(Pos(4605)->isVisible());
+  EXPECT_TRUE(Sent("SendRoles(0,1)"));
+  EXPECT_FALSE(g_bOutMapLocked);  // a load leaves the map unlocked
+
+  Click(4704);
+  EXPECT_TRUE(Hosted("SaveOutputMapFile"));
+}
+
+TEST_F(SpeakerMapTest, ResetToDefaultRestoresTheDefaultRoles) {
+  for (int n = 0; n < 8; ++n)
+    g_byRoleStateDefault[kRoleOfOutput + n] = static_cast<std::uint8_t>(n + 1);
+  struct ResetPrompts : ScriptedPrompts {
+    lumora::RemapChoice AskRemap(QWidget*) override { return lumora::RemapChoice::kDefaultMap; }
+  } prompts;
+  m_page.reset();
+  m_page = std::make_unique<COutputDlg>(
+      lumora::PageServices{m_data, m_senders, m_host, prompts, m_events});
+  g_bOutMapLocked = true;
+  Click(4702);
+  for (int n = 0; n < 8; ++n) EXPECT_EQ(g_byRoleState[kRoleOfOutput + n], n + 1);
+  EXPECT_TRUE(Sent("SendRoles(0,1)"));
+  EXPECT_FALSE(g_bOutMapLocked);
+}
+
+TEST_F(SpeakerMapTest, CentreButtonsStandTogetherOnlyWhenBothShow) {
+  Map().OnSpeakerRoleSet(2, 20);
+  const QPoint ptWooferAlone = Map().CentrePlace(4600);
+  Map().OnSpeakerRoleSet(3, 19);
+  const QPoint ptWooferTogether = Map().CentrePlace(4600);
+  EXPECT_NE(ptWooferAlone, ptWooferTogether);
+  EXPECT_NE(Map().CentrePlace(4601), ptWooferTogether);
+  Map().OnSpeakerRoleSet(3, 0);
+  EXPECT_EQ(Map().CentrePlace(4600), ptWooferAlone);
+}
+
+TEST_F(SpeakerMapTest, SubwooferLevelGoesToEverySubwooferOutput) {
+  Map().OnSpeakerRoleSet(5, 22);
+  Map().OnSpeakerRoleSet(6, 24);
+  m_data.GetOutput(5)->SetLevel(500);
+  m_data.GetOutput(6)->SetLevel(420);
+  m_data.GetOutput(0)->SetLevel(300);
+  Click(2836);
+  EXPECT_FALSE(m_page->Control(2572)->isVisible());
+  EXPECT_TRUE(m_page->Control(2837)->isVisible());
+  EXPECT_EQ(qobject_cast<CNumEdit*>(m_page->Control(2837))->GetValue(), 420);
+  auto* e = qobject_cast<CNumEdit*>(m_page->Control(2837));
+  QTest::mouseClick(e, Qt::LeftButton);
+  e->selectAll();
+  QTest::keyClicks(e, "-3");
+  e->clearFocus();
+  EXPECT_EQ(m_data.GetOutput(5)->GetLevel(), 570);
+  EXPECT_EQ(m_data.GetOutput(6)->GetLevel(), 570);
+  EXPECT_EQ(m_data.GetOutput(0)->GetLevel(), 300);
+  Click(2836);
+  EXPECT_TRUE(m_page->Control(2572)->isVisible());
+}
+
+TEST_F(SpeakerMapTest, PositionButtonSelectsItsOutput) {
+  Map().OnSpeakerRoleSet(0, 1);
+  Map().OnSpeakerRoleSet(4, 9);
+  const int nReloads = m_page->ReloadCount();
+  QTest::mouseClick(Pos(4609), Qt::LeftButton);
+  EXPECT_EQ(g_nCurOut, 4);
+  EXPECT_TRUE(Pos(4609)->IsToggled());
+  EXPECT_FALSE(Pos(4605)->IsToggled());
+  EXPECT_GT(m_page->ReloadCount(), nReloads);
+  const int nAfter = m_page->ReloadCount();
+  QTest::mouseClick(Pos(4609), Qt::LeftButton);  // the lit current button does nothing
+  EXPECT_EQ(m_page->ReloadCount(), nAfter);
+}
+
+TEST_F(SpeakerMapTest, LockedPresetHidesTheMapAndUnlockingShowsTheRolesAgain) {
+  Map().OnSpeakerRoleSet(0, 6);
+  m_page->SetEncryptedView(true);
+  EXPECT_FALSE(Pos(4608)->isVisible());
+  m_page->SetEncryptedView(false);
+  EXPECT_TRUE(Pos(4608)->isVisible());
+  // Buttons of roles no output has stay hidden.
+  EXPECT_FALSE(Pos(4614)->isVisible());
+  EXPECT_FALSE(Pos(4620)->isVisible());
+}
+
+TEST_F(SpeakerMapTest, NavigationKeysMoveAndPushThePointerOffTheGraph) {
+  QPoint pt = m_page->GraphScreenRect().center();
+  Map().SetPointerSeam(std::make_unique<FakePointer>(&pt));
+  auto* e = qobject_cast<CNumEdit*>(m_page->Control(5203));
+  QApplication::setActiveWindow(m_page.get());
+  e->setFocus();
+  QTest::keyClick(e, Qt::Key_Right);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), m_page->Control(5204));
+  const QRect rc = m_page->GraphScreenRect();
+  EXPECT_EQ(pt, QPoint(rc.left(), rc.bottom() + 1));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), m_page->Control(4504));
+}
+
+TEST(OutputNavigation, TablesOfMoves) {
+  NavContext ctx;
+  ctx.visible = [](int nId) { return nId != 4509 && nId != 4500 && nId != 6003; };
+  struct Case {
+    int nOutput, nFrom, nKey, nTo, nBand;
+  } cases[] = {
+      {0, 2572, VK_LEFT, 5030, 30},
+      {6, 2837, VK_LEFT, 5009, 9},
+      {0, 1004, VK_LEFT, kNavStripDelay + 7, -1},
+      {0, 1005, VK_LEFT, 1004, -1},
+      {0, 5200, VK_LEFT, 1005, -1},
+      {0, 5210, VK_LEFT, 5209, 9},
+      {0, 4500, VK_LEFT, 5230, 30},
+      {0, 5000, VK_LEFT, 4530, 30},
+      {7, 5000, VK_LEFT, 4508, 8},
+      {0, 6000, VK_LEFT, 2572, -1},
+      {0, 6004, VK_LEFT, 6002, -1},
+      {0, 2572, VK_RIGHT, kNavStripLevel, -1},
+      {0, 1005, VK_RIGHT, 5200, -1},
+      {0, 5230, VK_RIGHT, 4501, 1},
+      {6, 4508, VK_RIGHT, 5000, 0},
+      {0, 4530, VK_RIGHT, 5000, 0},
+      {0, 5030, VK_RIGHT, 2572, -1},
+      {0, 6002, VK_RIGHT, 6004, -1},
+      {0, 6014, VK_RIGHT, 5200, -1},
+      {0, 5205, VK_RETURN, 4505, 5},
+      {0, 4505, VK_RETURN, 5005, 5},
+      {0, 5005, VK_RETURN, 5206, 6},
+      {7, 5009, VK_RETURN, 2572, -1},
+  };
+  for (const Case& c : cases) {
+    ctx.nOutput = c.nOutput;
+    const NavMove m = c.nKey == VK_LEFT    ? NavLeft(c.nFrom, ctx)
+                      : c.nKey == VK_RIGHT ? NavRight(c.nFrom, ctx)
+                                           : NavEnter(c.nFrom, ctx);
+    EXPECT_EQ(m.nId, c.nTo) << c.nFrom << " key " << c.nKey << " output " << c.nOutput;
+    EXPECT_EQ(m.nBand, c.nBand) << c.nFrom << " key " << c.nKey;
+  }
+  ctx.nOutput = 7;
+  ctx.bSubToggleOn = true;
+  EXPECT_EQ(NavRight(5009, ctx).nId, 2837);
+  ctx.nFocusStrip = 2;
+  ctx.stripEnabled = [](int n) { return n == 5; };
+  EXPECT_EQ(NavRight(kNavStripLevel + 2, ctx).nId, kNavStripLevel + 5);
+  ctx.stripEnabled = [](int) { return false; };
+  EXPECT_EQ(NavRight(kNavStripLevel + 2, ctx).nId, 2572);
+}
+
+TEST_F(SpeakerMapTest, ScreenshotsOfTheMapStates) {
+  Map().OnSpeakerRoleSet(0, 1);
+  Map().OnSpeakerRoleSet(1, 7);
+  Map().OnSpeakerRoleSet(2, 20);
+  Map().OnSpeakerRoleSet(3, 19);
+  Map().OnSpeakerRoleSet(6, 22);
+  Map().OnSpeakerRoleSet(7, 23);
+  AnswerLink(0);
+  Click(4701);
+  for (bool bCn : {false, true}) {
+    g_bChineseUi = bCn;
+    m_page->SetPanelLanguage();
+    const QImage img = m_page->grab().toImage();
+    EXPECT_EQ(img.size(), QSize(1270, 656));
+    img.copy(0, 0, 200, 340)
+        .save(QString::fromStdString(ArtefactDir()) +
+              (bCn ? "/speaker-map-linked-cn.png" : "/speaker-map-linked-en.png"));
+  }
+}
+
+}  // namespace
