@@ -159,21 +159,13 @@ std::vector<SkinEntry> LevelPageSkins() {
       key(4320 + 3 * u + k, 70, 16, look, SkinLang::English, unitsEn[u], unitsCn[u]);
       key(4330 + 3 * u + k, 70, 16, look, SkinLang::Chinese, unitsEn[u], unitsCn[u]);
     }
-  // Output on/off and phase keys (the strips use the same pictures).
-  const SkinLook onLooks[6] = {Normal, Hover, Down, Toggled, ToggledHover, ToggledDown};
-  const int onIds[6] = {529, 530, 531, 526, 527, 528};
-  for (int k = 0; k < 6; ++k)
-    key(onIds[k], 60, 23, onLooks[k], A, k < 3 ? "OFF" : "ON", k < 3 ? "关" : "开");
-  key(4376, 60, 23, Disabled, A, "OFF", "关");
-  key(4377, 60, 23, ToggledDisabled, A, "ON", "开");
-  for (int k = 0; k < 6; ++k) {
-    key(4370 + k, 60, 23, onLooks[k], SkinLang::English, k < 3 ? "0°" : "180°", "");
-    key(4380 + k, 60, 23, onLooks[k], SkinLang::Chinese, "", k < 3 ? "正相" : "反相");
+  // Output on/off and phase keys: the strips' skin table draws the pictures both pages share;
+  // only the pressed phase looks the strips do not use are drawn here.
+  for (int k : {2, 5}) {
+    const SkinLook look = k == 2 ? Down : ToggledDown;
+    key(4370 + k, 60, 23, look, SkinLang::English, k < 3 ? "0°" : "180°", "");
+    key(4380 + k, 60, 23, look, SkinLang::Chinese, "", k < 3 ? "正相" : "反相");
   }
-  key(4378, 60, 23, Disabled, SkinLang::English, "0°", "");
-  key(4379, 60, 23, ToggledDisabled, SkinLang::English, "180°", "");
-  key(4388, 60, 23, Disabled, SkinLang::Chinese, "", "正相");
-  key(4389, 60, 23, ToggledDisabled, SkinLang::Chinese, "", "反相");
   for (int r = 0; r < kRoleTexts; ++r) {
     v.push_back({4200 + r, B, 60, 23, kShapeLabel, Disabled, SkinLang::English, RoleText(r, false),
                  RoleText(r, true), kGroup});
