@@ -109,7 +109,7 @@ COutRoute_Dlg::COutRoute_Dlg(const lumora::PageServices& services, COutputDlg* p
                                          QString(), 0, lumora::panels::kDelayMax);
   for (const auto* f : {&m_level, &m_delay}) {
     f->edit->setMaxLength(6);
-    // Arial 12 where the spec's 14 would cut "-59.9dB" at the strip's width.
+    // Arial 12: at 14 the strip's width would cut "-59.9dB".
     f->edit->setFont(g_fontArial12);
     f->edit->setGeometry(StripItemRect(f->edit->GetDlgCtrlID()));
     f->edit->SetArrowSpin(f->spin);
