@@ -1,17 +1,25 @@
 #include "panels/input/InputLayout.h"
 
-#include <algorithm>
-
 namespace lumora::panels::input {
 namespace {
 
 // The band block: 15 columns right of the row captions, between the graph (bottom 194) and the
 // strip (top 462). The fader's track picture is 40 x 150 and fixes the tall row.
-constexpr int kBandX = 290, kBandPitch = 63;
-constexpr int kEditW = 46, kSpinW = 10, kRowH = 18;
+constexpr int kEditW = 46, kRowH = 18;
 constexpr int kLabelY = 198, kFreqY = 216, kQY = 236, kGainY = 256, kFaderY = 278;
 constexpr int kFaderW = 40, kFaderH = 150, kBypassY = 432;
 constexpr int kCaptionX = 226, kCaptionW = 60;
+// Columns from x 290 at a pitch of 63; rows by BandRow: the number, the three edits, the fader
+// and the bypass key, with 10 px spins.
+constexpr BandColumns kColumns{290,
+                               63,
+                               {{{16, kLabelY, 26, kRowH - 2},
+                                 {2, kFreqY, kEditW, kRowH},
+                                 {2, kQY, kEditW, kRowH},
+                                 {2, kGainY, kEditW, kRowH},
+                                 {9, kFaderY, kFaderW, kFaderH},
+                                 {9, kBypassY, kFaderW, kRowH}}},
+                               10};
 
 // The left column's sections.
 constexpr int kColX = 14, kColW = 192;
@@ -70,26 +78,6 @@ constexpr int kCleared[kInputs][kVariants] = {{2705, 2705, 2705}, {2704, 2704, 2
                                               {2715, 2715, 2715}, {2706, 2710, 2713},
                                               {2707, 2711, 2714}, {2708, 2712, 0}};
 
-int RowY(BandRow row) {
-  switch (row) {
-    case BandRow::kLabel:
-      return kLabelY;
-    case BandRow::kFreq:
-      return kFreqY;
-    case BandRow::kQ:
-      return kQY;
-    case BandRow::kGain:
-      return kGainY;
-    case BandRow::kFader:
-      return kFaderY;
-    case BandRow::kBypass:
-      return kBypassY;
-  }
-  return 0;
-}
-
-int ColumnX(int nBand) { return kBandX + kBandPitch * nBand; }
-
 int Lookup(const int (&table)[kInputs][kVariants], int nInput, int nVariant) {
   if (nInput < 0 || nInput >= kInputs || nVariant < 0 || nVariant >= kVariants) return 0;
   return table[nInput][nVariant];
@@ -97,50 +85,23 @@ int Lookup(const int (&table)[kInputs][kVariants], int nInput, int nVariant) {
 
 }  // namespace
 
-QRect BandRect(BandRow row, int nBand) {
-  const int x = ColumnX(nBand);
-  switch (row) {
-    case BandRow::kLabel:
-      return {x + 16, kLabelY, 26, kRowH - 2};
-    case BandRow::kFader:
-      return {x + 9, kFaderY, kFaderW, kFaderH};
-    case BandRow::kBypass:
-      return {x + 9, kBypassY, kFaderW, kRowH};
-    default:
-      return {x + 2, RowY(row), kEditW, kRowH};
-  }
-}
-
-QRect BandSpinRect(BandRow row, int nBand) {
-  return {ColumnX(nBand) + 2 + kEditW, RowY(row), kSpinW, kRowH};
-}
-
-QRect GeqGainRect(int nBand) { return BandRect(BandRow::kFreq, nBand); }
-QRect GeqGainSpinRect(int nBand) { return BandSpinRect(BandRow::kFreq, nBand); }
-
-QRect GeqFaderRect(int nBand) {
-  QRect rc = BandRect(BandRow::kFader, nBand);
-  rc.moveTop(BandRect(BandRow::kQ, nBand).top());
-  return rc;
-}
+const BandColumns& InputBandColumns() { return kColumns; }
+QRect BandRect(BandRow row, int nBand) { return kColumns.Rect(row, nBand); }
+QRect BandSpinRect(BandRow row, int nBand) { return kColumns.SpinRect(row, nBand); }
+QRect GeqGainRect(int nBand) { return kColumns.GeqGainRect(nBand); }
+QRect GeqGainSpinRect(int nBand) { return kColumns.GeqGainSpinRect(nBand); }
+QRect GeqFaderRect(int nBand) { return kColumns.GeqFaderRect(nBand); }
 
 std::span<const LayoutItem> InputPageItems() { return kItems; }
 
-const LayoutItem* FindItem(int nId) {
-  const auto it = std::find_if(std::begin(kItems), std::end(kItems),
-                               [nId](const LayoutItem& i) { return i.nId == nId; });
-  return it == std::end(kItems) ? nullptr : &*it;
-}
+const LayoutItem* FindItem(int nId) { return FindById(InputPageItems(), nId); }
+QRect ItemRect(int nId) { return RectById(InputPageItems(), nId); }
 
 QRect InputButtonRect(int n) { return {kColX + 100 * (n % 2), 30 + 36 * (n / 2), 92, 30}; }
 
 std::span<const Connector> Connectors() { return kConnectors; }
 
-const Connector* FindConnector(int nId) {
-  const auto it = std::find_if(std::begin(kConnectors), std::end(kConnectors),
-                               [nId](const Connector& c) { return c.nId == nId; });
-  return it == std::end(kConnectors) ? nullptr : &*it;
-}
+const Connector* FindConnector(int nId) { return FindById(Connectors(), nId); }
 
 int LitConnector(int nInput, int nVariant) { return Lookup(kLit, nInput, nVariant); }
 int ClearedConnector(int nInput, int nVariant) { return Lookup(kCleared, nInput, nVariant); }

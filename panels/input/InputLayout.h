@@ -7,6 +7,8 @@
 #include <QRect>
 #include <span>
 
+#include "panels/PageLayout.h"
+
 namespace lumora::panels::input {
 
 inline constexpr int kInputPageW = 1248, kInputPageH = 652;
@@ -20,9 +22,9 @@ inline constexpr int kVariants = 3;
 // The input selection strip: its picture's size and its place on the page.
 inline constexpr QRect kStripRect{221, 462, 860, 175};
 
-// The six controls of one band column, top to bottom.
-enum class BandRow { kLabel, kFreq, kQ, kGain, kFader, kBypass };
-
+using panels::BandRow;
+// The 15 band columns.
+const BandColumns& InputBandColumns();
 // Band n's control of a row in the PEQ layout; the spin beside an edit row.
 QRect BandRect(BandRow row, int nBand);
 QRect BandSpinRect(BandRow row, int nBand);
@@ -34,16 +36,12 @@ QRect GeqFaderRect(int nBand);
 
 // kPeqCaption: a row caption painted in the PEQ layout only.
 enum class ItemKind { kGraph, kButton, kLabel, kCaption, kPeqCaption };
-struct LayoutItem {
-  int nId;
-  ItemKind kind;
-  QRect rc;
-  const char* pszCaptionEn;  // painted on the background; null for none
-  const char* pszCaptionCn;
-};
+using LayoutItem = PageItem<ItemKind>;
 std::span<const LayoutItem> InputPageItems();
 // The item with an id; null when the table has none.
 const LayoutItem* FindItem(int nId);
+// Its rectangle; an empty one when the table has none.
+QRect ItemRect(int nId);
 // The template place of input button 3960 + n (n 0..5).
 QRect InputButtonRect(int n);
 

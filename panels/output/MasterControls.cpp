@@ -26,6 +26,7 @@ using lumora::model::ReadSystemValue;
 using lumora::model::SourceVolumeValue;
 using lumora::model::SystemValue;
 using lumora::model::WriteSystemValue;
+using lumora::panels::ItemRect;
 using lumora::panels::PageControl;
 
 namespace {
@@ -35,11 +36,6 @@ constexpr int kFirstSubRole = 22;
 const QColor kLabelColour(200, 200, 206);
 
 int SourceType() { return ReadSystemValue(SystemValue::kInputType); }
-
-QRect ItemRect(int nId) {
-  const auto* item = lumora::panels::FindItem(nId);
-  return item ? item->rc : QRect();
-}
 }  // namespace
 
 CMasterControls::CMasterControls(COutputDlg& page, const lumora::PageServices& services)

@@ -1,7 +1,5 @@
 #include "panels/output/OutputLayout.h"
 
-#include <algorithm>
-
 namespace lumora::panels {
 namespace {
 
@@ -11,9 +9,19 @@ namespace {
 constexpr int kBandX = 116;
 // A band's fields take the whole pitch so "20000", "0.588" and "-12.0" show whole; their spins
 // stay hidden and step from the arrow keys.
-constexpr int kEditW = kBandPitch - 1, kSpinW = 8, kRowH = 16;
+constexpr int kEditW = kBandPitch - 1, kRowH = 16;
 constexpr int kLabelY = 172, kFreqY = 189, kQY = 206, kGainY = 223, kFaderY = 240, kFaderH = 150;
 constexpr int kBypassY = 392;
+// Rows by BandRow: the number, the three edits, the fader and the bypass key.
+constexpr BandColumns kColumns{kBandX,
+                               kBandPitch,
+                               {{{0, kLabelY, 18, kRowH},
+                                 {0, kFreqY, kEditW, kRowH},
+                                 {0, kQY, kEditW, kRowH},
+                                 {0, kGainY, kEditW, kRowH},
+                                 {0, kFaderY, kBandPitch, kFaderH},
+                                 {1, kBypassY, kBandPitch - 2, kRowH}}},
+                               8};
 constexpr int kCaptionX = 80, kCaptionW = 34;
 
 constexpr int kXoverX = 1150, kXoverW = 110;
@@ -65,49 +73,17 @@ constexpr LayoutItem kItems[] = {
     {1013, ItemKind::kList, {kXoverX, 606, kXoverW, 20}, nullptr, nullptr},
 };
 
-int RowY(BandRow row) {
-  switch (row) {
-    case BandRow::kLabel:
-      return kLabelY;
-    case BandRow::kFreq:
-      return kFreqY;
-    case BandRow::kQ:
-      return kQY;
-    case BandRow::kGain:
-      return kGainY;
-    case BandRow::kFader:
-      return kFaderY;
-    case BandRow::kBypass:
-      return kBypassY;
-  }
-  return 0;
-}
-
 }  // namespace
 
-QRect BandRect(BandRow row, int nBand) {
-  const int x = kBandX + kBandPitch * nBand;
-  switch (row) {
-    case BandRow::kLabel:
-      return {x, kLabelY, 18, kRowH};
-    case BandRow::kFader:
-      return {x, kFaderY, kBandPitch, kFaderH};
-    case BandRow::kBypass:
-      return {x + 1, kBypassY, kBandPitch - 2, kRowH};
-    default:
-      return {x, RowY(row), kEditW, kRowH};
-  }
-}
-
-QRect BandSpinRect(BandRow row, int nBand) {
-  return {kBandX + kBandPitch * nBand + kEditW, RowY(row), kSpinW, kRowH};
-}
+const BandColumns& OutputBandColumns() { return kColumns; }
+QRect BandRect(BandRow row, int nBand) { return kColumns.Rect(row, nBand); }
+QRect BandSpinRect(BandRow row, int nBand) { return kColumns.SpinRect(row, nBand); }
 
 QRect ShapeToggleRect(int nBand, int nWhich) {
-  return {kBandX + kBandPitch * nBand + 18 + 9 * nWhich, kLabelY, 9, kRowH};
+  return {kColumns.ColumnX(nBand) + 18 + 9 * nWhich, kLabelY, 9, kRowH};
 }
 
-QRect ShelfListRect(int nBand) { return {kBandX + kBandPitch * nBand, kQY, kBandPitch, kRowH}; }
+QRect ShelfListRect(int nBand) { return {kColumns.ColumnX(nBand), kQY, kBandPitch, kRowH}; }
 
 int BandCount(int nOutput, bool bTenBandMode) {
   return bTenBandMode || nOutput >= 6 ? kTenBands : kOutputBands;
@@ -130,11 +106,8 @@ int LastShelfBand(int nOutput) { return nOutput == 4 || nOutput == 5 ? 7 : 9; }
 
 std::span<const LayoutItem> OutputPageItems() { return kItems; }
 
-const LayoutItem* FindItem(int nId) {
-  const auto it = std::find_if(std::begin(kItems), std::end(kItems),
-                               [nId](const LayoutItem& i) { return i.nId == nId; });
-  return it == std::end(kItems) ? nullptr : &*it;
-}
+const LayoutItem* FindItem(int nId) { return FindById(OutputPageItems(), nId); }
+QRect ItemRect(int nId) { return RectById(OutputPageItems(), nId); }
 
 QRect StripRect(int nOutput) { return {128 + 130 * nOutput, 443, 106, 212}; }
 

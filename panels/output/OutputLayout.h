@@ -8,6 +8,8 @@
 #include <array>
 #include <span>
 
+#include "panels/PageLayout.h"
+
 namespace lumora::panels {
 
 inline constexpr int kOutputPageW = 1270, kOutputPageH = 656;
@@ -19,10 +21,8 @@ inline constexpr int kTenBandShift = 75;
 // The cover drawn over the graph and band block of a locked preset.
 inline constexpr QRect kLockCover{0, 0, 1196, 411};
 
-// The six controls of one band, top to bottom.
-enum class BandRow { kLabel, kFreq, kQ, kGain, kFader, kBypass };
-inline constexpr int kBandRows = 6;
-
+// The 31 band columns; the GEQ layout takes its places from them as the input page does.
+const BandColumns& OutputBandColumns();
 // Band i's control of a row at its start-up place (the 31-band layout).
 QRect BandRect(BandRow row, int nBand);
 // The spin beside a band edit (frequency, bandwidth, gain rows).
@@ -58,16 +58,12 @@ enum class ItemKind {
   kList,
   kCaption,
 };
-struct LayoutItem {
-  int nId;
-  ItemKind kind;
-  QRect rc;
-  const char* pszCaptionEn;  // painted on the background; null for none
-  const char* pszCaptionCn;
-};
+using LayoutItem = PageItem<ItemKind>;
 std::span<const LayoutItem> OutputPageItems();
 // The item with an id; null when the table has none.
 const LayoutItem* FindItem(int nId);
+// Its rectangle; an empty one when the table has none.
+QRect ItemRect(int nId);
 // Strip i of the eight output strips.
 QRect StripRect(int nOutput);
 
