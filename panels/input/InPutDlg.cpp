@@ -37,18 +37,16 @@ void LinkInputPageSkins();
 using in::BandRect;
 using in::BandRow;
 using in::BandSpinRect;
+using in::ItemRect;
 using lumora::model::SystemValue;
 
 namespace {
 
 // Ids of the band controls: band n adds n.
-constexpr int kBandLabel = 3500, kFreqEdit = 3550, kQEdit = 3600, kGainEdit = 3650;
-constexpr int kFreqSpin = 3700, kQSpin = 3750, kGainSpin = 3800, kGainSlider = 3850;
-constexpr int kBypass = 3900;
+constexpr int kFreqEdit = 3550;
+constexpr lumora::panels::BandColumnIds kBandIds{3500, kFreqEdit, 3700, 3600, 3750,
+                                                 3650, 3800,      3850, 3900};
 constexpr int kInputButton = 3960, kVariantButton = 3956;
-// Value kinds of the numeric fields.
-constexpr NumKind kKindFreq = NumKind::kBandFreq, kKindBandwidth = NumKind::kQ,
-                  kKindGain = NumKind::kGain;
 constexpr int kGainZero = 200;
 constexpr int kMenuFirst = 174;
 constexpr int kNavMessage = 0x0400 + 700;    // WM_CTRL_NAVKEY
@@ -61,11 +59,6 @@ const QColor kSectionColour(56, 212, 208);
 
 QString Text(const char* pszEn, const char* pszCn) {
   return QString::fromUtf8(g_bChineseUi ? pszCn : pszEn);
-}
-
-QRect ItemRect(int nId) {
-  const auto* item = in::FindItem(nId);
-  return item ? item->rc : QRect();
 }
 
 void Place(QWidget* w, const QRect& rc) {
@@ -153,16 +146,18 @@ void CInPutDlg::BuildControls() {
 }
 
 void CInPutDlg::BuildBands() {
+  const lumora::panels::BandColumnLook look{9, kLabelColour, g_fontArial12};
+  const lumora::panels::BandColumnHandlers on{
+      [this](int n) { OnBandFreqChanged(n); },
+      [this](int n) { OnBandQChanged(n); },
+      [this](int n) { OnBandGainChanged(n); },
+      [this](int n, bool bMoved) { OnBandSliderMoved(n, bMoved); },
+      [this](int n) { OnBandBypass(n); },
+  };
   for (int n = 0; n < in::kPageBands; ++n) {
     Band& b = m_bands[static_cast<std::size_t>(n)];
-    b.freq = lumora::panels::MakeNumField(this, kFreqEdit + n, kFreqSpin + n, kKindFreq, 1.0, 0.0,
-                                          QString(), 20, 20000);
-    b.q = lumora::panels::MakeNumField(this, kQEdit + n, kQSpin + n, kKindBandwidth, 1.0, 0.0,
-                                       QString(), 0, 295);
-    b.gain = lumora::panels::MakeNumField(this, kGainEdit + n, kGainSpin + n, kKindGain, 0.1, 20.0,
-                                          QString(), 80, 320);
+    b = lumora::panels::MakeBandColumn(this, kBandIds, look, n);
     for (const Field* f : {&b.freq, &b.q, &b.gain}) {
-      f->edit->setFont(g_fontArial12);
       f->edit->setMaxLength(5);
       f->edit->installEventFilter(this);
     }
@@ -170,44 +165,13 @@ void CInPutDlg::BuildBands() {
     b.freq.spin->setGeometry(BandSpinRect(BandRow::kFreq, n));
     b.q.edit->setGeometry(BandRect(BandRow::kQ, n));
     b.q.spin->setGeometry(BandSpinRect(BandRow::kQ, n));
-    b.fader = new CBitmapSlider(this, kGainSlider + n);
-    b.fader->LoadTrackBitmaps(610, 610);
-    b.fader->LoadThumbBitmaps(611, 611, true);
-    b.fader->SetRange(0, 240);
-    b.fader->SetMargins(9, 6, 1, 8);
-    b.fader->SetScaleMode(10);
-    b.fader->EnableMouseMoveNotify(true);
-    b.fader->SetBuddyEdit(b.gain.edit);
-    b.gain.edit->SetBuddySlider(b.fader);
-    b.label = new CFontStatic(this);
-    lumora::controls::SetControlId(*b.label, kBandLabel + n);
-    b.label->SetTextStyle(QString(), 16, kLabelColour, 0x20);
-    b.label->SetText(QString::number(n + 1));
     b.label->setGeometry(BandRect(BandRow::kLabel, n));
-    b.bypass = new CXPButton(this, kBypass + n);
-    b.bypass->SetBitmaps(8832, 8833, 8833, 8830, 8831, 8831);
     Place(b.bypass, BandRect(BandRow::kBypass, n));
-    ConnectBand(n);
+    lumora::panels::ConnectBandColumn(b, n, this, on);
+    for (CNumEdit* e : {b.freq.edit, b.q.edit, b.gain.edit})
+      connect(e, &CNumEdit::ctrlNavKey, this, [this](int nId, int nVk) { OnCtrlNavKey(nId, nVk); });
   }
   ApplyEqModeLayout(false);
-}
-
-void CInPutDlg::ConnectBand(int n) {
-  Band& b = m_bands[static_cast<std::size_t>(n)];
-  const auto freq = [this, n] { OnBandFreqChanged(n); };
-  const auto q = [this, n] { OnBandQChanged(n); };
-  const auto gain = [this, n] { OnBandGainChanged(n); };
-  connect(b.freq.edit, &CNumEdit::command, this, freq);
-  connect(b.freq.spin, &CNumSpin::command, this, freq);
-  connect(b.q.edit, &CNumEdit::command, this, q);
-  connect(b.q.spin, &CNumSpin::command, this, q);
-  connect(b.gain.edit, &CNumEdit::command, this, gain);
-  connect(b.gain.spin, &CNumSpin::command, this, gain);
-  connect(b.fader, &CBitmapSlider::sliderMoving, this, [this, n] { OnBandSliderMoved(n, false); });
-  connect(b.fader, &CBitmapSlider::sliderMoved, this, [this, n] { OnBandSliderMoved(n, true); });
-  connect(b.bypass, &CXPButton::command, this, [this, n] { OnBandBypass(n); });
-  for (CNumEdit* e : {b.freq.edit, b.q.edit, b.gain.edit})
-    connect(e, &CNumEdit::ctrlNavKey, this, [this](int nId, int nVk) { OnCtrlNavKey(nId, nVk); });
 }
 
 void CInPutDlg::ApplyInputButtonLayout() {
@@ -698,8 +662,7 @@ void CInPutDlg::HighlightBandEdit(int n, int nField, bool bOn) {
   if (m_pLitEdit) m_pLitEdit->SetHighlight(false);
   m_pLitEdit = nullptr;
   if (!bOn || n < 0 || n >= in::kPageBands) return;
-  Band& b = m_bands[static_cast<std::size_t>(n)];
-  m_pLitEdit = nField == 0 ? b.freq.edit : nField == 1 ? b.q.edit : b.gain.edit;
+  m_pLitEdit = m_bands[static_cast<std::size_t>(n)].Edit(nField);
   m_pLitEdit->SetHighlight(true);
 }
 
@@ -719,8 +682,7 @@ int CInPutDlg::RingSize() const { return m_bGeqMode ? in::kPageBands : 3 * in::k
 CNumEdit* CInPutDlg::FieldEdit(int nRing) const {
   const Band& b = m_bands[static_cast<std::size_t>(nRing % in::kPageBands)];
   if (m_bGeqMode) return b.gain.edit;
-  const int nField = nRing / in::kPageBands;
-  return nField == 0 ? b.freq.edit : nField == 1 ? b.q.edit : b.gain.edit;
+  return b.Edit(nRing / in::kPageBands);
 }
 
 int CInPutDlg::RingOf(int nCtrlId) const {

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+#include "panels/BandColumn.h"
 #include "panels/NumField.h"
 #include "panels/PageInterfaces.h"
 #include "panels/PageServices.h"
@@ -72,17 +73,11 @@ class CInPutDlg : public QWidget, public InputPage, public lumora::ModelEventSin
 
  private:
   using Field = lumora::panels::NumField;
-  struct Band {
-    CFontStatic* label = nullptr;
-    Field freq, q, gain;
-    CBitmapSlider* fader = nullptr;
-    CXPButton* bypass = nullptr;
-  };
+  using Band = lumora::panels::BandColumn;
 
   void BuildControls();
   void BuildBands();
   void ApplyInputButtonLayout();
-  void ConnectBand(int n);
   CBitButton* MakeButton(int nId, const QRect& rc);
 
   // ---- Input, variant and source.

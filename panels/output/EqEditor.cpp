@@ -99,26 +99,18 @@ class CGeqScale : public QWidget {
 CEqEditor::CEqEditor(COutputDlg& page, const lumora::PageServices& services,
                      CCrossoverEditor& crossover)
     : QObject(&page), m_page(page), m_services(services), m_crossover(crossover) {
+  const lumora::panels::BandColumnHandlers on{
+      [this](int i) { OnBandFrequency(i); },
+      [this](int i) { OnBandBandwidth(i); },
+      [this](int i) { OnBandGain(i); },
+      [this](int i, bool bMoved) { OnBandGainSlider(i, bMoved); },
+      [this](int i) { OnBandBypass(i); },
+  };
   for (int i = 0; i < kBands; ++i) {
-    Band& b = m_bands[static_cast<std::size_t>(i)];
-    b = {PageControl<CNumEdit>(page, 5200 + i),      PageControl<CNumSpin>(page, 5240 + i),
-         PageControl<CNumEdit>(page, 4500 + i),      PageControl<CNumSpin>(page, 4540 + i),
-         PageControl<CNumEdit>(page, 5000 + i),      PageControl<CNumSpin>(page, 5040 + i),
-         PageControl<CBitmapSlider>(page, 5100 + i), PageControl<CXPButton>(page, 5320 + i)};
-    auto freq = [this, i](int) { OnBandFrequency(i); };
-    auto bw = [this, i](int) { OnBandBandwidth(i); };
-    auto gain = [this, i](int) { OnBandGain(i); };
-    connect(b.freqEdit, &CNumEdit::command, this, freq);
-    connect(b.freqSpin, &CNumSpin::command, this, freq);
-    connect(b.qEdit, &CNumEdit::command, this, bw);
-    connect(b.qSpin, &CNumSpin::command, this, bw);
-    connect(b.gainEdit, &CNumEdit::command, this, gain);
-    connect(b.gainSpin, &CNumSpin::command, this, gain);
-    connect(b.fader, &CBitmapSlider::sliderMoving, this,
-            [this, i](int, int) { OnBandGainSlider(i, false); });
-    connect(b.fader, &CBitmapSlider::sliderMoved, this,
-            [this, i](int, int) { OnBandGainSlider(i, true); });
-    connect(b.bypass, &CXPButton::command, this, [this, i](int) { OnBandBypass(i); });
+    const lumora::panels::BandColumn& c = page.BandColumnOf(i);
+    m_bands[static_cast<std::size_t>(i)] = {c.freq.edit, c.freq.spin, c.q.edit, c.q.spin,
+                                            c.gain.edit, c.gain.spin, c.fader,  c.bypass};
+    lumora::panels::ConnectBandColumn(c, i, this, on);
   }
   m_pAllBypass = PageControl<CXPButton>(page, 1976);
   m_pGeq = PageControl<CXPButton>(page, 5686);
@@ -454,11 +446,10 @@ void CEqEditor::ApplyEqModeLayout(bool bGeq) {
       for (QWidget* w : {static_cast<QWidget*>(b.freqEdit), static_cast<QWidget*>(b.freqSpin),
                          static_cast<QWidget*>(b.qEdit), static_cast<QWidget*>(b.qSpin)})
         w->hide();
-      b.gainEdit->move(BandRect(BandRow::kFreq, i).translated(d).topLeft());
-      b.gainSpin->move(BandSpinRect(BandRow::kFreq, i).translated(d).topLeft());
-      // The faders rise to the bandwidth row, as on the input page.
-      b.fader->move(BandRect(BandRow::kFader, i).translated(d).left(),
-                    BandRect(BandRow::kQ, i).top());
+      const lumora::panels::BandColumns& cols = lumora::panels::OutputBandColumns();
+      b.gainEdit->move(cols.GeqGainRect(i).translated(d).topLeft());
+      b.gainSpin->move(cols.GeqGainSpinRect(i).translated(d).topLeft());
+      b.fader->move(cols.GeqFaderRect(i).translated(d).topLeft());
       b.fader->LoadTrackBitmaps(i == 0 ? kTrackGeqFirst : kTrackGeq, 0);
     } else {
       b.gainEdit->move(BandRect(BandRow::kGain, i).translated(d).topLeft());

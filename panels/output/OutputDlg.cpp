@@ -38,32 +38,24 @@
 using lumora::panels::BandRect;
 using lumora::panels::BandRow;
 using lumora::panels::BandSpinRect;
-using lumora::panels::FindItem;
 using lumora::panels::ItemKind;
+using lumora::panels::ItemRect;
 
 void LinkOutputPageSkins();
 
 namespace {
 
 // Ids of the band controls: band i adds i.
-constexpr int kFreqEdit = 5200, kFreqSpin = 5240, kQEdit = 4500, kQSpin = 4540;
-constexpr int kGainEdit = 5000, kGainSpin = 5040, kGainSlider = 5100, kBandLabel = 5280;
-constexpr int kBypass = 5320;
+constexpr lumora::panels::BandColumnIds kBandIds{5280, 5200, 5240, 4500, 4540,
+                                                 5000, 5040, 5100, 5320};
 // Value kinds of the numeric fields.
-constexpr NumKind kKindFreq = NumKind::kBandFreq, kKindBandwidth = NumKind::kQ,
-                  kKindGain = NumKind::kGain, kKindXover = NumKind::kFreq,
-                  kKindMaster = NumKind::kLevelDb;
+constexpr NumKind kKindXover = NumKind::kFreq, kKindMaster = NumKind::kLevelDb;
 constexpr int kSlopeOffItem = 4;
 
 const QColor kLabelColour(138, 138, 138);
 const QColor kLabelLit(218, 152, 35);
 const QColor kPageColour(40, 42, 48);
 const QColor kCaptionColour(200, 200, 206);
-
-QRect ItemRect(int nId) {
-  const auto* item = FindItem(nId);
-  return item ? item->rc : QRect();
-}
 
 // The table's rectangle holds: a skinned button would take its picture's size.
 void Place(QWidget* w, const QRect& rc) {
@@ -121,6 +113,11 @@ COutputDlg::Field COutputDlg::MakeField(int nEditId, int nSpinId, NumKind nKind,
   Field fd = lumora::panels::MakeNumField(this, nEditId, nSpinId, nKind, dScale, dOffset, QString(),
                                           nLower, nUpper);
   fd.edit->setFont(font);
+  BindField(fd);
+  return fd;
+}
+
+void COutputDlg::BindField(const Field& fd) {
   connect(fd.spin, &CNumSpin::numSpinClamped, this, [this] { OnSpinClamped(); });
   // Enter walks down a band column; Left and Right move along the page's rows.
   connect(fd.edit, &CNumEdit::ctrlNavKey, this, [this](int nId, int nKey) {
@@ -130,7 +127,6 @@ COutputDlg::Field COutputDlg::MakeField(int nEditId, int nSpinId, NumKind nKind,
     else
       m_pMap->OnCtrlNavKey(nId, nKey);
   });
-  return fd;
 }
 
 void COutputDlg::BuildControls() {
@@ -214,27 +210,11 @@ void COutputDlg::BuildBands() {
   // Slightly condensed, so "20000" fits a field one band pitch wide.
   QFont fontBand = g_fontArial12;
   fontBand.setStretch(92);
+  const lumora::panels::BandColumnLook look{7, kLabelColour, fontBand};
   for (int i = 0; i < lumora::panels::kOutputBands; ++i) {
     Band& b = m_bands[static_cast<std::size_t>(i)];
-    b.freq = MakeField(kFreqEdit + i, kFreqSpin + i, kKindFreq, 1.0, 0.0, 20, 20000, fontBand);
-    b.q = MakeField(kQEdit + i, kQSpin + i, kKindBandwidth, 1.0, 0.0, 0, 295, fontBand);
-    b.gain = MakeField(kGainEdit + i, kGainSpin + i, kKindGain, 0.1, 20.0, 80, 320, fontBand);
-    for (const Field* f : {&b.freq, &b.q, &b.gain}) f->edit->SetArrowSpin(f->spin);
-    b.fader = new CBitmapSlider(this, kGainSlider + i);
-    b.fader->LoadTrackBitmaps(610, 610);
-    b.fader->LoadThumbBitmaps(611, 611, true);
-    b.fader->SetRange(0, 240);
-    b.fader->SetMargins(7, 6, 1, 8);
-    b.fader->EnableMouseMoveNotify(true);
-    b.fader->SetScaleMode(10);
-    b.fader->SetBuddyEdit(b.gain.edit);
-    b.gain.edit->SetBuddySlider(b.fader);
-    b.label = new CFontStatic(this);
-    lumora::controls::SetControlId(*b.label, kBandLabel + i);
-    b.label->SetTextStyle(QString(), 16, kLabelColour, 0x20);
-    b.label->SetText(QString::number(i + 1));
-    b.bypass = new CXPButton(this, kBypass + i);
-    b.bypass->SetBitmaps(8832, 8833, 8833, 8830, 8831, 8831);
+    b = lumora::panels::MakeBandColumn(this, kBandIds, look, i);
+    for (const Field* f : {&b.freq, &b.q, &b.gain}) BindField(*f);
   }
   m_pShapeFirstShelf = new CBitButton(this, 2818);
   m_pShapeFirstShelf->SetBitmaps(2833, 2834, 2835, 2835, 2835, 2835);
@@ -688,8 +668,7 @@ void COutputDlg::HighlightBandLabel(int nBand, bool bOn) {
 void COutputDlg::HighlightBandEdit(int nBand, int nWhich, bool bOn) {
   CNumEdit* pTarget = nullptr;
   if (bOn && nBand >= 0 && nBand < lumora::panels::kOutputBands) {
-    Band& b = m_bands[static_cast<std::size_t>(nBand)];
-    pTarget = nWhich == 0 ? b.freq.edit : nWhich == 1 ? b.q.edit : b.gain.edit;
+    pTarget = m_bands[static_cast<std::size_t>(nBand)].Edit(nWhich);
   }
   // A drag highlights the same edit at every notice: no repaint when nothing changes.
   if (pTarget == m_pEditLit && (!pTarget || pTarget->IsHighlighted())) return;

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 
+#include "panels/BandColumn.h"
 #include "panels/NumField.h"
 #include "panels/PageInterfaces.h"
 #include "panels/PageServices.h"
@@ -103,6 +104,10 @@ class COutputDlg : public QWidget,
 
   // The control with a template id, for the tests and the screenshots.
   QWidget* Control(int nId) const;
+  // Band i's column (0..30), for the editors that bind to it.
+  const lumora::panels::BandColumn& BandColumnOf(int i) const {
+    return m_bands[static_cast<std::size_t>(i)];
+  }
   int ReloadCount() const { return m_nReloads; }
   // A spin clamped a value: the view's data-error notice, once after a reload.
   void OnSpinClamped();
@@ -116,12 +121,7 @@ class COutputDlg : public QWidget,
 
  private:
   using Field = lumora::panels::NumField;
-  struct Band {
-    CFontStatic* label = nullptr;
-    Field freq, q, gain;
-    CBitmapSlider* fader = nullptr;
-    CXPButton* bypass = nullptr;
-  };
+  using Band = lumora::panels::BandColumn;
 
   void BuildControls();
   void BuildStrips();
@@ -132,6 +132,8 @@ class COutputDlg : public QWidget,
   void BuildBands();
   Field MakeField(int nEditId, int nSpinId, NumKind nKind, double dScale, double dOffset,
                   int nLower, int nUpper, const QFont& font);
+  // A field's clamp notice and its arrow and Enter keys reach the page.
+  void BindField(const Field& fd);
   // Places the six controls of every band for the current output, and shows or hides them.
   void LayoutBands(int nShown);
   void RefreshBandValues();
