@@ -19,6 +19,7 @@
 #include "model/OutputLinks.h"
 #include "model/SpeakerRoles.h"
 #include "panels/output/All_Link_Dlg.h"
+#include "panels/output/OutRoute_Dlg.h"
 #include "panels/output/OutputDlg.h"
 #include "panels/output/OutputNavigation.h"
 #include "panels/output/SpeakerMap.h"
@@ -249,6 +250,17 @@ TEST_F(SpeakerMapTest, RolesComeFromThePresetImageAndItsCrossoversStay) {
   EXPECT_EQ(m_data.GetOutput(0)->GetHighPass()->GetFreq(), 125);
   EXPECT_EQ(m_data.GetOutput(4)->GetLowPass()->GetFreq(), 63);
   EXPECT_TRUE(m_senders.m_senderCalls.empty());
+}
+
+TEST_F(SpeakerMapTest, SelectingAStripMovesTheLitPosition) {
+  Map().OnSpeakerRoleSet(0, 1);
+  Map().OnSpeakerRoleSet(1, 7);
+  ASSERT_TRUE(Pos(4605)->IsToggled());
+  QTest::mouseClick(m_page->Strip(1)->Control(2815), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(g_nCurOut, 1);
+  EXPECT_FALSE(Pos(4605)->IsToggled());
+  EXPECT_TRUE(Pos(4611)->IsToggled());
 }
 
 TEST_F(SpeakerMapTest, CentreButtonsStandTogetherOnlyWhenBothShow) {
