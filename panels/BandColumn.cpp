@@ -1,5 +1,7 @@
 #include "panels/BandColumn.h"
 
+#include <QWidget>
+
 #include "controls/BitmapSlider.h"
 #include "controls/ControlIds.h"
 #include "controls/FontStatic.h"
@@ -58,6 +60,11 @@ void ConnectBandColumn(const BandColumn& column, int nBand, QObject* pContext,
                    [f = on.fader, nBand] { f(nBand, true); });
   QObject::connect(column.bypass, &CXPButton::command, pContext,
                    [f = on.bypass, nBand] { f(nBand); });
+}
+
+void Place(QWidget* w, const QRect& rc) {
+  w->setFixedSize(rc.size());
+  w->move(rc.topLeft());
 }
 
 }  // namespace lumora::panels

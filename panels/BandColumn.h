@@ -14,6 +14,7 @@ class CFontStatic;
 class CNumEdit;
 class CXPButton;
 class QObject;
+class QRect;
 class QWidget;
 
 namespace lumora::panels {
@@ -58,5 +59,9 @@ struct BandColumnHandlers {
 };
 void ConnectBandColumn(const BandColumn& column, int nBand, QObject* pContext,
                        const BandColumnHandlers& on);
+
+// Puts a control at its table rectangle and keeps that size there: a skinned button would take
+// its picture's size.
+void Place(QWidget* w, const QRect& rc);
 
 }  // namespace lumora::panels

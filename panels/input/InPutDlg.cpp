@@ -39,6 +39,7 @@ using in::BandRow;
 using in::BandSpinRect;
 using in::ItemRect;
 using lumora::model::SystemValue;
+using lumora::panels::Place;
 
 namespace {
 
@@ -59,11 +60,6 @@ const QColor kSectionColour(56, 212, 208);
 
 QString Text(const char* pszEn, const char* pszCn) {
   return QString::fromUtf8(g_bChineseUi ? pszCn : pszEn);
-}
-
-void Place(QWidget* w, const QRect& rc) {
-  w->setFixedSize(rc.size());
-  w->move(rc.topLeft());
 }
 
 // The source menu's texts in the interface language; AUX1-3 read the same in both.

@@ -40,6 +40,7 @@ using lumora::panels::BandRow;
 using lumora::panels::BandSpinRect;
 using lumora::panels::ItemKind;
 using lumora::panels::ItemRect;
+using lumora::panels::Place;
 
 void LinkOutputPageSkins();
 
@@ -56,12 +57,6 @@ const QColor kLabelColour(138, 138, 138);
 const QColor kLabelLit(218, 152, 35);
 const QColor kPageColour(40, 42, 48);
 const QColor kCaptionColour(200, 200, 206);
-
-// The table's rectangle holds: a skinned button would take its picture's size.
-void Place(QWidget* w, const QRect& rc) {
-  w->setFixedSize(rc.size());
-  w->move(rc.topLeft());
-}
 
 QString Text(const char* pszEn, const char* pszCn) {
   return QString::fromUtf8(g_bChineseUi ? pszCn : pszEn);
