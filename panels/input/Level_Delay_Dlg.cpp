@@ -122,7 +122,7 @@ bool Chinese() { return g_bChineseUi; }
 const QFont& RoleLabelFont() {
   static const QFont font = [] {
     QFont f = g_fontArial12;
-    f.setPixelSize(10);
+    f.setPixelSize(9);
     return f;
   }();
   return font;
@@ -302,7 +302,7 @@ void CLevel_Delay_Dlg::BuildControls() {
     // The name stands right of the label's tag, small enough for "R-Subwoofer" in 60 pixels.
     c.roleLabel->SetDisabledFont(&RoleLabelFont());
     c.roleLabel->SetDisabledTextFormat(DT_CENTER);
-    c.roleLabel->SetDisabledTextOffsetX(8);
+    c.roleLabel->SetDisabledTextOffsetX(6);
     Place(c.roleLabel, QRect(x, 325, kColumnW, 14));
     c.lamps = new CSLamp(this);
     lumora::controls::SetControlId(*c.lamps, kLampRow + i);
