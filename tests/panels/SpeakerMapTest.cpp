@@ -263,6 +263,30 @@ TEST_F(SpeakerMapTest, ResetToDefaultRestoresTheDefaultRoles) {
   EXPECT_FALSE(g_bOutMapLocked);
 }
 
+TEST_F(SpeakerMapTest, RolesComeFromThePresetImageAndItsCrossoversStay) {
+  // Output 3 claims output 1's role, output 4 a number no role has.
+  const std::array<int, 8> image{1, 7, 1, 99, 22, 0, 0, 0};
+  for (int n = 0; n < 8; ++n)
+    g_CurPreset.out[n].bytes[OutBlock::kSpkType] = static_cast<std::uint8_t>(image[n]);
+  m_data.GetOutput(0)->GetHighPass()->SetFreq(125, true);
+  m_data.GetOutput(4)->GetLowPass()->SetFreq(63, true);
+  m_senders.m_senderCalls.clear();
+
+  m_page->LoadSpeakerRoles();
+
+  const std::array<int, 8> held{1, 7, 0, 0, 22, 0, 0, 0};
+  for (int n = 0; n < 8; ++n) {
+    EXPECT_EQ(g_byRoleState[kRoleOfOutput + n], held[n]) << "output " << n + 1;
+    EXPECT_EQ(g_DevSys.system_spk_type[n], held[n]) << "output " << n + 1;
+    EXPECT_EQ(m_data.GetOutput(n)->GetSpeakerType(), held[n]) << "output " << n + 1;
+  }
+  EXPECT_EQ(g_byRoleState[1], kRoleTaken);
+  EXPECT_TRUE(Pos(4605)->isVisible());
+  EXPECT_EQ(m_data.GetOutput(0)->GetHighPass()->GetFreq(), 125);
+  EXPECT_EQ(m_data.GetOutput(4)->GetLowPass()->GetFreq(), 63);
+  EXPECT_TRUE(m_senders.m_senderCalls.empty());
+}
+
 TEST_F(SpeakerMapTest, CentreButtonsStandTogetherOnlyWhenBothShow) {
   Map().OnSpeakerRoleSet(2, 20);
   const QPoint ptWooferAlone = Map().CentrePlace(4600);
