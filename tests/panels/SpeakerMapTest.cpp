@@ -287,6 +287,17 @@ TEST_F(SpeakerMapTest, RolesComeFromThePresetImageAndItsCrossoversStay) {
   EXPECT_TRUE(m_senders.m_senderCalls.empty());
 }
 
+TEST_F(SpeakerMapTest, SelectingAStripMovesTheLitPosition) {
+  Map().OnSpeakerRoleSet(0, 1);
+  Map().OnSpeakerRoleSet(1, 7);
+  ASSERT_TRUE(Pos(4605)->IsToggled());
+  QTest::mouseClick(m_page->Strip(1)->Control(2815), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(g_nCurOut, 1);
+  EXPECT_FALSE(Pos(4605)->IsToggled());
+  EXPECT_TRUE(Pos(4611)->IsToggled());
+}
+
 TEST_F(SpeakerMapTest, CentreButtonsStandTogetherOnlyWhenBothShow) {
   Map().OnSpeakerRoleSet(2, 20);
   const QPoint ptWooferAlone = Map().CentrePlace(4600);
