@@ -12,6 +12,7 @@
 #include "controls/ControlIds.h"
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
+#include "controls/SLamp.h"
 #include "controls/dialogs/DialogUnits.h"
 #include "controls/dialogs/ViewMessages.h"
 #include "model/Conversions.h"
@@ -292,6 +293,19 @@ TEST_F(LevelPageTest, RowsStandWhereTheTemplatePutsThemInsideThePage) {
       EXPECT_FALSE(shown[a]->geometry().intersects(shown[b]->geometry()))
           << lumora::controls::ControlId(*shown[a]) << " and "
           << lumora::controls::ControlId(*shown[b]);
+}
+
+TEST_F(LevelPageTest, LampRowsStartDarkAndGoDarkWhenTheLinkCloses) {
+  // Nothing lights the rows; a row lit anyway is switched off when the view says the link closed.
+  for (int i = 0; i < 8; ++i) {
+    auto* row = Get<CSLamp>(4800 + i);
+    for (int k = 0; k < 12; ++k) EXPECT_FALSE(row->IsLit(k)) << i << "/" << k;
+    row->SetLampMask(0x45);
+  }
+  ASSERT_TRUE(Get<CSLamp>(4803)->IsLit(9));
+  Announce(ModelEvent::kLinkClosed);
+  for (int i = 0; i < 8; ++i)
+    for (int k = 0; k < 12; ++k) EXPECT_FALSE(Get<CSLamp>(4800 + i)->IsLit(k)) << i << "/" << k;
 }
 
 TEST_F(LevelPageTest, ScreenshotsInBothLanguages) {
