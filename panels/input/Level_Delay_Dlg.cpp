@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 
 #include "controls/BitButton.h"
 #include "controls/BitmapSlider.h"
@@ -13,6 +14,7 @@
 #include "controls/NumSpin.h"
 #include "controls/SLamp.h"
 #include "controls/SharedResources.h"
+#include "controls/Skin.h"
 #include "controls/VirtualKey.h"
 #include "controls/core/NumValue.h"
 #include "controls/core/SkinCatalog.h"
@@ -108,13 +110,16 @@ void Place(QWidget* w, const QRect& rcDlu) {
   w->move(rc.topLeft());
 }
 
-// A fader as wide as its track picture, centred in its column, the thumb over the groove.
+// A fader as wide as its track picture, centred in its column, the thumb over the groove. A
+// fader shorter than its picture shows the picture's top; the thumb travels only over that part.
 constexpr int kThumbW = 28;
-void PlaceFader(CBitmapSlider* s, const QRect& rcDlu, int nTrackW, int nTop, int nBottom) {
+void PlaceFader(CBitmapSlider* s, const QRect& rcDlu, int nTrackId, int nTop, int nBottom) {
   const QRect rc = Dlu(rcDlu);
-  s->setFixedSize(nTrackW, rc.height());
-  s->move(rc.center().x() - nTrackW / 2, rc.top());
-  s->SetMargins((nTrackW - kThumbW) / 2, nTop, 1, nBottom);
+  const QSize track = CSkin::Pixmap(nTrackId).size();
+  s->setFixedSize(track.width(), rc.height());
+  s->move(rc.center().x() - track.width() / 2, rc.top());
+  s->SetMargins((track.width() - kThumbW) / 2, nTop, 1,
+                nBottom + std::max(0, track.height() - rc.height()));
 }
 
 bool Chinese() { return g_bChineseUi; }
@@ -240,7 +245,7 @@ void CLevel_Delay_Dlg::BuildControls() {
   m_pMasterSlider->SetRange(0, kMasterMax);
   m_pMasterSlider->SetBuddyEdit(m_master.edit);
   m_master.edit->SetBuddySlider(m_pMasterSlider);
-  PlaceFader(m_pMasterSlider, QRect(231, 12, 50, 76), 60, 0, 2);
+  PlaceFader(m_pMasterSlider, QRect(231, 12, 50, 76), 357, 0, 2);
   m_pMasterOn = new CBitButton(this, kMasterOn);
   Place(m_pMasterOn, QRect(228, 105, 58, 12));
   connect(m_master.spin, &CNumSpin::command, this,
@@ -260,7 +265,7 @@ void CLevel_Delay_Dlg::BuildControls() {
     s.slider->SetRange(0, kLevelMax);
     s.slider->SetBuddyEdit(s.gain.edit);
     s.gain.edit->SetBuddySlider(s.slider);
-    PlaceFader(s.slider, QRect(352 + 79 * i, 12, 50, 76), 60, 0, 2);
+    PlaceFader(s.slider, QRect(352 + 79 * i, 12, 50, 76), 357, 0, 2);
     s.button = new CBitButton(this, kSourceButton + i);
     Place(s.button, QRect(352 + 79 * i, 105, 50, 12));
     const auto level = [this, i](int) {
@@ -283,7 +288,7 @@ void CLevel_Delay_Dlg::BuildControls() {
     c.slider->SetRange(0, kLevelMax);
     c.slider->SetBuddyEdit(c.level.edit);
     c.level.edit->SetBuddySlider(c.slider);
-    PlaceFader(c.slider, QRect(x, 147, kColumnW, 113), 64, 4, 4);
+    PlaceFader(c.slider, QRect(x, 147, kColumnW, 113), 539, 4, 4);
     c.on = new CBitButton(this, kOutOn + i);
     c.on->SetBitmaps(529, 530, 531, 526, 527, 528);
     c.on->SetDisabledBitmaps(4376, 4377);

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
 #include "controls/BtnPng.h"
 #include "controls/ControlIds.h"
 #include "controls/NumEdit.h"
@@ -306,6 +307,19 @@ TEST_F(LevelPageTest, LampRowsStartDarkAndGoDarkWhenTheLinkCloses) {
   Announce(ModelEvent::kLinkClosed);
   for (int i = 0; i < 8; ++i)
     for (int k = 0; k < 12; ++k) EXPECT_FALSE(Get<CSLamp>(4800 + i)->IsLit(k)) << i << "/" << k;
+}
+
+TEST_F(LevelPageTest, FaderThumbsStayOnTheFaderAtEveryValue) {
+  // The master and source faders are shorter than their track picture: the thumb must still
+  // stand inside the fader at the bottom of its travel.
+  for (int nId : {2570, 3020, 3025, 3050}) {
+    auto* s = Get<CBitmapSlider>(nId);
+    for (int v : {s->GetRangeMin(), s->GetRangeMax()}) {
+      const int y = s->PosToPixel(v);
+      EXPECT_GE(y, 0) << nId << " at " << v;
+      EXPECT_LT(y, s->height()) << nId << " at " << v;
+    }
+  }
 }
 
 TEST_F(LevelPageTest, ScreenshotsInBothLanguages) {
