@@ -124,10 +124,9 @@ void CBitButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (id) {
     const QPixmap pm = CSkin::Pixmap(id);
-    if (pm.size() != size()) {
-      resize(pm.size());  // the picture of another size resizes the button when shown
-      update();
-    }
+    // The picture of another size resizes the button when shown; the resize repaints it. A
+    // button held at a fixed size keeps it (an update here would repaint it forever).
+    if (pm.size() != size()) resize(pm.size());
     p.drawPixmap(rect(), pm);
   } else {
     p.fillRect(rect(), palette().button());

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QPainter>
+#include <array>
 
 #include "controls/BitButton.h"
 #include "controls/BitmapSlider.h"
@@ -505,13 +506,20 @@ void CSpeakerMap::RefreshLinkedOutputs(int nOutput) {
 
 void CSpeakerMap::LoadSpeakerRoles() {
   ClearSpeakerMap();
+  // The roles the preset image's outputs carry, resolved as after a device read. The image's
+  // crossovers stay: they are what was (or will be) sent with it.
+  std::array<std::uint8_t, 8> roles{};
+  {
+    lumora::model::SendLock lock(g_csSend);
+    for (int n = 0; n < 8; ++n) roles[n] = g_CurPreset.out[n].bytes[OutBlock::kSpkType];
+  }
+  AdoptOutputRoles(roles.data());
   for (int n = 0; n < 8; ++n) {
-    const int nRole = g_byRoleStateDefault[kRoleOfOutput + n];
-    SetRoleOfOutput(n, nRole);
+    const int nRole = roles[n];
+    lumora::model::WriteSpeakerRole(n, nRole);
     UpdateSpeakerMap(nRole, n == g_nCurOut, n);
-    TakeRole(nRole, 0);
     m_page.RefreshStripRole(n);
-    Data().GetOutput(n)->SetSpeakerType(static_cast<std::uint8_t>(nRole));
+    Data().GetOutput(n)->SetSpeakerTypeKeepCrossover(static_cast<std::uint8_t>(nRole));
   }
   m_page.ReloadCurrentOutput();
   g_SpeakerGroups.Resolve(nullptr);

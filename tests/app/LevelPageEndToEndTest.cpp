@@ -18,6 +18,7 @@
 #include "model/PresetLock.h"
 #include "model/SpeakerRoles.h"
 #include "panels/input/Level_Delay_Dlg.h"
+#include "tests/app/FactoryDevice.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tools/sim/SimDevice.h"
@@ -71,7 +72,7 @@ TEST(LevelPageEndToEnd, TypedDelayAndSourceGainLeaveAsTheirLevelItems) {
   QTemporaryDir dir;
   const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
   qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-  lumora::sim::SimDevice device;
+  lumora::test::FactoryDevice device;
   auto image = device.Current();
   image[lumora::model::kLockMarkerOffset] = lumora::model::kUnlockedMarker;
   device.SetCurrent(image);

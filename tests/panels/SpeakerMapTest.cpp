@@ -19,6 +19,7 @@
 #include "model/OutputLinks.h"
 #include "model/SpeakerRoles.h"
 #include "panels/output/All_Link_Dlg.h"
+#include "panels/output/OutRoute_Dlg.h"
 #include "panels/output/OutputDlg.h"
 #include "panels/output/OutputNavigation.h"
 #include "panels/output/SpeakerMap.h"
@@ -225,6 +226,41 @@ TEST_F(SpeakerMapTest, ResetToDefaultRestoresTheDefaultRoles) {
   for (int n = 0; n < 8; ++n) EXPECT_EQ(g_byRoleState[kRoleOfOutput + n], n + 1);
   EXPECT_TRUE(Sent("SendRoles(0,1)"));
   EXPECT_FALSE(g_bOutMapLocked);
+}
+
+TEST_F(SpeakerMapTest, RolesComeFromThePresetImageAndItsCrossoversStay) {
+  // Output 3 claims output 1's role, output 4 a number no role has.
+  const std::array<int, 8> image{1, 7, 1, 99, 22, 0, 0, 0};
+  for (int n = 0; n < 8; ++n)
+    g_CurPreset.out[n].bytes[OutBlock::kSpkType] = static_cast<std::uint8_t>(image[n]);
+  m_data.GetOutput(0)->GetHighPass()->SetFreq(125, true);
+  m_data.GetOutput(4)->GetLowPass()->SetFreq(63, true);
+  m_senders.m_senderCalls.clear();
+
+  m_page->LoadSpeakerRoles();
+
+  const std::array<int, 8> held{1, 7, 0, 0, 22, 0, 0, 0};
+  for (int n = 0; n < 8; ++n) {
+    EXPECT_EQ(g_byRoleState[kRoleOfOutput + n], held[n]) << "output " << n + 1;
+    EXPECT_EQ(g_DevSys.system_spk_type[n], held[n]) << "output " << n + 1;
+    EXPECT_EQ(m_data.GetOutput(n)->GetSpeakerType(), held[n]) << "output " << n + 1;
+  }
+  EXPECT_EQ(g_byRoleState[1], kRoleTaken);
+  EXPECT_TRUE(Pos(4605)->isVisible());
+  EXPECT_EQ(m_data.GetOutput(0)->GetHighPass()->GetFreq(), 125);
+  EXPECT_EQ(m_data.GetOutput(4)->GetLowPass()->GetFreq(), 63);
+  EXPECT_TRUE(m_senders.m_senderCalls.empty());
+}
+
+TEST_F(SpeakerMapTest, SelectingAStripMovesTheLitPosition) {
+  Map().OnSpeakerRoleSet(0, 1);
+  Map().OnSpeakerRoleSet(1, 7);
+  ASSERT_TRUE(Pos(4605)->IsToggled());
+  QTest::mouseClick(m_page->Strip(1)->Control(2815), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(g_nCurOut, 1);
+  EXPECT_FALSE(Pos(4605)->IsToggled());
+  EXPECT_TRUE(Pos(4611)->IsToggled());
 }
 
 TEST_F(SpeakerMapTest, CentreButtonsStandTogetherOnlyWhenBothShow) {
