@@ -30,6 +30,7 @@
 #include "panels/CarMap.h"
 #include "panels/CarPicture.h"
 #include "panels/output/All_Link_Dlg.h"
+#include "panels/output/MapDelayFields.h"
 #include "panels/output/OutputLayout.h"
 
 using lumora::panels::kMapPositionFirst;
@@ -135,6 +136,7 @@ CSpeakerMap::CSpeakerMap(const lumora::PageServices& services, lumora::panels::S
   m_ptWooferAlone = m_ptTweeterAlone = QPoint((kPlace[0].x() + kPlace[1].x()) / 2, kPlace[0].y());
   BuildButtons();
   BuildSubLevel(pPage);
+  m_pDelays = new CMapDelayFields(services.data, pPage, [this](int n) { m_page.DelayChanged(n); });
   const auto hook = [this](int nId, void (CSpeakerMap::*fn)()) {
     if (auto* b = qobject_cast<CBitButton*>(m_page.PageControl(nId)))
       connect(b, &CBitButton::command, this, [this, fn](int) { (this->*fn)(); });
@@ -247,6 +249,7 @@ void CSpeakerMap::PlaceCentre() {
 }
 
 void CSpeakerMap::UpdateSpeakerMap(int nRole, bool bLit, int nOutput) {
+  m_pDelays->Bind(nRole, nOutput);
   if (nRole <= 0) return;
   CBtnPng* b = PositionButton(PlaceOfRole(nRole).nMapButton);
   if (!b) return;
@@ -283,6 +286,7 @@ void CSpeakerMap::RefreshSpeakerPositions() {
     b->hide();
   }
   for (int n = 0; n < 8; ++n) UpdateSpeakerMap(RoleOf(n), n == g_nCurOut, n);
+  m_pDelays->ShowDelays();
   if (g_bLinkOn) LightLinkedOutputs(g_nCurOut);
 }
 
