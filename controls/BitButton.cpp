@@ -125,8 +125,11 @@ void CBitButton::paintEvent(QPaintEvent*) {
   if (id) {
     const QPixmap pm = CSkin::Pixmap(id);
     if (pm.size() != size()) {
-      resize(pm.size());  // the picture of another size resizes the button when shown
-      update();
+      // The picture of another size resizes the button when shown; a button of fixed size
+      // keeps its own and shows the picture stretched, without asking for paint after paint.
+      const QSize was = size();
+      resize(pm.size());
+      if (size() != was) update();
     }
     p.drawPixmap(rect(), pm);
   } else {
