@@ -124,13 +124,9 @@ void CBitButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (id) {
     const QPixmap pm = CSkin::Pixmap(id);
-    if (pm.size() != size()) {
-      // The picture of another size resizes the button when shown; a button of fixed size
-      // keeps its own and shows the picture stretched, without asking for paint after paint.
-      const QSize was = size();
-      resize(pm.size());
-      if (size() != was) update();
-    }
+    // The picture of another size resizes the button when shown; the resize repaints it. A
+    // button held at a fixed size keeps it (an update here would repaint it forever).
+    if (pm.size() != size()) resize(pm.size());
     p.drawPixmap(rect(), pm);
   } else {
     p.fillRect(rect(), palette().button());

@@ -648,13 +648,7 @@ bool LinkController::RecalcSpeakerRoles(bool bKeepLock) {
   bool bMapUnlocked = false;
   {
     SendLock lock(g_csSend);
-    ResetRoleStates();
-    for (int i = 0; i < kOutputs; ++i)
-      g_byRoleState[kRoleOfOutput + i] = g_DevSys.system_spk_type[static_cast<std::size_t>(i)];
-    if (RemoveDuplicateRoles())
-      for (int i = 0; i < kOutputs; ++i)
-        g_DevSys.system_spk_type[static_cast<std::size_t>(i)] = g_byRoleState[kRoleOfOutput + i];
-    RecalcRoleStates();
+    AdoptOutputRoles(g_DevSys.system_spk_type.data());
     if (!bKeepLock && g_bOutMapLocked) {
       g_bOutMapLocked = false;
       bMapUnlocked = true;

@@ -372,6 +372,20 @@ bool RemoveDuplicateRoles() {
   return changed;
 }
 
+bool AdoptOutputRoles(std::uint8_t* roles) {
+  ResetRoleStates();
+  for (int k = 0; k < kOutputs; ++k)
+    g_byRoleState[kRoleOfOutput + k] = roles[k] < kRoleTexts ? roles[k] : std::uint8_t{0};
+  RemoveDuplicateRoles();
+  RecalcRoleStates();
+  bool changed = false;
+  for (int k = 0; k < kOutputs; ++k) {
+    changed = changed || roles[k] != OutputRole(k);
+    roles[k] = static_cast<std::uint8_t>(OutputRole(k));
+  }
+  return changed;
+}
+
 bool AnyOutputHasRole() {
   for (int k = 0; k < kOutputs; ++k)
     if (OutputRole(k) != kRoleNone) return true;

@@ -71,6 +71,10 @@ bool ReleaseRole(int nRole, int nOutput);
 // For outputs 1..7 in order, every later output with the same non-zero role gets role 0;
 // true if any role changed.
 bool RemoveDuplicateRoles();
+// Makes roles[0..7] the outputs' roles: a number outside 0..26 is none, a role two outputs claim
+// stays with the first, and the role states follow. roles[] is rewritten to what the outputs
+// now hold; true if any entry changed.
+bool AdoptOutputRoles(std::uint8_t* roles);
 bool AnyOutputHasRole();
 // True when another output has the same link group number as nOutput (0..7).
 bool HasLinkedOutput(int nOutput);

@@ -234,7 +234,7 @@ void CLumoraView::CreateControls() {
   m_fontText = SkinFont("Arial", 16, 400);
   m_fontBig = SkinFont("Arial", 20, 500);
   m_btnPresetName = new CBitButton(this, 2770);
-  m_btnPresetName->setGeometry(680, 8, 300, 28);
+  m_btnPresetName->setGeometry(680, 8, 260, 28);
   m_btnPresetName->SetDisabledBitmaps(718, 716);
   m_btnPresetName->SetDisabledTextColor(Qt::white);
   m_btnPresetName->SetDisabledTextFormat(0);
@@ -303,12 +303,16 @@ void CLumoraView::CreateControls() {
   m_btnPageInput = new CBitButton(this, kPageInput);
   m_btnPageLevel = new CBitButton(this, kPageLevel);
   int x = 700;
-  for (CBitButton* p :
-       {m_btnHiLevel, m_btnAux, m_btnPhone, m_btnPageOutput, m_btnPageInput, m_btnPageLevel}) {
+  for (CBitButton* p : {m_btnHiLevel, m_btnAux, m_btnPhone, m_btnPageInput}) {
     p->move(x, 60);
     x += 20;
     p->hide();
   }
+  // The output page's Level key leads to the level and delay page; these two keys lead back
+  // and forth, so the user is never left on a page with no way out. The input page stays
+  // without a key.
+  m_btnPageOutput->move(952, 6);
+  m_btnPageLevel->move(1056, 6);
   for (int i = 0; i < 4; ++i) {
     m_btnField[i] = new CXPButton(this, kField0 + i);
     m_btnField[i]->hide();

@@ -3,16 +3,18 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
+#include <algorithm>
 
 #include "controls/BitButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/BtnPng.h"
 #include "controls/ControlIds.h"
+#include "controls/DrawText.h"
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "controls/SLamp.h"
 #include "controls/SharedResources.h"
-#include "controls/SpinBtn.h"
+#include "controls/Skin.h"
 #include "controls/VirtualKey.h"
 #include "controls/core/NumValue.h"
 #include "controls/core/SkinCatalog.h"
@@ -27,6 +29,7 @@
 #include "model/SpeakerGroups.h"
 #include "model/SpeakerRoles.h"
 #include "model/SystemValues.h"
+#include "panels/CarDelayFields.h"
 #include "panels/CarMap.h"
 #include "panels/CarPicture.h"
 
@@ -47,8 +50,10 @@ constexpr int kUnitMs = 2683;
 constexpr NumKind kKindMaster = NumKind::kLevelDb, kKindLevel = NumKind::kLevel;
 constexpr int kLevelMax = 600, kMasterMax = 66;
 constexpr int kOutputX[8] = {322, 384, 447, 510, 572, 635, 697, 760};
+constexpr int kColumnW = 40;
 
-// The delay fields (dialog units) and the position buttons beside them.
+// The delay fields (dialog units) and the position buttons beside them. The three subwoofer
+// fields are narrower, so that all three fit side by side when the map has every subwoofer.
 constexpr QRect kDelayRect[kDelayFields] = {
     {22, 193, 44, 10},  {22, 215, 44, 10},  {22, 236, 44, 10},  {230, 193, 44, 10},
     {230, 215, 44, 10}, {230, 236, 44, 10}, {127, 150, 44, 10}, {127, 211, 44, 10},
@@ -60,7 +65,7 @@ constexpr QRect kPositionRect[24] = {
     {69, 193, 10, 10},  {69, 215, 10, 10},  {69, 236, 10, 10},  {69, 215, 10, 10},
     {69, 215, 10, 10},  {69, 215, 10, 10},  {212, 193, 10, 10}, {212, 215, 10, 10},
     {212, 236, 10, 10}, {212, 215, 10, 10}, {212, 215, 10, 10}, {212, 215, 10, 10},
-    {144, 170, 10, 10}, {144, 196, 10, 10}, {144, 196, 10, 10}, {69, 267, 10, 10},
+    {138, 174, 10, 10}, {138, 194, 10, 10}, {138, 194, 10, 10}, {69, 267, 10, 10},
     {69, 289, 10, 10},  {69, 289, 10, 10},  {212, 267, 10, 10}, {212, 289, 10, 10},
     {212, 289, 10, 10}, {104, 327, 10, 13}, {174, 327, 10, 13}, {139, 327, 10, 13},
 };
@@ -69,10 +74,12 @@ constexpr int kPositionPng[24] = {7100, 7103, 7106, 7103, 7103, 7103, 7110, 7113
                                   7116, 7113, 7113, 7113, 7120, 7123, 7123, 7100,
                                   7106, 7106, 7110, 7116, 7116, 585,  588,  582};
 // Speaker-group links 6800..6811: places and first of six images.
+// A front side's link stands between the tweeter and midrange rows or between the midrange and
+// woofer rows; the four buttons of a side share the two places in id order.
 constexpr QRect kLinkRect[12] = {
-    {85, 209, 10, 10},  {85, 203, 10, 10},  {85, 225, 10, 10},  {85, 225, 10, 10},
-    {199, 209, 10, 10}, {199, 203, 10, 10}, {199, 225, 10, 10}, {199, 225, 10, 10},
-    {85, 278, 10, 10},  {199, 278, 10, 10}, {159, 183, 10, 10}, {139, 317, 10, 9},
+    {85, 199, 10, 10},  {85, 199, 10, 10},  {85, 221, 10, 10},  {85, 221, 10, 10},
+    {199, 199, 10, 10}, {199, 199, 10, 10}, {199, 221, 10, 10}, {199, 221, 10, 10},
+    {85, 273, 10, 10},  {199, 273, 10, 10}, {159, 181, 10, 10}, {123, 317, 10, 13},
 };
 constexpr int kLinkPng[12] = {7340, 7400, 7390, 7410, 7350, 7430,
                               7420, 7440, 7360, 7370, 7330, 7380};
@@ -103,16 +110,28 @@ void Place(QWidget* w, const QRect& rcDlu) {
   w->move(rc.topLeft());
 }
 
-// A fader as wide as its track picture, centred in its column, the thumb over the groove.
+// A fader as wide as its track picture, centred in its column, the thumb over the groove. A
+// fader shorter than its picture shows the picture's top; the thumb travels only over that part.
 constexpr int kThumbW = 28;
-void PlaceFader(CBitmapSlider* s, const QRect& rcDlu, int nTrackW, int nTop, int nBottom) {
+void PlaceFader(CBitmapSlider* s, const QRect& rcDlu, int nTrackId, int nTop, int nBottom) {
   const QRect rc = Dlu(rcDlu);
-  s->setFixedSize(nTrackW, rc.height());
-  s->move(rc.center().x() - nTrackW / 2, rc.top());
-  s->SetMargins((nTrackW - kThumbW) / 2, nTop, 1, nBottom);
+  const QSize track = CSkin::Pixmap(nTrackId).size();
+  s->setFixedSize(track.width(), rc.height());
+  s->move(rc.center().x() - track.width() / 2, rc.top());
+  s->SetMargins((track.width() - kThumbW) / 2, nTop, 1,
+                nBottom + std::max(0, track.height() - rc.height()));
 }
 
 bool Chinese() { return g_bChineseUi; }
+
+const QFont& RoleLabelFont() {
+  static const QFont font = [] {
+    QFont f = g_fontArial12;
+    f.setPixelSize(9);
+    return f;
+  }();
+  return font;
+}
 
 // The delay fields' kind for a unit (1 ms, 2 cm, 3 inch).
 NumKind DelayKind(int nUnit) {
@@ -226,7 +245,7 @@ void CLevel_Delay_Dlg::BuildControls() {
   m_pMasterSlider->SetRange(0, kMasterMax);
   m_pMasterSlider->SetBuddyEdit(m_master.edit);
   m_master.edit->SetBuddySlider(m_pMasterSlider);
-  PlaceFader(m_pMasterSlider, QRect(231, 12, 50, 76), 60, 0, 2);
+  PlaceFader(m_pMasterSlider, QRect(231, 12, 50, 76), 357, 0, 2);
   m_pMasterOn = new CBitButton(this, kMasterOn);
   Place(m_pMasterOn, QRect(228, 105, 58, 12));
   connect(m_master.spin, &CNumSpin::command, this,
@@ -246,7 +265,7 @@ void CLevel_Delay_Dlg::BuildControls() {
     s.slider->SetRange(0, kLevelMax);
     s.slider->SetBuddyEdit(s.gain.edit);
     s.gain.edit->SetBuddySlider(s.slider);
-    PlaceFader(s.slider, QRect(352 + 79 * i, 12, 50, 76), 60, 0, 2);
+    PlaceFader(s.slider, QRect(352 + 79 * i, 12, 50, 76), 357, 0, 2);
     s.button = new CBitButton(this, kSourceButton + i);
     Place(s.button, QRect(352 + 79 * i, 105, 50, 12));
     const auto level = [this, i](int) {
@@ -262,34 +281,37 @@ void CLevel_Delay_Dlg::BuildControls() {
     Column& c = m_columns[static_cast<std::size_t>(i)];
     const int x = kOutputX[i];
     c.level = MakeField(kOutEdit + i, kOutSpin + i, kKindLevel, 0.1, 60.0, 0, kLevelMax,
-                        QRect(x - 2, 264, 54, 10));
+                        QRect(x, 264, kColumnW, 10));
     c.slider = new CBitmapSlider(this, kOutSlider + i);
     c.slider->LoadTrackBitmaps(539, 539);
     c.slider->LoadThumbBitmaps(538, 282, true);
     c.slider->SetRange(0, kLevelMax);
     c.slider->SetBuddyEdit(c.level.edit);
     c.level.edit->SetBuddySlider(c.slider);
-    PlaceFader(c.slider, QRect(x, 147, 48, 112), 64, 4, 4);
+    PlaceFader(c.slider, QRect(x, 147, kColumnW, 113), 539, 4, 4);
     c.on = new CBitButton(this, kOutOn + i);
     c.on->SetBitmaps(529, 530, 531, 526, 527, 528);
     c.on->SetDisabledBitmaps(4376, 4377);
     c.on->EnableMouseMoveNotify(true);
-    Place(c.on, QRect(x, 279, 48, 14));
+    Place(c.on, QRect(x, 279, kColumnW, 14));
     c.phase = new CBitButton(this, kOutPhase + i);
     c.phase->EnableMouseMoveNotify(true);
-    Place(c.phase, QRect(x, 297, 48, 14));
+    Place(c.phase, QRect(x, 297, kColumnW, 14));
     c.rolePlate = new CBitButton(this, kRolePlate + i);
     c.rolePlate->SetDisabledBitmaps(4200, 4200);
     c.rolePlate->setEnabled(false);
-    Place(c.rolePlate, QRect(x, 315, 48, 14));
+    Place(c.rolePlate, QRect(x, 315, kColumnW, 14));
     c.roleLabel = new CBitButton(this, kRoleLabel + i);
     c.roleLabel->setEnabled(false);
     c.roleLabel->SetDisabledTextColor(kCaptionColour);
-    c.roleLabel->SetDisabledFont(&g_fontArial12);
-    Place(c.roleLabel, QRect(x, 315, 48, 14));
+    // The name stands right of the label's tag, small enough for "R-Subwoofer" in 60 pixels.
+    c.roleLabel->SetDisabledFont(&RoleLabelFont());
+    c.roleLabel->SetDisabledTextFormat(DT_CENTER);
+    c.roleLabel->SetDisabledTextOffsetX(6);
+    Place(c.roleLabel, QRect(x, 325, kColumnW, 14));
     c.lamps = new CSLamp(this);
     lumora::controls::SetControlId(*c.lamps, kLampRow + i);
-    Place(c.lamps, QRect(x, 333, 48, 8));
+    Place(c.lamps, QRect(x, 349, kColumnW, 8));
     c.lamps->CalcLayout();
     const auto level = [this, i](int) {
       OnOutputLevel(i, m_columns[static_cast<std::size_t>(i)].level.spin->GetPos(), false);
@@ -324,7 +346,7 @@ void CLevel_Delay_Dlg::BuildControls() {
   // Delay unit.
   for (int u = 0; u < 3; ++u) {
     auto* b = new CBitButton(this, kUnitMs + u);
-    Place(b, QRect(231, 321 + 13 * u, 50, 11));
+    Place(b, QRect(231, 323 + 12 * u, 50, 9));
     connect(b, &CBitButton::command, this, [this, u](int) { SetDelayUnit(u + 1); });
     m_units[static_cast<std::size_t>(u)] = b;
   }
@@ -340,21 +362,10 @@ void CLevel_Delay_Dlg::BuildControls() {
 void CLevel_Delay_Dlg::BuildDelayArea() {
   for (int k = 0; k < kDelayFields; ++k) {
     Field& fd = m_delays[static_cast<std::size_t>(k)];
-    fd.edit = new CNumEdit(this, lumora::panels::kDelayEditBase + k);
-    fd.spin = new CNumSpin(this, lumora::panels::kDelaySpinBase + k);
-    fd.spin->SetBuddy(fd.edit);
-    fd.edit->SetValueKind(DelayKind(g_nDelayUnit), QString());
-    fd.spin->SetRange32(0, lumora::panels::kDelayStepMax);
-    fd.spin->SetStepMode(2);
-    fd.edit->setFont(g_fontArial12);
-    fd.edit->setMaxLength(10);
+    fd = lumora::panels::MakeCarDelayField(this, k, g_nDelayUnit);
     const QRect rc = Dlu(kDelayRect[k]);
     fd.edit->setGeometry(rc.adjusted(0, 0, -10, 0));
     fd.spin->setGeometry(rc.right() - 9, rc.top(), 10, rc.height());
-    fd.edit->CreateSpinButton(lumora::panels::kDelaySpinButtonBase + k);
-    fd.edit->AttachSpin(lumora::panels::kDelaySpinBase + k, fd.spin);
-    if (auto* pButton = fd.edit->findChild<CSpinBtn*>()) pButton->SetBitmaps(800, 801, 802, 803);
-    fd.spin->SetPos(0);
     fd.edit->SetArrowSpin(fd.spin);
     fd.edit->installEventFilter(this);
     const auto commit = [this, k](int) {
@@ -729,19 +740,11 @@ void CLevel_Delay_Dlg::OnSpinDelta(int nSpinId, int nDelta) {
   if (k < 0 || k >= kDelayFields) return;
   const int nOutput = m_delays[static_cast<std::size_t>(k)].spin->GetIndex();
   if (nOutput < 0 || nOutput >= 8) return;
-  const int nRole = g_byRoleState[kRoleOfOutput + nOutput];
-  const int nDir = nDelta > 0 ? 1 : -1;
-  for (int n : lumora::panels::LinkedStepPartners(g_SpeakerGroups, nRole, nOutput)) {
-    const DelayBinding& bd = m_bindings[static_cast<std::size_t>(n)];
-    if (bd.nField < 0) continue;
-    CNumSpin* spin = m_delays[static_cast<std::size_t>(bd.nField)].spin;
-    const int d = lumora::panels::StepDelayInUnit(spin->GetPos(), nDir, g_nDelayUnit);
-    CKTV_OutData* out = m_data.GetOutput(n);
-    if (d != out->GetDelay()) {
-      out->SetDelay(static_cast<short>(d));
-      spin->SetPos(d);
-    }
-  }
+  lumora::panels::StepLinkedDelays(
+      m_data, nOutput, nDelta > 0 ? 1 : -1, g_nDelayUnit, [this](int n) -> CNumSpin* {
+        const int f = m_bindings[static_cast<std::size_t>(n)].nField;
+        return f < 0 ? nullptr : m_delays[static_cast<std::size_t>(f)].spin;
+      });
 }
 
 void CLevel_Delay_Dlg::SetDelayUnit(int nUnit) {

@@ -546,8 +546,11 @@ QWidget* COutputDlg::LevelLeftOfStrips() const {
 
 void COutputDlg::SelectOutput(int n) {
   if (n == g_nCurOut || n < 0 || n >= 8) return;
+  // The car picture follows: the old output's position goes dark, the new one's lights.
+  m_pMap->SetPositionLit(g_byRoleState[kRoleOfOutput + g_nCurOut], false);
   RefreshLinkedOutputs(g_nCurOut);
   g_nCurOut = n;
+  m_pMap->SetPositionLit(g_byRoleState[kRoleOfOutput + n], true);
   SelectOutputChannel();
   m_pGraph->update();
 }

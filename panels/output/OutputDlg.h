@@ -62,6 +62,7 @@ class COutputDlg : public QWidget,
   // ---- SpeakerMapPage.
   QWidget* PageControl(int nId) const override { return Control(nId); }
   void ReloadCurrentOutput() override { SelectOutputChannel(); }
+  void DelayChanged(int n) override { OnDelayChanged(n); }
   void HighlightBand(int nBand) override;
   void ClearBandHighlight() override { ClearBandFocus(); }
   QRect GraphScreenRect() const override;

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QPainter>
+#include <array>
 
 #include "controls/BitButton.h"
 #include "controls/BitmapSlider.h"
@@ -29,6 +30,7 @@
 #include "panels/CarMap.h"
 #include "panels/CarPicture.h"
 #include "panels/output/All_Link_Dlg.h"
+#include "panels/output/MapDelayFields.h"
 
 using lumora::panels::kMapPositionFirst;
 using lumora::panels::PlaceOfRole;
@@ -130,6 +132,7 @@ CSpeakerMap::CSpeakerMap(const lumora::PageServices& services, lumora::panels::S
   m_ptWooferAlone = m_ptTweeterAlone = QPoint((kPlace[0].x() + kPlace[1].x()) / 2, kPlace[0].y());
   BuildButtons();
   BuildSubLevel(pPage);
+  m_pDelays = new CMapDelayFields(services.data, pPage, [this](int n) { m_page.DelayChanged(n); });
   const auto hook = [this](int nId, void (CSpeakerMap::*fn)()) {
     if (auto* b = qobject_cast<CBitButton*>(m_page.PageControl(nId)))
       connect(b, &CBitButton::command, this, [this, fn](int) { (this->*fn)(); });
@@ -243,6 +246,7 @@ void CSpeakerMap::PlaceCentre() {
 }
 
 void CSpeakerMap::UpdateSpeakerMap(int nRole, bool bLit, int nOutput) {
+  m_pDelays->Bind(nRole, nOutput);
   if (nRole <= 0) return;
   CBtnPng* b = PositionButton(PlaceOfRole(nRole).nMapButton);
   if (!b) return;
@@ -279,6 +283,7 @@ void CSpeakerMap::RefreshSpeakerPositions() {
     b->hide();
   }
   for (int n = 0; n < 8; ++n) UpdateSpeakerMap(RoleOf(n), n == g_nCurOut, n);
+  m_pDelays->ShowDelays();
   if (g_bLinkOn) LightLinkedOutputs(g_nCurOut);
 }
 
@@ -502,13 +507,20 @@ void CSpeakerMap::RefreshLinkedOutputs(int nOutput) {
 
 void CSpeakerMap::LoadSpeakerRoles() {
   ClearSpeakerMap();
+  // The roles the preset image's outputs carry, resolved as after a device read. The image's
+  // crossovers stay: they are what was (or will be) sent with it.
+  std::array<std::uint8_t, 8> roles{};
+  {
+    lumora::model::SendLock lock(g_csSend);
+    for (int n = 0; n < 8; ++n) roles[n] = g_CurPreset.out[n].bytes[OutBlock::kSpkType];
+  }
+  AdoptOutputRoles(roles.data());
   for (int n = 0; n < 8; ++n) {
-    const int nRole = g_byRoleStateDefault[kRoleOfOutput + n];
-    SetRoleOfOutput(n, nRole);
+    const int nRole = roles[n];
+    lumora::model::WriteSpeakerRole(n, nRole);
     UpdateSpeakerMap(nRole, n == g_nCurOut, n);
-    TakeRole(nRole, 0);
     m_page.RefreshStripRole(n);
-    Data().GetOutput(n)->SetSpeakerType(static_cast<std::uint8_t>(nRole));
+    Data().GetOutput(n)->SetSpeakerTypeKeepCrossover(static_cast<std::uint8_t>(nRole));
   }
   m_page.ReloadCurrentOutput();
   g_SpeakerGroups.Resolve(nullptr);

@@ -16,6 +16,7 @@ class CBitButton;
 class CBitmapSlider;
 class CBtnPng;
 class CKTV_Data;
+class CMapDelayFields;
 class QLabel;
 
 namespace lumora::panels {
@@ -45,6 +46,8 @@ class SpeakerMapPage {
   virtual QWidget* StripDelayEdit(int) const { return nullptr; }
   // The strip whose edit has the focus; -1 for none.
   virtual int FocusStrip() const { return -1; }
+  // The page's delay change of output n (a car delay field was committed).
+  virtual void DelayChanged(int) {}
 };
 
 // Where the mouse pointer is and where it goes: the real cursor, or a test's.
@@ -111,6 +114,7 @@ class CSpeakerMap : public QWidget {
   void SetPointerSeam(std::unique_ptr<lumora::panels::PointerSeam> pSeam);
 
   CBtnPng* PositionButton(int nButton) const;
+  CMapDelayFields& DelayFields() const { return *m_pDelays; }
   // Where a centre button stands now (4600 or 4601), in map coordinates.
   QPoint CentrePlace(int nButton) const;
 
@@ -138,6 +142,7 @@ class CSpeakerMap : public QWidget {
   CBitmapSlider* m_pSubSlider = nullptr;
   lumora::panels::NumField m_sub;
   std::unique_ptr<lumora::panels::PointerSeam> m_pPointer;
+  CMapDelayFields* m_pDelays = nullptr;
   bool m_bEncrypted = false;
   // The subwoofer fields are being given a value to show, not an edit to apply.
   bool m_bShowingSub = false;

@@ -27,6 +27,7 @@
 #include "panels/input/InPutDlg.h"
 #include "panels/input/Level_Delay_Dlg.h"
 #include "panels/output/CFStatic.h"
+#include "tests/app/FactoryDevice.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tools/sim/SimDevice.h"
@@ -127,7 +128,7 @@ class InputPageEndToEnd : public ::testing::Test {
 
   QTemporaryDir m_dir;
   QByteArray m_oldConfig;
-  lumora::sim::SimDevice m_device;
+  lumora::test::FactoryDevice m_device;
   lumora::sim::SimHidBackend m_backend{m_device};
   NoNetwork m_probe;
   lumora::test::ScriptedModal m_modal;

@@ -11,13 +11,19 @@
 #include "controls/NumEdit.h"
 #include "controls/dialogs/ViewMessages.h"
 #include "link/NetProbe.h"
+#include "model/DeviceImage.h"
+#include "model/Filter.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/MusicInData.h"
 #include "model/OutData.h"
 #include "model/PresetLock.h"
 #include "model/SpeakerRoles.h"
+#include "model/SystemItems.h"
 #include "panels/input/Level_Delay_Dlg.h"
+#include "panels/output/OutRoute_Dlg.h"
+#include "panels/output/OutputDlg.h"
+#include "tests/app/FactoryDevice.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tools/sim/SimDevice.h"
@@ -67,25 +73,39 @@ std::vector<lumora::sim::SimFrame> Writes(const lumora::sim::SimDevice& device, 
 std::uint8_t Lo(int v) { return static_cast<std::uint8_t>(v & 0xFF); }
 std::uint8_t Hi(int v) { return static_cast<std::uint8_t>((v >> 8) & 0xFF); }
 
-TEST(LevelPageEndToEnd, TypedDelayAndSourceGainLeaveAsTheirLevelItems) {
-  QTemporaryDir dir;
-  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-  qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-  lumora::sim::SimDevice device;
-  auto image = device.Current();
-  image[lumora::model::kLockMarkerOffset] = lumora::model::kUnlockedMarker;
-  device.SetCurrent(image);
-  lumora::sim::SimHidBackend backend(device);
-  NoNetwork probe;
-  lumora::test::ScriptedModal modal;
-  {
-    CLumoraApp app;
-    app.SetLinkFactory([&](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
-      return std::make_unique<CViewLink>(data, backend, probe, lumora::link::LinkTimes{},
-                                         dir.filePath("usb-locks").toStdString());
+// The program on a simulated processor in its factory state, with a settings folder of its own.
+class LevelPageEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+    auto image = m_device.Current();
+    image[lumora::model::kLockMarkerOffset] = lumora::model::kUnlockedMarker;
+    m_device.SetCurrent(image);
+  }
+  void TearDown() override { qputenv("XDG_CONFIG_HOME", m_oldConfig); }
+  // Starts the program on the device's USB and waits until it is online with nothing to send.
+  void Start(CLumoraApp& app) {
+    app.SetLinkFactory([this](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
+      return std::make_unique<CViewLink>(data, m_backend, m_probe, lumora::link::LinkTimes{},
+                                         m_dir.filePath("usb-locks").toStdString());
     });
     ASSERT_TRUE(app.InitInstance());
     ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 5000));
+  }
+
+  QTemporaryDir m_dir;
+  const QByteArray m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+  lumora::test::FactoryDevice m_device;
+  lumora::sim::SimHidBackend m_backend{m_device};
+  NoNetwork m_probe;
+  lumora::test::ScriptedModal m_modal;
+};
+
+TEST_F(LevelPageEndToEnd, TypedDelayAndSourceGainLeaveAsTheirLevelItems) {
+  lumora::sim::SimDevice& device = m_device;
+  {
+    CLumoraApp app;
+    ASSERT_NO_FATAL_FAILURE(Start(app));
     app.View()->PostViewMessage(WM_SHOW_LEVEL_PAGE, 0, 0);
     auto* page = dynamic_cast<CLevel_Delay_Dlg*>(&app.View()->LevelDlg());
     ASSERT_NE(page, nullptr);
@@ -139,7 +159,46 @@ TEST(LevelPageEndToEnd, TypedDelayAndSourceGainLeaveAsTheirLevelItems) {
     app.MainFrame()->close();
     EXPECT_EQ(app.ExitInstance(), 0);
   }
-  qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+TEST_F(LevelPageEndToEnd, RoleChosenOnTheOutputPageReachesTheDeviceAndTheLevelPage) {
+  CLumoraApp app;
+  ASSERT_NO_FATAL_FAILURE(Start(app));
+  auto* output = dynamic_cast<COutputDlg*>(&app.View()->OutputDlg());
+  ASSERT_NE(output, nullptr);
+  m_device.ClearLog();
+  // Output 1 (front-left full range at the factory) becomes the front-left tweeter through its
+  // strip's role menu.
+  output->Strip(0)->OnRoleCommand(4100 + 1);
+  const CKTV_OutData& out = *app.Data()->GetOutput(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return out.GetSpeakerType() == 1; }, 3000));
+  // The tweeter's default crossover: high-pass 5300 Hz, low-pass 20000 Hz.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return out.GetHighPass()->GetFreq() == 5300; }, 3000));
+  EXPECT_EQ(out.GetLowPass()->GetFreq(), 20000);
+  // The roles (a system item: its number stands in the channel byte) and output 1's crossover
+  // reach the device as their frames.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !Writes(m_device, 9, lumora::kItemSpkType, 0).empty() &&
+               !Writes(m_device, 4, 0, OutBlock::kXoverItem).empty();
+      },
+      3000));
+  EXPECT_EQ(Writes(m_device, 9, lumora::kItemSpkType, 0).back().payload.at(0), 1);
+  const auto xover = Writes(m_device, 4, 0, OutBlock::kXoverItem).back().payload;
+  ASSERT_GE(xover.size(), 6u);
+  EXPECT_EQ(xover[0] | (xover[1] << 8), 5300);
+  EXPECT_EQ(xover[4] | (xover[5] << 8), 20000);
+  // The level page binds the tweeter's delay field to output 1 when it opens.
+  output->Widget()->window()->activateWindow();
+  app.View()->PostViewMessage(WM_SHOW_LEVEL_PAGE, 0, 0);
+  auto* level = dynamic_cast<CLevel_Delay_Dlg*>(&app.View()->LevelDlg());
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return level->isVisible(); }, 3000));
+  EXPECT_EQ(level->DelayFieldOwner(0), 0);
+  EXPECT_TRUE(level->Control(6000)->isVisible());
+  EXPECT_TRUE(level->Control(6040)->isVisible());
+  app.MainFrame()->close();
+  EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "panels/input/PopuMixInput.h"
 #include "panels/input/RouteMixCom.h"
 #include "platform/qt/IniSettings.h"
+#include "tests/app/FactoryDevice.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tools/sim/SimDevice.h"
@@ -90,7 +91,7 @@ class MixerAdvancedEndToEnd : public ::testing::Test {
 
   QTemporaryDir m_dir;
   QByteArray m_oldConfig;
-  lumora::sim::SimDevice m_device;
+  lumora::test::FactoryDevice m_device;
   lumora::test::ScriptedModal m_modal;
 };
 

@@ -15,7 +15,9 @@
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
+#include "panels/output/OutputDlg.h"
 #include "platform/qt/IniSettings.h"
+#include "tests/app/FactoryDevice.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimFrame.h"
@@ -23,7 +25,6 @@
 #include "tools/sim/SimTcpServer.h"
 #include "view/LumoraView.h"
 #include "view/ViewLink.h"
-#include "view/standins/StandInPages.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(OnlineStart, ConnectsReadsEverythingAndSendsOneEditAsOneItem) {
   QTemporaryDir dir;
   const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
   qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-  lumora::sim::SimDevice device;
+  lumora::test::FactoryDevice device;
   lumora::sim::SimTcpServer server(device);
   ASSERT_TRUE(server.Start(0));
   {
@@ -79,8 +80,10 @@ TEST(OnlineStart, ConnectsReadsEverythingAndSendsOneEditAsOneItem) {
     CLumoraView& view = *app.View();
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return view.m_btnPresetName->text() == "Road trip"; }, 30000));
-    auto& output = static_cast<CStandInOutputPage&>(view.OutputDlg());
-    EXPECT_GE(output.CountOf("RefreshAll"), 2) << "the read-all refreshes the output page";
+    // The page showed its output once when it was made; the read-all shows it again.
+    auto* output = dynamic_cast<COutputDlg*>(&view.OutputDlg());
+    ASSERT_NE(output, nullptr) << "the program's own output page";
+    EXPECT_GE(output->ReloadCount(), 2) << "the read-all reloads the output page";
     lumora::test::SaveShot(view.grab().toImage(), g_bChineseUi ? "main_window_online_sim_cn"
                                                                : "main_window_online_sim_en");
 

@@ -44,6 +44,7 @@ QString LineOf(const QString& sheet, int nId) {
 TEST(ShotsTool, WritesEveryWindowInBothLanguagesWithThePresetLoaded) {
   QTemporaryDir dir;
   InitData();
+  LoadDefaultOutputBlocks();  // every output band as the program's defaults have it
   CJsonPresetFile json;
   const QString preset = dir.filePath("ShotFixture.qwhs");
   ASSERT_TRUE(json.SavePreset(g_DevSys, g_CurPreset, preset.toStdString()));

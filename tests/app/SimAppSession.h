@@ -6,6 +6,7 @@
 
 #include "link/NetProbe.h"
 #include "platform/qt/IniSettings.h"
+#include "tests/app/FactoryDevice.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimTcpServer.h"
 
@@ -37,7 +38,7 @@ class SimAppSession {
   bool Started() const { return m_bStarted; }
 
   QTemporaryDir dir;
-  lumora::sim::SimDevice device;
+  lumora::test::FactoryDevice device;
   lumora::sim::SimTcpServer server{device};
 
  private:

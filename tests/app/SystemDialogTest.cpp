@@ -14,6 +14,7 @@
 #include "model/OutData.h"
 #include "model/PresetLock.h"
 #include "panels/input/CurSYSDlg.h"
+#include "tests/app/FactoryDevice.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tools/sim/SimDevice.h"
@@ -45,7 +46,7 @@ TEST(SystemDialog, ALimiterEditLeavesAsTheOutputsLimiterItem) {
   QTemporaryDir dir;
   const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
   qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-  lumora::sim::SimDevice device;
+  lumora::test::FactoryDevice device;
   // An open preset: output 1's lock marker is a space, so nothing is scrambled on the wire.
   auto image = device.Current();
   image[lumora::model::kLockMarkerOffset] = lumora::model::kUnlockedMarker;

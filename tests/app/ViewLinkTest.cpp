@@ -24,6 +24,7 @@
 #include "model/OutData.h"
 #include "model/PresetLock.h"
 #include "model/SpeakerRoles.h"
+#include "tests/app/FactoryDevice.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tools/sim/SimDevice.h"
@@ -41,7 +42,7 @@ TEST(DeviceWatch, PulledOutEndsTheLinkAndPluggedInComesBackOnline) {
   QTemporaryDir dir;
   const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
   qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-  lumora::sim::SimDevice device;
+  lumora::test::FactoryDevice device;
   lumora::sim::SimHidBackend backend(device);
   NoNetwork probe;
   lumora::test::ScriptedModal modal;

@@ -467,12 +467,16 @@ TEST_P(LinkSenders, ASwitchedOffInputIsSentWholeBetweenMuteAndUnmuteAndStaysOff)
   }));
   const std::size_t nFrom = device.Log().size();
   link->SendInputChannel(1);
-  ASSERT_TRUE(Pump([&] { return device.Log().size() >= nFrom + 5; }));
   std::vector<std::pair<int, int>> writes;  // (type, code) of the writes that followed
-  const auto log = device.Log();
-  for (std::size_t i = nFrom; i < log.size(); ++i)
-    if (log[i].frame.byKind == lumora::sim::kKindWrite && writes.size() < 5)
-      writes.emplace_back(log[i].frame.byType, log[i].frame.byCode);
+  // Status requests may come in between: wait for five writes, not five frames.
+  ASSERT_TRUE(Pump([&] {
+    writes.clear();
+    const auto log = device.Log();
+    for (std::size_t i = nFrom; i < log.size(); ++i)
+      if (log[i].frame.byKind == lumora::sim::kKindWrite && writes.size() < 5)
+        writes.emplace_back(log[i].frame.byType, log[i].frame.byCode);
+    return writes.size() >= 5;
+  }));
   EXPECT_EQ(writes, (std::vector<std::pair<int, int>>{{9, 5}, {3, 1}, {3, 1}, {3, 1}, {9, 5}}));
   EXPECT_EQ(device.System()[lumora::sim::kSystemDataOffset + 6], 1) << "sound back on";
   EXPECT_EQ(data->GetMusicInput(1)->GetOn(), 0);

@@ -8,9 +8,13 @@
 #include <QTest>
 
 #include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
 #include "controls/BtnPng.h"
+#include "controls/ControlIds.h"
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
+#include "controls/SLamp.h"
+#include "controls/dialogs/DialogUnits.h"
 #include "controls/dialogs/ViewMessages.h"
 #include "model/Conversions.h"
 #include "model/DeviceImage.h"
@@ -259,6 +263,63 @@ TEST_F(LevelPageTest, ColumnsWithoutRoleShowTheirPlate) {
   EXPECT_FALSE(Get<CNumEdit>(3031)->isVisible());
   EXPECT_TRUE(m_page->Control(2792)->isVisible());
   EXPECT_FALSE(m_page->Control(2791)->isVisible());
+}
+
+TEST_F(LevelPageTest, RowsStandWhereTheTemplatePutsThemInsideThePage) {
+  using lumora::dialogs::DluRect;
+  using lumora::dialogs::kArial8;
+  SetRoles({1, 2, 3, 7, 8, 9, 22, 23});
+  Announce(ModelEvent::kRolesChanged);
+  // Output column 1 (x 322 units): on/off, phase, role label and lamps at the template's rows.
+  const struct {
+    int nId, y, cy;
+  } rows[] = {{3060, 279, 14}, {3070, 297, 14}, {2696, 325, 14}, {4800, 349, 8}, {2683, 323, 9}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.nId);
+    const QRect rc = m_page->Control(r.nId)->geometry();
+    EXPECT_EQ(rc.top(), DluRect(0, r.y, 0, 0, kArial8).top());
+    EXPECT_EQ(rc.height(), DluRect(0, 0, 0, r.cy, kArial8).height());
+  }
+  EXPECT_EQ(m_page->Control(3060)->width(), DluRect(0, 0, 40, 0, kArial8).width());
+  // Every shown control lies inside the 1248 x 652 page, and no two of the columns' rows or of
+  // the car's fields overlap.
+  std::vector<QWidget*> shown;
+  for (QWidget* w : m_page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->isVisible()) {
+      EXPECT_TRUE(m_page->rect().contains(w->geometry())) << lumora::controls::ControlId(*w);
+      shown.push_back(w);
+    }
+  for (std::size_t a = 0; a < shown.size(); ++a)
+    for (std::size_t b = a + 1; b < shown.size(); ++b)
+      EXPECT_FALSE(shown[a]->geometry().intersects(shown[b]->geometry()))
+          << lumora::controls::ControlId(*shown[a]) << " and "
+          << lumora::controls::ControlId(*shown[b]);
+}
+
+TEST_F(LevelPageTest, LampRowsStartDarkAndGoDarkWhenTheLinkCloses) {
+  // Nothing lights the rows; a row lit anyway is switched off when the view says the link closed.
+  for (int i = 0; i < 8; ++i) {
+    auto* row = Get<CSLamp>(4800 + i);
+    for (int k = 0; k < 12; ++k) EXPECT_FALSE(row->IsLit(k)) << i << "/" << k;
+    row->SetLampMask(0x45);
+  }
+  ASSERT_TRUE(Get<CSLamp>(4803)->IsLit(9));
+  Announce(ModelEvent::kLinkClosed);
+  for (int i = 0; i < 8; ++i)
+    for (int k = 0; k < 12; ++k) EXPECT_FALSE(Get<CSLamp>(4800 + i)->IsLit(k)) << i << "/" << k;
+}
+
+TEST_F(LevelPageTest, FaderThumbsStayOnTheFaderAtEveryValue) {
+  // The master and source faders are shorter than their track picture: the thumb must still
+  // stand inside the fader at the bottom of its travel.
+  for (int nId : {2570, 3020, 3025, 3050}) {
+    auto* s = Get<CBitmapSlider>(nId);
+    for (int v : {s->GetRangeMin(), s->GetRangeMax()}) {
+      const int y = s->PosToPixel(v);
+      EXPECT_GE(y, 0) << nId << " at " << v;
+      EXPECT_LT(y, s->height()) << nId << " at " << v;
+    }
+  }
 }
 
 TEST_F(LevelPageTest, ScreenshotsInBothLanguages) {

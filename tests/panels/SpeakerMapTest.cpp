@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -11,14 +12,19 @@
 #include "controls/BtnPng.h"
 #include "controls/ButtonRadio.h"
 #include "controls/NumEdit.h"
+#include "controls/NumSpin.h"
 #include "controls/VirtualKey.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
 #include "model/OutputLinks.h"
+#include "model/SpeakerGroups.h"
 #include "model/SpeakerRoles.h"
+#include "panels/CarMap.h"
 #include "panels/output/All_Link_Dlg.h"
+#include "panels/output/MapDelayFields.h"
+#include "panels/output/OutRoute_Dlg.h"
 #include "panels/output/OutputDlg.h"
 #include "panels/output/OutputNavigation.h"
 #include "panels/output/SpeakerMap.h"
@@ -57,6 +63,18 @@ class MapHost : public RecordingHost {
   bool bFileOk = true;
   std::array<std::uint8_t, 8> fileRoles{3, 9, 0, 0, 0, 0, 22, 23};
 };
+
+// A role entry of the role menu, in whichever submenu it stands.
+const QAction* FindAction(const QMenu& menu, int nCommand) {
+  for (const QAction* a : menu.actions()) {
+    if (a->menu()) {
+      if (const QAction* p = FindAction(*a->menu(), nCommand)) return p;
+    } else if (a->data().toInt() == nCommand) {
+      return a;
+    }
+  }
+  return nullptr;
+}
 
 class FakePointer : public PointerSeam {
  public:
@@ -133,6 +151,24 @@ TEST_F(SpeakerMapTest, RoleChosenLightsItsButtonSendsAndTakesTheRole) {
   EXPECT_FALSE(Pos(4605)->isVisible());
   EXPECT_TRUE(Pos(4603)->isVisible());
   EXPECT_NE(g_byRoleState[1], kRoleTaken);
+}
+
+TEST_F(SpeakerMapTest, RoleChosenFromTheStripMenuCaptionsItAndOutput2SeesItTaken) {
+  m_page->Strip(0)->OnRoleCommand(4100 + 1);
+  QCoreApplication::processEvents();  // the strip posts the choice to the page
+  EXPECT_TRUE(Pos(4605)->isVisible());
+  EXPECT_TRUE(Pos(4605)->IsToggled());
+  auto* caption =
+      qobject_cast<QAbstractButton*>(m_page->Strip(0)->Control(COutRoute_Dlg::kRoleButton));
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), QString::fromUtf8(RoleText(1, false)));
+  EXPECT_TRUE(Sent("SendRoles(0,0)"));
+  EXPECT_TRUE(Sent("MixDefaults(0,1)"));
+  // Output 2's menu: role 1 ticked and greyed, its own "none" free.
+  QMenu* menu = m_page->Strip(1)->PrepareRoleMenu();
+  const QAction* taken = FindAction(*menu, 4100 + 1);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_FALSE(taken->isEnabled());
 }
 
 TEST_F(SpeakerMapTest, LinkLocksTheMapAndUnlinkClearsBoth) {
@@ -227,6 +263,41 @@ TEST_F(SpeakerMapTest, ResetToDefaultRestoresTheDefaultRoles) {
   EXPECT_FALSE(g_bOutMapLocked);
 }
 
+TEST_F(SpeakerMapTest, RolesComeFromThePresetImageAndItsCrossoversStay) {
+  // Output 3 claims output 1's role, output 4 a number no role has.
+  const std::array<int, 8> image{1, 7, 1, 99, 22, 0, 0, 0};
+  for (int n = 0; n < 8; ++n)
+    g_CurPreset.out[n].bytes[OutBlock::kSpkType] = static_cast<std::uint8_t>(image[n]);
+  m_data.GetOutput(0)->GetHighPass()->SetFreq(125, true);
+  m_data.GetOutput(4)->GetLowPass()->SetFreq(63, true);
+  m_senders.m_senderCalls.clear();
+
+  m_page->LoadSpeakerRoles();
+
+  const std::array<int, 8> held{1, 7, 0, 0, 22, 0, 0, 0};
+  for (int n = 0; n < 8; ++n) {
+    EXPECT_EQ(g_byRoleState[kRoleOfOutput + n], held[n]) << "output " << n + 1;
+    EXPECT_EQ(g_DevSys.system_spk_type[n], held[n]) << "output " << n + 1;
+    EXPECT_EQ(m_data.GetOutput(n)->GetSpeakerType(), held[n]) << "output " << n + 1;
+  }
+  EXPECT_EQ(g_byRoleState[1], kRoleTaken);
+  EXPECT_TRUE(Pos(4605)->isVisible());
+  EXPECT_EQ(m_data.GetOutput(0)->GetHighPass()->GetFreq(), 125);
+  EXPECT_EQ(m_data.GetOutput(4)->GetLowPass()->GetFreq(), 63);
+  EXPECT_TRUE(m_senders.m_senderCalls.empty());
+}
+
+TEST_F(SpeakerMapTest, SelectingAStripMovesTheLitPosition) {
+  Map().OnSpeakerRoleSet(0, 1);
+  Map().OnSpeakerRoleSet(1, 7);
+  ASSERT_TRUE(Pos(4605)->IsToggled());
+  QTest::mouseClick(m_page->Strip(1)->Control(2815), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(g_nCurOut, 1);
+  EXPECT_FALSE(Pos(4605)->IsToggled());
+  EXPECT_TRUE(Pos(4611)->IsToggled());
+}
+
 TEST_F(SpeakerMapTest, CentreButtonsStandTogetherOnlyWhenBothShow) {
   Map().OnSpeakerRoleSet(2, 20);
   const QPoint ptWooferAlone = Map().CentrePlace(4600);
@@ -283,6 +354,71 @@ TEST_F(SpeakerMapTest, LockedPresetHidesTheMapAndUnlockingShowsTheRolesAgain) {
   // Buttons of roles no output has stay hidden.
   EXPECT_FALSE(Pos(4614)->isVisible());
   EXPECT_FALSE(Pos(4620)->isVisible());
+}
+
+TEST_F(SpeakerMapTest, HiddenCarDelayFieldsFollowTheRolesAndHoldTheDelays) {
+  // Outputs 1 and 3 share field 6001 (front-left midrange, front-left full); output 5 is a front
+  // subwoofer, which has a button but no field.
+  SetRoles({2, 1, 6, 0, 25, 0, 0, 0});
+  for (int n = 0; n < 8; ++n) m_data.GetOutput(n)->SetDelay(static_cast<short>(10 * (n + 1)));
+  m_page->RefreshAll();
+  CMapDelayFields& f = Map().DelayFields();
+  const int fields[8] = {1, 0, 1, -1, -1, -1, -1, -1};
+  for (int n = 0; n < 8; ++n) EXPECT_EQ(f.FieldOfOutput(n), fields[n]) << n;
+  EXPECT_EQ(f.Field(0).spin->GetPos(), 20);
+  EXPECT_EQ(f.Field(1).spin->GetIndex(), 2);  // the later output took the shared field over
+  EXPECT_EQ(f.Field(1).spin->GetPos(), 30);
+  for (int k = 0; k < kDelayFields; ++k) {
+    EXPECT_TRUE(f.Field(k).edit->isHidden());
+    EXPECT_FALSE(f.Field(k).edit->isEnabled());
+  }
+  // A role taken away empties the output's entry.
+  Map().OnSpeakerRoleSet(1, 0);
+  EXPECT_EQ(f.FieldOfOutput(1), -1);
+  // The keyboard's first field is still the first band: hidden fields never take the focus.
+  QApplication::setActiveWindow(m_page.get());
+  m_page->setFocus();
+  m_page->EnsureEditFocus();
+  EXPECT_EQ(QApplication::focusWidget(), m_page->Control(5200));
+}
+
+TEST_F(SpeakerMapTest, HiddenCarFieldsStepLinkedGroupsAndCommitThroughTheStrip) {
+  g_nDelayUnit = 1;
+  m_page.reset();
+  m_page = std::make_unique<COutputDlg>(Services());
+  SetRoles({1, 2, 3, 7, 0, 0, 0, 0});
+  g_SpeakerGroups.Resolve(nullptr);
+  m_data.GetOutput(0)->SetDelay(100);
+  m_data.GetOutput(1)->SetDelay(200);
+  m_data.GetOutput(2)->SetDelay(354);
+  m_data.GetOutput(3)->SetDelay(50);
+  m_page->RefreshAll();
+  CMapDelayFields& f = Map().DelayFields();
+  // Unlinked: a step moves nobody else.
+  f.OnSpinDelta(6020, +1);
+  EXPECT_EQ(m_data.GetOutput(1)->GetDelay(), 200);
+  // The front-left link: every other front-left output steps from its own delay, clamped;
+  // the front-right output is not in the group.
+  ASSERT_EQ(GroupFlag(g_SpeakerGroups, CarGroup::kFrontLeft), 0);
+  f.OnDelayLink(GroupLinkButton(g_SpeakerGroups, CarGroup::kFrontLeft));
+  EXPECT_EQ(GroupFlag(g_SpeakerGroups, CarGroup::kFrontLeft), 1);
+  EXPECT_TRUE(f.Field(1).edit->isReadOnly());
+  f.OnSpinDelta(6020, +1);
+  EXPECT_EQ(m_data.GetOutput(1)->GetDelay(), 201);
+  EXPECT_EQ(m_data.GetOutput(2)->GetDelay(), 354);
+  EXPECT_EQ(m_data.GetOutput(3)->GetDelay(), 50);
+  EXPECT_EQ(f.Field(1).spin->GetPos(), 201);
+  f.OnDelayLink(GroupLinkButton(g_SpeakerGroups, CarGroup::kFrontLeft));
+  EXPECT_EQ(GroupFlag(g_SpeakerGroups, CarGroup::kFrontLeft), 0);
+  EXPECT_FALSE(f.Field(1).edit->isReadOnly());
+  // A committed field hands its output to the page's delay path, which reads the strip.
+  g_nLinkGroup[1] = g_nLinkGroup[0];
+  auto* strip = qobject_cast<CNumSpin*>(m_page->Strip(0)->Control(COutRoute_Dlg::kDelaySpin));
+  ASSERT_NE(strip, nullptr);
+  strip->SetPos(110);
+  f.OnDelayField(0);
+  EXPECT_EQ(m_data.GetOutput(0)->GetDelay(), 110);
+  EXPECT_EQ(m_data.GetOutput(1)->GetDelay(), 211);  // relative within the link group
 }
 
 TEST_F(SpeakerMapTest, NavigationKeysMoveAndPushThePointerOffTheGraph) {

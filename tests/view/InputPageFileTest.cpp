@@ -24,6 +24,7 @@ namespace {
 
 TEST(InputPageFile, InputOffFromAnAllPresetsFileShowsNoInputAndSendsNothing) {
   InitData();
+  LoadDefaultOutputBlocks();  // every output band as the program's defaults have it
   g_bChineseUi = false;
   TempSettings tmp;
   QTemporaryDir files;

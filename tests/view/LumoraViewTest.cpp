@@ -110,12 +110,19 @@ TEST_F(ViewTest, FirstUpdateBuildsThePagesShowsOutputAndAsksForTheConnection) {
     const QRect inWindow(p->mapTo(&view, QPoint(0, 0)), p->size());
     EXPECT_TRUE(view.rect().contains(inWindow));
   }
-  // Shown: connect, presets, settings, mixer, input type, minimise, exit; hidden: the rest.
+  // Shown: connect, presets, settings, mixer, input type, the output and level page keys,
+  // minimise, exit; hidden: the rest.
   for (QWidget* p : std::initializer_list<QWidget*>{
            view.m_btnConnect, view.m_btnPresets, view.m_btnSettings, view.m_btnMixer,
-           view.m_btnInputType, view.m_btnMinimize, view.m_btnExit, (QWidget*)view.m_tab})
+           view.m_btnInputType, view.m_btnPageOutput, view.m_btnPageLevel, view.m_btnMinimize,
+           view.m_btnExit, (QWidget*)view.m_tab})
     EXPECT_TRUE(p->isVisible());
-  for (QWidget* p : std::initializer_list<QWidget*>{view.m_btnLock, view.m_btnPageOutput,
+  // The top bar's keys stand apart.
+  const QList<QWidget*> bar{view.m_btnMixer, view.m_btnPresetName, view.m_btnPageOutput,
+                            view.m_btnPageLevel, view.m_btnMinimize};
+  for (int i = 1; i < bar.size(); ++i)
+    EXPECT_LE(bar[i - 1]->geometry().right(), bar[i]->geometry().left()) << i;
+  for (QWidget* p : std::initializer_list<QWidget*>{view.m_btnLock, view.m_btnPageInput,
 
                                                     (QWidget*)view.m_sliderVolume})
     EXPECT_FALSE(p->isVisible());
@@ -228,8 +235,16 @@ TEST_F(ViewTest, PageButtonsAndTheLevelPageMessage) {
   view.LevelDlg().Widget()->hide();
   Post(WM_SHOW_LEVEL_PAGE);  // shows again even when it is the current page
   EXPECT_TRUE(view.LevelDlg().Widget()->isVisible());
-  view.OnCommand(viewcmd::kPageOutput);
+  // The output page's key leads back, by a click as a user gives it.
+  QTest::mouseClick(view.m_btnPageOutput, Qt::LeftButton);
   EXPECT_EQ(Output().CountOf("ShowPanel(5)"), shown + 1);
+  EXPECT_EQ(g_nCurPage, 1);
+  EXPECT_FALSE(view.LevelDlg().Widget()->isVisible());
+  EXPECT_TRUE(view.m_btnPageOutput->IsToggled());
+  EXPECT_FALSE(view.m_btnPageLevel->IsToggled());
+  QTest::mouseClick(view.m_btnPageLevel, Qt::LeftButton);
+  EXPECT_EQ(g_nCurPage, 2);
+  EXPECT_TRUE(view.LevelDlg().Widget()->isVisible());
 }
 
 TEST_F(ViewTest, ExitCancelKeepsEverythingRunning) {

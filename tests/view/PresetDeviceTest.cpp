@@ -130,6 +130,8 @@ class PresetDeviceTest : public ::testing::Test {
   virtual void ChoosePages(CLumoraView&) {}
   // The device plays its defaults in 10-band mode, its master on, with six named presets.
   virtual void PrepareDevice() {
+    // Every output band as a processor holds it: zeros there would be a data error.
+    LoadDefaultOutputBlocks();
     auto current = device.Current();
     std::copy_n(g_CurPreset.data(), current.size(), current.begin());
     current[sim::kOutOffset + 288] = ' ';
