@@ -41,8 +41,9 @@ class CBitButton : public CSkinButtonBase {
   // The caption is centred with 19 pixels kept free on the right (room for a drop arrow).
   bool m_bTextRightInset = false;
 
-  // The look the next paint shows.
+  // The look the next paint shows, and the picture id of a look (0 for none).
   BitLook CurrentLook() const;
+  int LookBitmap(BitLook look) const;
   QSize sizeHint() const override;
 
  protected:
@@ -54,7 +55,6 @@ class CBitButton : public CSkinButtonBase {
  private:
   void RefreshLook() override;
   void MirrorHover(bool bHover);
-  int LookBitmap(BitLook look) const;
 
   int m_anBitmap[10] = {};  // by BitLook
   QColor m_acrText[6];      // normal, hover, down, toggled normal, hover, down

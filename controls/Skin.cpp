@@ -21,7 +21,7 @@ void LinkMainWindowSkins();
 namespace {
 struct SkinState {
   QString strOverrideDir;
-  QHash<qint64, QPixmap> cache;  // key: id * 2 + language
+  QHash<qint64, QPixmap> cache;  // key: (id * 2 + language) * 2 + kind
   QHash<qint64, bool> placeholder;
   QSet<int> warned;
   bool bClashesReported = false;
@@ -80,7 +80,7 @@ QPixmap Placeholder(int nId, QSize size) {
 
 void PaintEntry(QPainter& p, const SkinEntry& e, bool bChinese, bool& bKnown);
 
-QPixmap Render(int nId, bool bChinese, bool& bPlaceholder) {
+QPixmap Render(int nId, bool bChinese, SkinKind kind, bool& bPlaceholder) {
   LinkMainWindowSkins();
   SkinState& s = State();
   if (!s.bClashesReported) {
@@ -89,7 +89,7 @@ QPixmap Render(int nId, bool bChinese, bool& bPlaceholder) {
       qCWarning(lcSkin) << "skin id" << id << "is named by two tables; the first one holds";
   }
   SkinEntry e{};
-  const bool inCatalog = CSkinCatalog::Instance().Find(nId, e);
+  const bool inCatalog = CSkinCatalog::Instance().Find(nId, kind, e);
   bPlaceholder = false;
   const QString file = OverrideFile(nId);
   if (!file.isEmpty()) {
@@ -359,12 +359,16 @@ QPixmap CSkin::Pixmap(int nId, bool* pbPlaceholder) {
 }
 
 QPixmap CSkin::Pixmap(int nId, bool bChinese, bool* pbPlaceholder) {
+  return Picture(nId, bChinese, SkinKind::Bitmap, pbPlaceholder);
+}
+
+QPixmap CSkin::Picture(int nId, bool bChinese, SkinKind kind, bool* pbPlaceholder) {
   SkinState& s = State();
-  const qint64 key = qint64(nId) * 2 + (bChinese ? 1 : 0);
+  const qint64 key = (qint64(nId) * 2 + (bChinese ? 1 : 0)) * 2 + (kind == SkinKind::Png ? 1 : 0);
   auto it = s.cache.find(key);
   if (it == s.cache.end()) {
     bool placeholder = false;
-    it = s.cache.insert(key, Render(nId, bChinese, placeholder));
+    it = s.cache.insert(key, Render(nId, bChinese, kind, placeholder));
     s.placeholder.insert(key, placeholder);
   }
   if (pbPlaceholder) *pbPlaceholder = s.placeholder.value(key);
@@ -372,7 +376,7 @@ QPixmap CSkin::Pixmap(int nId, bool bChinese, bool* pbPlaceholder) {
 }
 
 QImage CSkin::Image(int nId, bool bChinese, bool* pbPlaceholder) {
-  return Pixmap(nId, bChinese, pbPlaceholder)
+  return Picture(nId, bChinese, SkinKind::Png, pbPlaceholder)
       .toImage()
       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }

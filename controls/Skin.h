@@ -23,8 +23,11 @@ class CSkin {
   // languages follow it). pbPlaceholder, when given, tells whether the placeholder was drawn.
   static QPixmap Pixmap(int nId, bool* pbPlaceholder = nullptr);
   static QPixmap Pixmap(int nId, bool bChinese, bool* pbPlaceholder);
-  // The same picture as an image with alpha, for the PNG widgets.
+  // The PNG of an id as an image with alpha, for the PNG widgets (bitmaps and PNGs number
+  // apart; an id named with one kind only gives that picture either way).
   static QImage Image(int nId, bool bChinese, bool* pbPlaceholder = nullptr);
+  // The picture of an id of a kind.
+  static QPixmap Picture(int nId, bool bChinese, SkinKind kind, bool* pbPlaceholder = nullptr);
   // True when the catalog or the override folder knows the id.
   static bool Contains(int nId);
 

@@ -78,7 +78,7 @@ SkinSheetResult RenderSkinSheet() {
       langs = {e.lang == SkinLang::Chinese};
     for (bool cn : langs) {
       bool placeholder = false;
-      QPixmap pm = CSkin::Pixmap(e.nId, cn, &placeholder);
+      QPixmap pm = CSkin::Picture(e.nId, cn, e.kind, &placeholder);
       if (placeholder) ++result.nPlaceholders;
       QString label = QString("%1 %2").arg(e.nId).arg(LookName(e.look));
       if (e.lang != SkinLang::Any || langs.size() > 1) label += cn ? " 中" : " EN";

@@ -10,7 +10,8 @@ std::vector<int> CSkinCatalog::Add(std::span<const SkinEntry> entries) {
   std::vector<int> clashes;
   for (const SkinEntry& e : entries) {
     bool present = false;
-    for (const SkinEntry& have : m_entries) present = present || have.nId == e.nId;
+    for (const SkinEntry& have : m_entries)
+      present = present || (have.nId == e.nId && have.kind == e.kind);
     if (present)
       clashes.push_back(e.nId), m_clashes.push_back(e.nId);
     else
@@ -28,6 +29,21 @@ bool CSkinCatalog::Find(int nId, SkinEntry& out) const {
     }
   }
   return false;
+}
+
+bool CSkinCatalog::Find(int nId, SkinKind kind, SkinEntry& out) const {
+  std::lock_guard lock(m_mutex);
+  const SkinEntry* other = nullptr;
+  for (const SkinEntry& e : m_entries) {
+    if (e.nId != nId) continue;
+    if (e.kind == kind) {
+      out = e;
+      return true;
+    }
+    if (!other) other = &e;
+  }
+  if (other) out = *other;
+  return other != nullptr;
 }
 
 std::vector<SkinEntry> CSkinCatalog::All() const {

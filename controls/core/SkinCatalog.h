@@ -57,13 +57,16 @@ class CSkinCatalog {
  public:
   static CSkinCatalog& Instance();
 
-  // Adds a table; an id already present keeps its first entry. Returns the ids that clashed.
+  // Adds a table; an id already present with the same kind keeps its first entry (bitmaps and
+  // PNGs number apart, so a bitmap and a PNG may share an id). Returns the ids that clashed.
   std::vector<int> Add(std::span<const SkinEntry> entries);
   // The entry for an id, or false when no table names it.
   bool Find(int nId, SkinEntry& out) const;
+  // The entry for an id of a kind; an id named only with the other kind gives that entry.
+  bool Find(int nId, SkinKind kind, SkinEntry& out) const;
   // Every entry, ordered by group of registration, then by table order.
   std::vector<SkinEntry> All() const;
-  // Ids that two tables both named (the later entry was dropped).
+  // Ids that two tables both named with one kind (the later entry was dropped).
   std::vector<int> Clashes() const;
 
  private:

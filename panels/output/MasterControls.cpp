@@ -1,14 +1,15 @@
 #include "panels/output/MasterControls.h"
 
+#include <QLabel>
 #include <algorithm>
 
 #include "controls/BitButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/ControlIds.h"
-#include "controls/FontStatic.h"
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "controls/SharedResources.h"
+#include "controls/Skin.h"
 #include "controls/dialogs/ViewMessages.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
@@ -17,7 +18,6 @@
 #include "model/SpeakerRoles.h"
 #include "model/SystemItems.h"
 #include "model/SystemValues.h"
-#include "panels/NumField.h"
 #include "panels/output/LinkGroupEdits.h"
 #include "panels/output/OutputLayout.h"
 #include "panels/output/PageControls.h"
@@ -29,10 +29,8 @@ using lumora::model::WriteSystemValue;
 using lumora::panels::PageControl;
 
 namespace {
-constexpr NumKind kKindSubLevel = NumKind::kLevel;
 // Roles 22 and above are the subwoofers.
 constexpr int kFirstSubRole = 22;
-const QColor kLabelColour(200, 200, 206);
 
 int SourceType() { return ReadSystemValue(SystemValue::kInputType); }
 
@@ -65,53 +63,21 @@ CMasterControls::CMasterControls(COutputDlg& page, const lumora::PageServices& s
   if (auto* b = PageControl<CBitButton>(page, 5689))
     connect(b, &CBitButton::command, this, [this](int) { OnLevelPageButton(); });
 
-  // The phase labels share one place; one of them shows.
+  // The phase labels share one place beside the phase key; one of them shows.
   for (int nId : {5084, 5085}) {
-    auto* s = new CFontStatic(&page);
+    auto* s = new QLabel(&page);
     lumora::controls::SetControlId(*s, nId);
-    s->SetTextStyle(QString(), 12, kLabelColour, 0x20);
-    s->SetText(QString::fromUtf8(nId == 5084 ? "0°" : "180°"));
+    s->setPixmap(CSkin::Pixmap(nId == 5084 ? 712 : 713));
     s->setGeometry(ItemRect(5084));
     (nId == 5084 ? m_pPhaseNormal : m_pPhaseInverted) = s;
   }
 
-  // The subwoofer fader shares its place with the master fader; its toggle shows one or the
-  // other.
-  auto sub = lumora::panels::MakeNumField(&page, 2837, 2838, kKindSubLevel, 0.1, 60.0, QString(), 0,
-                                          lumora::panels::kLevelMax);
-  m_pSubEdit = sub.edit;
-  m_pSubSpin = sub.spin;
-  m_pSubEdit->setMaxLength(6);
-  m_pSubEdit->setFont(g_fontArial14);
-  m_pSubEdit->setGeometry(ItemRect(2572));
-  m_pSubSpin->setGeometry(ItemRect(2573));
-  m_pSubSlider = new CBitmapSlider(&page, 2835);
-  m_pSubSlider->LoadTrackBitmaps(539, 539);
-  m_pSubSlider->LoadThumbBitmaps(538, 282, true);
-  m_pSubSlider->SetThumbMaskBitmap(4410);
-  m_pSubSlider->SetRange(0, lumora::panels::kLevelMax);
-  m_pSubSlider->SetMargins(5, 0, 1, 2);
-  m_pSubSlider->SetBuddyEdit(m_pSubEdit);
-  m_pSubSlider->EnableMouseMoveNotify(true);
-  m_pSubEdit->SetBuddySlider(m_pSubSlider);
-  m_pSubSlider->setGeometry(ItemRect(2571));
-  m_pSubToggle = new CBitButton(&page, 2836);
-  m_pSubToggle->setFixedSize(ItemRect(2836).size());
-  m_pSubToggle->move(ItemRect(2836).topLeft());
-  connect(m_pSubSlider, &CBitmapSlider::sliderMoving, this, [this](int, int) { OnSliderMoved(); });
-  connect(m_pSubSlider, &CBitmapSlider::sliderMoved, this, [this](int, int) { OnSliderMoved(); });
-  connect(m_pSubSpin, &CNumSpin::numSpinClamped, &page, [&page] { page.OnSpinClamped(); });
-  connect(m_pSubToggle, &CBitButton::command, this, [this](int) { OnSubToggle(); });
-  m_pSubEdit->hide();
-  m_pSubSpin->hide();
-  m_pSubSlider->hide();
-  SetLanguage();
+  // The subwoofer fader, its field and toggle belong to the speaker map, which swaps them with
+  // the master fader; a reload shows the lowest subwoofer level on them.
+  m_pSubSpin = PageControl<CNumSpin>(page, 2838);
+  m_pSubSlider = PageControl<CBitmapSlider>(page, 2835);
   AfterReload();
   ShowMasterVolume();
-}
-
-void CMasterControls::SetLanguage() {
-  m_pSubToggle->setText(QString::fromUtf8(g_bChineseUi ? "低音" : "SUB"));
 }
 
 void CMasterControls::StoreVolume(int nValue) {
@@ -186,26 +152,6 @@ void CMasterControls::OnPhase() {
   m_services.data.GetOutput(g_nCurOut)->SetPolarity(bInverted ? 1 : 0);
 }
 
-void CMasterControls::OnSliderMoved() {
-  const int v = m_pSubSlider->GetValue();
-  m_pSubSpin->SetPos(v);
-  for (int n = 0; n < 8; ++n)
-    if (g_byRoleState[kRoleOfOutput + n] >= kFirstSubRole)
-      m_services.data.GetOutput(n)->SetLevel(static_cast<short>(v));
-}
-
-void CMasterControls::OnSubToggle() {
-  const bool bSub = !m_pSubToggle->IsToggled();
-  m_pSubToggle->SetToggled(bSub);
-  m_pMasterSlider->setVisible(!bSub);
-  m_pMasterEdit->setVisible(!bSub);
-  m_pMasterSpin->setVisible(!bSub);
-  m_pSubSlider->setVisible(bSub);
-  m_pSubEdit->setVisible(bSub);
-  m_pSubSpin->setVisible(bSub);
-  if (bSub) AfterReload();
-}
-
 void CMasterControls::OnLevelPageButton() {
   m_services.host.PostViewMessage(WM_SHOW_LEVEL_PAGE, 0, 0);
 }
@@ -218,6 +164,6 @@ void CMasterControls::AfterReload() {
   for (int n = 0; n < 8; ++n)
     if (g_byRoleState[kRoleOfOutput + n] >= kFirstSubRole)
       nLowest = std::min<int>(nLowest, m_services.data.GetOutput(n)->GetLevel());
-  m_pSubSpin->SetPos(nLowest);
-  m_pSubSlider->SetValue(nLowest);
+  if (m_pSubSpin) m_pSubSpin->SetPos(nLowest);
+  if (m_pSubSlider) m_pSubSlider->SetValue(nLowest);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The output page's controls that are not filters: the master volume and mute of the active
-// input source, the delay unit, the phase of the current output with its labels, the subwoofer
-// fader that sets every subwoofer output at once, and the level-page button. The master values
+// input source, the delay unit, the phase of the current output with its labels, the lowest
+// subwoofer level after a reload, and the level-page button. The master values
 // go into the system block through the model's system values and reach the device through the
 // senders; output values through the output's setters.
 #include <QObject>
@@ -10,7 +10,7 @@
 
 class CBitButton;
 class CBitmapSlider;
-class CFontStatic;
+class QLabel;
 class CNumEdit;
 class CNumSpin;
 class COutputDlg;
@@ -29,13 +29,9 @@ class CMasterControls : public QObject {
   void SetDelayUnit(int nUnit);
   void OnPhase();
   void ShowPhaseLabel(bool bInverted);
-  // The subwoofer fader: one absolute level on every output with a subwoofer role.
-  void OnSliderMoved();
-  void OnSubToggle();
   void OnLevelPageButton();
   // After the page showed another output: phase and the lowest subwoofer level.
   void AfterReload();
-  void SetLanguage();
 
  signals:
   // The strips' delay edits show the new unit (1 ms, 2 cm, 3 inch).
@@ -51,11 +47,9 @@ class CMasterControls : public QObject {
   CBitmapSlider* m_pMasterSlider = nullptr;
   CBitButton* m_pMasterOn = nullptr;
   CBitButton* m_pPhase = nullptr;
-  CFontStatic* m_pPhaseNormal = nullptr;    // 5084
-  CFontStatic* m_pPhaseInverted = nullptr;  // 5085
+  QLabel* m_pPhaseNormal = nullptr;    // 5084
+  QLabel* m_pPhaseInverted = nullptr;  // 5085
   CBitButton* m_units[3] = {};
-  CNumEdit* m_pSubEdit = nullptr;         // 2837
-  CNumSpin* m_pSubSpin = nullptr;         // 2838
-  CBitmapSlider* m_pSubSlider = nullptr;  // 2835
-  CBitButton* m_pSubToggle = nullptr;     // 2836
+  CNumSpin* m_pSubSpin = nullptr;         // 2838, the speaker map's
+  CBitmapSlider* m_pSubSlider = nullptr;  // 2835, the speaker map's
 };

@@ -34,6 +34,7 @@
 #include "panels/output/MasterControls.h"
 #include "panels/output/OutRoute_Dlg.h"
 #include "panels/output/OutputLayout.h"
+#include "panels/output/OutputPageKeys.h"
 
 using lumora::panels::BandRect;
 using lumora::panels::BandRow;
@@ -440,6 +441,7 @@ void COutputDlg::SelectOutputChannel() {
   ClearBandFocus();
   m_pPhase->SetToggled(Current().GetPolarity() != 0);
   m_pGraph->SelectOutput(g_nCurOut);
+  lumora::panels::ShowInputSourcePicture(*this, g_bChineseUi);
   if (m_pEq) m_pEq->AfterReload();
   if (m_pMaster) m_pMaster->AfterReload();
   m_pCurveBar->RefreshToggles();
@@ -571,10 +573,7 @@ void COutputDlg::SetPanelLanguage() {
     strip->LoadSkinBitmaps(g_bChineseUi ? 390 : 844);
     strip->ApplyStripLanguage();
   }
-  m_pPhase->SetBitmaps(g_bChineseUi ? 4360 : 4350, g_bChineseUi ? 4361 : 4351,
-                       g_bChineseUi ? 4362 : 4352, g_bChineseUi ? 4363 : 4353,
-                       g_bChineseUi ? 4364 : 4354, g_bChineseUi ? 4365 : 4355);
-  if (m_pMaster) m_pMaster->SetLanguage();
+  lumora::panels::ApplyOutputKeyLooks(*this, g_bChineseUi);
   update();
 }
 

@@ -23,35 +23,40 @@ constexpr int kMasterX = 8;
 constexpr LayoutItem kItems[] = {
     {4000, ItemKind::kGraph, {188, 10, 1040, 160}, nullptr, nullptr},
     {2847, ItemKind::kCurveToggles, {1233, 10, 35, 190}, nullptr, nullptr},
-    // The page-wide buttons in the left column, below the car picture, clear of the row captions.
-    {1976, ItemKind::kButton, {4, 176, 35, 20}, nullptr, nullptr},
-    {5686, ItemKind::kButton, {41, 176, 35, 20}, nullptr, nullptr},
-    {5687, ItemKind::kButton, {4, 200, 35, 20}, nullptr, nullptr},
-    {4001, ItemKind::kButton, {41, 200, 35, 20}, nullptr, nullptr},
-    {4700, ItemKind::kButton, {4, 232, 35, 20}, nullptr, nullptr},
-    {4701, ItemKind::kButton, {41, 232, 35, 20}, nullptr, nullptr},
-    {4702, ItemKind::kButton, {4, 256, 35, 20}, nullptr, nullptr},
-    {4703, ItemKind::kButton, {41, 256, 35, 20}, nullptr, nullptr},
-    {4704, ItemKind::kButton, {4, 280, 35, 20}, nullptr, nullptr},
-    {5689, ItemKind::kButton, {41, 280, 35, 20}, nullptr, nullptr},
-    {5688, ItemKind::kButton, {4, 312, 72, 24}, nullptr, nullptr},
-    {2683, ItemKind::kButton, {4, 344, 22, 18}, nullptr, nullptr},
-    {2684, ItemKind::kButton, {29, 344, 22, 18}, nullptr, nullptr},
-    {2685, ItemKind::kButton, {54, 344, 22, 18}, nullptr, nullptr},
-    // The phase label (5084 normal, 5085 inverted in the same place) and the subwoofer toggle;
-    // the subwoofer fader and edit share the master's places.
-    {5084, ItemKind::kCaption, {4, 366, 72, 16}, nullptr, nullptr},
-    {2836, ItemKind::kButton, {4, 416, 72, 20}, nullptr, nullptr},
+    // The left column below the car picture: the map keys beside the row captions, then the EQ
+    // keys (the input page's pictures, 92 x 30), phase with its label, the delay units and the
+    // level-page key. The key sizes are their pictures' sizes.
+    {4700, ItemKind::kButton, {4, 174, 35, 20}, nullptr, nullptr},
+    {4701, ItemKind::kButton, {41, 174, 35, 20}, nullptr, nullptr},
+    {4702, ItemKind::kButton, {4, 196, 35, 20}, nullptr, nullptr},
+    {4703, ItemKind::kButton, {41, 196, 35, 20}, nullptr, nullptr},
+    {4704, ItemKind::kButton, {4, 218, 35, 20}, nullptr, nullptr},
+    {1976, ItemKind::kButton, {8, 242, 92, 30}, nullptr, nullptr},
+    {5686, ItemKind::kButton, {8, 275, 92, 30}, nullptr, nullptr},
+    {5687, ItemKind::kButton, {8, 308, 92, 30}, nullptr, nullptr},
+    {4001, ItemKind::kButton, {8, 342, 35, 20}, nullptr, nullptr},
+    // The phase label (5084 normal, 5085 inverted in the same place).
+    {5084, ItemKind::kCaption, {47, 342, 35, 20}, nullptr, nullptr},
+    {2683, ItemKind::kButton, {8, 365, 34, 18}, nullptr, nullptr},
+    {2684, ItemKind::kButton, {43, 365, 34, 18}, nullptr, nullptr},
+    {2685, ItemKind::kButton, {78, 365, 34, 18}, nullptr, nullptr},
+    {5689, ItemKind::kButton, {8, 386, 92, 22}, nullptr, nullptr},
+    // The active input's plate (the input page's picture) heads the master block it sets.
+    {5688, ItemKind::kButton, {4, 411, 148, 30}, nullptr, nullptr},
     // Row captions left of the band block.
     {0, ItemKind::kCaption, {kCaptionX, kFreqY, kCaptionW, kRowH}, "Freq", "频率"},
     {0, ItemKind::kCaption, {kCaptionX, kQY, kCaptionW, kRowH}, "Q", "Q值"},
     {0, ItemKind::kCaption, {kCaptionX, kGainY, kCaptionW, kRowH}, "Gain", "增益"},
     // The master block left of the strips.
-    {0, ItemKind::kCaption, {kMasterX, 445, 110, 14}, "MASTER", "总音量"},
-    {2571, ItemKind::kSlider, {kMasterX + 22, 462, 64, 150}, nullptr, nullptr},
-    {2572, ItemKind::kEdit, {kMasterX + 10, 616, 76, 18}, nullptr, nullptr},
-    {2573, ItemKind::kSpin, {kMasterX + 86, 616, 10, 18}, nullptr, nullptr},
-    {2574, ItemKind::kButton, {kMasterX + 10, 636, 86, 18}, nullptr, nullptr},
+    {0, ItemKind::kCaption, {kMasterX, 445, 60, 14}, "MASTER", "总音量"},
+    // The subwoofer toggle swaps the master fader for the subwoofer fader in the same place.
+    {2836, ItemKind::kButton, {70, 443, 48, 18}, nullptr, nullptr},
+    // The fader is its track picture's size (60 x 170); the field and the on key share the row
+    // below it.
+    {2571, ItemKind::kSlider, {kMasterX + 22, 462, 60, 170}, nullptr, nullptr},
+    {2572, ItemKind::kEdit, {kMasterX, 636, 56, 18}, nullptr, nullptr},
+    {2573, ItemKind::kSpin, {kMasterX + 56, 636, 10, 18}, nullptr, nullptr},
+    {2574, ItemKind::kButton, {kMasterX + 70, 635, 40, 20}, nullptr, nullptr},
     // The crossover block right of the strips.
     {0, ItemKind::kCaption, {kXoverX, 445, kXoverW, 14}, "HIGH PASS", "高通"},
     {1004, ItemKind::kEdit, {kXoverX, 462, kXoverW - 10, 18}, nullptr, nullptr},

@@ -3,6 +3,8 @@
 // in each output's curve colour, the shelf-shape toggles and the lists. The band bypass keys are
 // the input page's.
 #include <QPainter>
+#include <QPainterPath>
+#include <cmath>
 
 #include "controls/Skin.h"
 #include "controls/core/SkinCatalog.h"
@@ -22,7 +24,9 @@ enum : int {
   kShapeStripBack = 300,    // a strip's backdrop: panel with a sunken field column
   kShapeCurveBack = 301,    // the toggle strip's backdrop
   kShapeCurveToggle = 302,  // a key with a lamp of its output's curve colour
+  kShapePhaseWave = 303,    // the phase label: one period of a sine, upright or inverted
 };
+constexpr const char* kLeft = "Output page: left column";
 
 const SkinEntry kOutputPageSkins[] = {
     {390, B, 106, 212, kShapeStripBack, Normal, Z, "", "", kStrip},
@@ -139,6 +143,20 @@ const SkinEntry kOutputPageSkins[] = {
     {699, B, 110, 20, kShapeMenuKey, Disabled, A, "", "", kBands},
     {2827, B, 36, 16, kShapeMenuKey, Normal, A, "", "", kBands},
     {2828, B, 36, 16, kShapeMenuKey, Hover, A, "", "", kBands},
+    // The key that opens the level and delay page.
+    {691, B, 92, 22, kShapeButton, Normal, E, "Level & Delay", "电平延时", kLeft},
+    {692, B, 92, 22, kShapeButton, Hover, E, "Level & Delay", "电平延时", kLeft},
+    {693, B, 92, 22, kShapeButton, Down, E, "Level & Delay", "电平延时", kLeft},
+    {694, B, 92, 22, kShapeButton, Normal, Z, "Level & Delay", "电平延时", kLeft},
+    {695, B, 92, 22, kShapeButton, Hover, Z, "Level & Delay", "电平延时", kLeft},
+    {696, B, 92, 22, kShapeButton, Down, Z, "Level & Delay", "电平延时", kLeft},
+    // The delay unit keys share one picture; each key writes its own unit on it.
+    {4341, B, 34, 18, kShapeButton, Normal, A, "", "", kLeft},
+    {4340, B, 34, 18, kShapeButton, Hover, A, "", "", kLeft},
+    {4342, B, 34, 18, kShapeButton, Toggled, A, "", "", kLeft},
+    // The phase labels beside the phase key: normal and inverted.
+    {712, B, 35, 20, kShapePhaseWave, Normal, A, "", "", kLeft},
+    {713, B, 35, 20, kShapePhaseWave, Toggled, A, "", "", kLeft},
 };
 
 QColor C(std::uint32_t rgb) { return QColor::fromRgb(rgb); }
@@ -178,7 +196,30 @@ void PaintCurveToggle(QPainter& p, const QRect& r, const SkinEntry& e, bool bChi
   skinpaint::Caption(p, QRectF(r).adjusted(8, 0, 0, 0), e, bChinese, 9);
 }
 
+void PaintPhaseWave(QPainter& p, const QRect& r, const SkinEntry& e, bool) {
+  const QRectF box = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+  p.setPen(QPen(C(skincolor::kEdge), 1));
+  p.setBrush(C(skincolor::kPanelDeep));
+  p.drawRoundedRect(box, 4, 4);
+  // The zero line, then the wave: starting upward when normal, downward when inverted.
+  const qreal mid = box.center().y(), amp = box.height() * 0.3;
+  const qreal x0 = box.left() + 4, w = box.width() - 8;
+  p.setPen(QPen(C(skincolor::kTextDim), 1));
+  p.drawLine(QPointF(x0, mid), QPointF(x0 + w, mid));
+  const qreal sign = e.look == Toggled ? 1.0 : -1.0;
+  QPainterPath wave;
+  for (int i = 0; i <= 32; ++i) {
+    const qreal t = i / 32.0;
+    const QPointF pt(x0 + w * t, mid + sign * amp * std::sin(t * 2 * M_PI));
+    i == 0 ? wave.moveTo(pt) : wave.lineTo(pt);
+  }
+  p.setPen(QPen(e.look == Toggled ? C(skincolor::kAmber) : C(skincolor::kGlow), 1.5));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(wave);
+}
+
 const CSkinTableRegistrar kRegistrar(kOutputPageSkins);
+const CSkinShapeRegistrar kPhaseWave(kShapePhaseWave, PaintPhaseWave);
 const CSkinShapeRegistrar kStripBack(kShapeStripBack, PaintStripBack);
 const CSkinShapeRegistrar kCurveBack(kShapeCurveBack, PaintCurveBack);
 const CSkinShapeRegistrar kCurveToggle(kShapeCurveToggle, PaintCurveToggle);

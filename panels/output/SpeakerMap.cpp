@@ -31,6 +31,7 @@
 #include "panels/CarPicture.h"
 #include "panels/output/All_Link_Dlg.h"
 #include "panels/output/MapDelayFields.h"
+#include "panels/output/OutputLayout.h"
 
 using lumora::panels::kMapPositionFirst;
 using lumora::panels::PlaceOfRole;
@@ -65,7 +66,6 @@ using enum SkinLook;
 constexpr SkinKind B = SkinKind::Bitmap;
 constexpr SkinLang E = SkinLang::English;
 constexpr SkinLang Z = SkinLang::Chinese;
-constexpr SkinLang A = SkinLang::Any;
 constexpr const char* kGroup = "Output page: speaker map";
 const SkinEntry kMapSkins[] = {
     {600, B, 35, 20, kShapeButton, Normal, E, "Lock", "锁定", kGroup},
@@ -103,10 +103,14 @@ const SkinEntry kMapSkins[] = {
     {4933, B, 35, 20, kShapeButton, Normal, Z, "Save", "保存", kGroup},
     {4934, B, 35, 20, kShapeButton, Hover, Z, "Save", "保存", kGroup},
     {4935, B, 35, 20, kShapeButton, Down, Z, "Save", "保存", kGroup},
-    {786, B, 86, 18, kShapeButton, Normal, A, "SUB", "低音", kGroup},
-    {787, B, 86, 18, kShapeButton, Hover, A, "SUB", "低音", kGroup},
-    {799, B, 86, 18, kShapeButton, Toggled, A, "SUB", "低音", kGroup},
-    {798, B, 86, 18, kShapeButton, ToggledHover, A, "SUB", "低音", kGroup},
+    {786, B, 48, 18, kShapeButton, Normal, Z, "SUB", "低音", kGroup},
+    {787, B, 48, 18, kShapeButton, Hover, Z, "SUB", "低音", kGroup},
+    {799, B, 48, 18, kShapeButton, Toggled, Z, "SUB", "低音", kGroup},
+    {798, B, 48, 18, kShapeButton, ToggledHover, Z, "SUB", "低音", kGroup},
+    {809, B, 48, 18, kShapeButton, Normal, E, "SUB", "低音", kGroup},
+    {808, B, 48, 18, kShapeButton, Hover, E, "SUB", "低音", kGroup},
+    {811, B, 48, 18, kShapeButton, Toggled, E, "SUB", "低音", kGroup},
+    {810, B, 48, 18, kShapeButton, ToggledHover, E, "SUB", "低音", kGroup},
 };
 const CSkinTableRegistrar kMapRegistrar(kMapSkins);
 
@@ -198,7 +202,7 @@ void CSpeakerMap::BuildSubLevel(QWidget* pPage) {
   m_pSubSlider->SetMargins(5, 0, 1, 2);
   m_pSubSlider->SetBuddyEdit(m_sub.edit);
   m_sub.edit->SetBuddySlider(m_pSubSlider);
-  if (pMasterSlider) m_pSubSlider->setGeometry(pMasterSlider->geometry());
+  if (pMasterSlider) m_pSubSlider->move(pMasterSlider->pos());  // at its own track's size
   if (pMasterEdit) m_sub.edit->setGeometry(pMasterEdit->geometry());
   if (pMasterSpin) m_sub.spin->setGeometry(pMasterSpin->geometry());
   m_sub.edit->hide();
@@ -207,8 +211,7 @@ void CSpeakerMap::BuildSubLevel(QWidget* pPage) {
   // The toggle stands beside the master caption.
   m_pSubToggle = new CBitButton(pPage, kSubToggle);
   m_pSubToggle->SetBitmaps(786, 787, 799, 799, 798, 786);
-  m_pSubToggle->setFixedSize(40, 16);
-  m_pSubToggle->move(78, 444);
+  if (const auto* item = lumora::panels::FindItem(kSubToggle)) m_pSubToggle->setGeometry(item->rc);
   connect(m_pSubToggle, &CBitButton::command, this, [this](int) { OnSubwooferToggle(); });
   connect(m_sub.spin, &CNumSpin::command, this, [this](int) { OnSubLevel(m_sub.spin->GetPos()); });
   connect(m_sub.edit, &CNumEdit::command, this, [this](int) { OnSubLevel(m_sub.spin->GetPos()); });

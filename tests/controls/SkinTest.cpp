@@ -19,13 +19,26 @@ const CSkinTableRegistrar kReg(kTestSkins);
 }  // namespace
 
 TEST(SkinCatalog, FirstTableHoldsAClashingId) {
-  const SkinEntry again[] = {
-      {90001, SkinKind::Png, 10, 10, kShapeRound, SkinLook::Hover, SkinLang::Any, "", "", "Test"}};
+  const SkinEntry again[] = {{90001, SkinKind::Bitmap, 10, 10, kShapeRound, SkinLook::Hover,
+                              SkinLang::Any, "", "", "Test"}};
   EXPECT_EQ(CSkinCatalog::Instance().Add(again), std::vector<int>{90001});
   SkinEntry e{};
   ASSERT_TRUE(CSkinCatalog::Instance().Find(90001, e));
   EXPECT_EQ(e.nWidth, 40);
   EXPECT_EQ(e.kind, SkinKind::Bitmap);
+}
+
+TEST(SkinCatalog, BitmapsAndPngsNumberApart) {
+  const SkinEntry png[] = {
+      {90003, SkinKind::Png, 10, 10, kShapeRound, SkinLook::Hover, SkinLang::Any, "", "", "Test"}};
+  const SkinEntry bitmap[] = {{90003, SkinKind::Bitmap, 40, 20, kShapeButton, SkinLook::Normal,
+                               SkinLang::Any, "Go", "走", "Test"}};
+  EXPECT_TRUE(CSkinCatalog::Instance().Add(png).empty());
+  EXPECT_TRUE(CSkinCatalog::Instance().Add(bitmap).empty());
+  // Each widget kind gets its own picture; an id of one kind only serves both.
+  EXPECT_EQ(CSkin::Image(90003, false).size(), QSize(10, 10));
+  EXPECT_EQ(CSkin::Pixmap(90003, false, nullptr).size(), QSize(40, 20));
+  EXPECT_EQ(CSkin::Image(90001, false).size(), QSize(40, 20));
 }
 
 TEST(Skin, PaintsCatalogEntriesAtTheirSize) {
