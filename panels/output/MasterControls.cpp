@@ -150,6 +150,14 @@ void CMasterControls::OnPhase() {
   m_pPhase->SetToggled(bInverted);
   ShowPhaseLabel(bInverted);
   m_services.data.GetOutput(g_nCurOut)->SetPolarity(bInverted ? 1 : 0);
+  // The output's strip (and a linked partner's, which the model turns too) shows it at once.
+  m_page.RefreshPhases();
+}
+
+void CMasterControls::ShowPhase() {
+  const bool bInverted = m_services.data.GetOutput(g_nCurOut)->GetPolarity() != 0;
+  m_pPhase->SetToggled(bInverted);
+  ShowPhaseLabel(bInverted);
 }
 
 void CMasterControls::OnLevelPageButton() {
@@ -157,9 +165,7 @@ void CMasterControls::OnLevelPageButton() {
 }
 
 void CMasterControls::AfterReload() {
-  const bool bInverted = m_services.data.GetOutput(g_nCurOut)->GetPolarity() != 0;
-  m_pPhase->SetToggled(bInverted);
-  ShowPhaseLabel(bInverted);
+  ShowPhase();
   int nLowest = lumora::panels::kLevelMax;
   for (int n = 0; n < 8; ++n)
     if (g_byRoleState[kRoleOfOutput + n] >= kFirstSubRole)

@@ -29,6 +29,8 @@ class CMasterControls : public QObject {
   void SetDelayUnit(int nUnit);
   void OnPhase();
   void ShowPhaseLabel(bool bInverted);
+  // The phase key and its label from the current output.
+  void ShowPhase();
   void OnLevelPageButton();
   // After the page showed another output: phase and the lowest subwoofer level.
   void AfterReload();

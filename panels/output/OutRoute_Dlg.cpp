@@ -285,6 +285,7 @@ void COutRoute_Dlg::OnPhase() {
   m_byPolarity = out->GetPolarity() ? 0 : 1;
   out->SetPolarity(m_byPolarity);
   m_pPhase->SetToggled(m_byPolarity != 0);
+  if (m_pPage) m_pPage->RefreshPhases();
 }
 
 void COutRoute_Dlg::OnLevel(int nLevel, bool bFromSlider) {

@@ -452,6 +452,11 @@ void COutputDlg::SelectOutputChannel() {
   update();
 }
 
+void COutputDlg::RefreshPhases() {
+  for (COutRoute_Dlg* strip : m_strips) strip->RefreshPhase();
+  if (m_pMaster) m_pMaster->ShowPhase();
+}
+
 void COutputDlg::RefreshStrips() {
   for (int i = 0; i < 8; ++i) {
     COutRoute_Dlg* strip = m_strips[static_cast<std::size_t>(i)];

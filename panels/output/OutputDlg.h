@@ -98,6 +98,8 @@ class COutputDlg : public QWidget,
   void OnDelayChanged(int nOutput);
   // A subwoofer output's level changed: the subwoofer level shows the lowest of them.
   void OnStripSubLevel();
+  // Every strip's phase key and the page's own, after a phase changed.
+  void RefreshPhases();
   int SubLevel() const { return m_nSubLevel; }
   // Where Left from the first strip's level goes (the subwoofer level when shown, else master).
   QWidget* LevelLeftOfStrips() const;

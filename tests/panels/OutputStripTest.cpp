@@ -174,6 +174,28 @@ TEST_F(OutputStripTest, MuteAndPhaseToggleTheirOutputOnly) {
       qobject_cast<CBitButton*>(Strip(2).Control(COutRoute_Dlg::kPhaseButton))->IsToggled());
 }
 
+TEST_F(OutputStripTest, PagePhaseKeyAndTheStripsShowOnePhase) {
+  Link(0, 1);
+  Out(0).SetPolarity(0);
+  Out(1).SetPolarity(0);
+  m_page->SelectOutputChannel();
+  auto* pagePhase = qobject_cast<CBitButton*>(m_page->Control(4001));
+  const auto stripPhase = [&](int n) {
+    return qobject_cast<CBitButton*>(Strip(n).Control(COutRoute_Dlg::kPhaseButton))->IsToggled();
+  };
+  QTest::mouseClick(pagePhase, Qt::LeftButton);
+  Drain();
+  // Whatever the model gives the partner, its strip shows it.
+  EXPECT_EQ(Out(0).GetPolarity(), 1);
+  EXPECT_TRUE(stripPhase(0));
+  EXPECT_EQ(stripPhase(1), Out(1).GetPolarity() != 0);
+  // And back from the current output's strip.
+  Click(0, COutRoute_Dlg::kPhaseButton);
+  EXPECT_EQ(Out(0).GetPolarity(), 0);
+  EXPECT_FALSE(pagePhase->IsToggled());
+  EXPECT_EQ(stripPhase(1), Out(1).GetPolarity() != 0);
+}
+
 TEST_F(OutputStripTest, NameButtonSelectsItsOutput) {
   Click(3, COutRoute_Dlg::kNameButton);
   Drain();
