@@ -158,8 +158,10 @@ void CBitmapSlider::SetPos(int nPos) {
 void CBitmapSlider::SetValue(int nValue) {
   const int nOffset = m_nScaleMode == kScaleModeGain ? kGainValueOffset : 0;
   const long long nPos = static_cast<long long>(m_nMax) - nValue + nOffset;
-  SetPos(static_cast<int>(std::clamp<long long>(nPos, m_nMin, std::max(m_nMin, m_nMax))));
-  repaint();
+  const int nNew = static_cast<int>(std::clamp<long long>(nPos, m_nMin, std::max(m_nMin, m_nMax)));
+  // A graph drag sets the value at every step: the same position needs no paint, and a new one
+  // is painted with the rest of the step rather than at once.
+  if (nNew != m_nPos) SetPos(nNew);
 }
 
 int CBitmapSlider::GetValue() const {

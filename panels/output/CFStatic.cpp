@@ -17,10 +17,12 @@
 #include "model/MusicInData.h"
 #include "model/OutData.h"
 #include "model/OutputLinks.h"
+#include "panels/output/CurveStroke.h"
 #include "platform/qt/PostedMessage.h"
 #include "platform/qt/QtGeometry.h"
 
 using lumora::panels::ComputeResponseGraphLayout;
+using lumora::panels::StrokeCurve;
 using lumora::platform::Point;
 using lumora::platform::Rect;
 using lumora::platform::ToQRect;
@@ -566,7 +568,7 @@ void CCFStatic::PaintOverlay(QImage& img) {
     const PointF* pts = m_pData->GetOutput(n)->m_ptfCurve;
     QPointF q[kGraphPoints];
     for (int i = 0; i < kGraphPoints; ++i) q[i] = QPointF(pts[i].x, pts[i].y);
-    p.drawPolyline(q, kGraphPoints);
+    StrokeCurve(p, q, kGraphPoints, plot);
   }
 }
 
@@ -623,7 +625,7 @@ void CCFStatic::PaintPlot(QPainter& p) {
       CKTV_OutData* o = m_pData->GetOutput(n);
       o->UpdateCurve();
       for (int i = 0; i < kGraphPoints; ++i) q[i] = QPointF(o->m_ptfCurve[i].x, o->m_ptfCurve[i].y);
-      p.drawPolyline(q, kGraphPoints);
+      StrokeCurve(p, q, kGraphPoints, plot);
     }
   }
   p.setPen(QPen(FromRgb(g_clrGraphCurve), kCurrentPen));
@@ -632,7 +634,7 @@ void CCFStatic::PaintPlot(QPainter& p) {
     pOut->UpdateCurve();
     for (int i = 0; i < kGraphPoints; ++i)
       q[i] = QPointF(pOut->m_ptfCurve[i].x, pOut->m_ptfCurve[i].y);
-    p.drawPolyline(q, kGraphPoints);
+    StrokeCurve(p, q, kGraphPoints, plot);
   } else {
     pMusic->UpdateCurve();
     for (int i = 0; i < kGraphPoints; ++i)

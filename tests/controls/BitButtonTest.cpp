@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -90,6 +91,21 @@ TEST_F(BitButtonTest, SizeFollowsThePictureShown) {
   EXPECT_EQ(m_btn->size(), QSize(90, 30));
   m_btn->setEnabled(true);
   EXPECT_EQ(m_btn->size(), QSize(60, 24));
+}
+
+TEST_F(BitButtonTest, FixedSizeKeepsItsSizeAndSettlesAfterOnePaint) {
+  // A button laid out wider than its picture shows the picture stretched; painting it must not
+  // ask for another paint, or the page repaints it for as long as it is shown.
+  m_btn->setFixedSize(70, 24);
+  PaintCounter paints(m_btn);
+  m_btn->update();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_GE(paints.nPaints, 1);
+  paints.nPaints = 0;
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(paints.nPaints, 0);
+  EXPECT_EQ(m_btn->size(), QSize(70, 24));
+  EXPECT_EQ(Centre(), QColor(10, 20, 30));
 }
 
 TEST_F(BitButtonTest, ClickReportsButNeverToggles) {

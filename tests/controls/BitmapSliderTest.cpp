@@ -229,6 +229,22 @@ TEST_F(BitmapSliderTest, ValueAndFrequencyMappingsStayInRange) {
   EXPECT_EQ(m_slider->GetPos(), 48);
 }
 
+TEST_F(BitmapSliderTest, SetValuePaintsOnlyAMove) {
+  // A graph drag sets the band's gain at every step: a new value is painted with the step, the
+  // value already shown is not painted again.
+  m_slider->SetValue(10);
+  DrainPosted();
+  PaintCounter paints(m_slider);
+  m_slider->SetValue(10);
+  DrainPosted();
+  EXPECT_EQ(paints.nPaints, 0);
+  m_slider->SetValue(20);
+  EXPECT_EQ(m_slider->GetPos(), 20);
+  DrainPosted();
+  EXPECT_EQ(paints.nPaints, 1);
+  EXPECT_EQ(PixelAt(65), kThumbColour);  // the thumb of position 20 is centred at 65
+}
+
 TEST_F(BitmapSliderTest, ThumbPicturesLoadForgetAndFail) {
   m_slider->SetPos(20);
   EXPECT_TRUE(m_slider->LoadThumbBitmaps(kThumb));  // the same id: nothing

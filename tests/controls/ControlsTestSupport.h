@@ -1,7 +1,9 @@
 #pragma once
 // Helpers of the widget tests: language switch, screenshots, pixel probes.
 #include <QColor>
+#include <QEvent>
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <QWidget>
 
@@ -27,3 +29,16 @@ struct SolidArt {
   QSize size;
 };
 void WriteSolidArt(const QString& dir, std::initializer_list<SolidArt> art);
+
+// Counts the paint events a widget receives from the moment it is made.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  int nPaints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++nPaints;
+    return false;
+  }
+};
