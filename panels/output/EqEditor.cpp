@@ -467,6 +467,7 @@ void CEqEditor::ApplyEqModeLayout(bool bGeq) {
   }
   m_pGeqPicture->setVisible(bGeq && !g_bDataLocked);
   m_pGeqPicture->update();
+  if (m_bGeqLaidOut != bGeq) m_page.update();  // the row captions follow the layout
   m_bGeqLaidOut = bGeq;
 }
 

@@ -51,6 +51,8 @@ class CEqEditor : public QObject {
   void UpdateBandBypassLook(bool bBypassed, int i);
   // After the page showed another output or reloaded: the GEQ layout and thumbs follow it.
   void AfterReload();
+  // Whether the bands stand in the graphic-EQ layout.
+  bool GeqLaidOut() const { return m_bGeqLaidOut; }
 
  protected:
   bool event(QEvent* e) override;

@@ -696,10 +696,25 @@ void COutputDlg::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), kPageColour);
   p.setPen(kCaptionColour);
   p.setFont(g_fontArial12);
+  using lumora::panels::BandRect;
+  using lumora::panels::BandRow;
+  // In the graphic-EQ layout the gain fields stand on the frequency row and the Q row is empty:
+  // the row captions say so. A locked preset hides the crossovers, and so their captions.
+  const bool bGeq = m_pEq && m_pEq->GeqLaidOut();
+  const int nBandsLeft = BandRect(BandRow::kFreq, 0).left();
+  const int nXoverLeft = lumora::panels::ItemRect(1004).left();
   for (const auto& item : lumora::panels::OutputPageItems()) {
     if (item.kind != ItemKind::kCaption) continue;
-    p.drawText(item.rc, Qt::AlignLeft | Qt::AlignVCenter,
-               Text(item.pszCaptionEn, item.pszCaptionCn));
+    QRect rc = item.rc;
+    if (bGeq && rc.right() < nBandsLeft) {
+      if (rc.top() == BandRect(BandRow::kGain, 0).top())
+        rc.moveTop(BandRect(BandRow::kFreq, 0).top());
+      else if (rc.top() == BandRect(BandRow::kFreq, 0).top() ||
+               rc.top() == BandRect(BandRow::kQ, 0).top())
+        continue;
+    }
+    if (Locked() && rc.left() >= nXoverLeft) continue;
+    p.drawText(rc, Qt::AlignLeft | Qt::AlignVCenter, Text(item.pszCaptionEn, item.pszCaptionCn));
   }
   // A locked preset covers the graph and the band block.
   if (Locked()) p.fillRect(lumora::panels::kLockCover, QColor(20, 20, 24));
