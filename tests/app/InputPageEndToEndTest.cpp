@@ -230,7 +230,15 @@ TEST_F(InputPageEndToEnd, InputOffFromTheDeviceLocksThePageUntilAnInputIsPicked)
   m_device.ClearLog();
   Click(page.Control(3950));
   Click(page.Control(3951));
-  QTest::qWait(0);
+  // The worker asks for its status whenever its queue is empty; the second request since the
+  // clicks comes after whatever they queued (the first may have been on its way already).
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        int nRequests = 0;
+        for (const auto& e : m_device.Log()) nRequests += lumora::sim::IsStatusRequest(e.frame);
+        return nRequests >= 2 && m_device.LastIsStatusRequest();
+      },
+      30000));
   for (int n = 0; n < 6; ++n) EXPECT_TRUE(Writes(lumora::sim::kTypeMusic, n).empty()) << n;
 
   // Hi.Level picked: the page edits again and the source goes out.

@@ -64,12 +64,7 @@ void TypeInto(QWidget* w, const QString& text) {
   QApplication::processEvents();
 }
 
-bool Idle(const lumora::sim::SimDevice& device) {
-  const auto& log = device.Log();
-  if (log.empty()) return false;
-  const auto& f = log.back().frame;
-  return f.byKind == lumora::sim::kKindRequest && f.byType == 9 && f.byCode == 3;
-}
+bool Idle(const lumora::sim::SimDevice& device) { return device.LastIsStatusRequest(); }
 
 std::vector<lumora::sim::SimFrame> Writes(const lumora::sim::SimDevice& device, int nItem) {
   std::vector<lumora::sim::SimFrame> found;

@@ -91,12 +91,7 @@ TEST(OnlineStart, ConnectsReadsEverythingAndSendsOneEditAsOneItem) {
     // also renames the preset "Custom", which goes out as system item 0).
     // The read-all has settled once the worker is back to its idle status request: only then
     // is every frame after the clear the edit's own.
-    const auto idle = [&] {
-      const auto& log = device.Log();
-      if (log.empty()) return false;
-      const auto& f = log.back().frame;
-      return f.byKind == lumora::sim::kKindRequest && f.byType == 9 && f.byCode == 3;
-    };
+    const auto idle = [&] { return device.LastIsStatusRequest(); };
     ASSERT_TRUE(QTest::qWaitFor(idle, 30000));
     device.ClearLog();
     CKTV_OutData* pOut = app.Data()->GetOutput(2);
@@ -109,9 +104,7 @@ TEST(OnlineStart, ConnectsReadsEverythingAndSendsOneEditAsOneItem) {
         const auto& f = e.frame;
         bItem = bItem || (f.byKind == lumora::sim::kKindWrite && f.byType == 4);
         bName = bName || (f.byKind == lumora::sim::kKindWrite && f.byType == 9 && f.byCode == 0);
-        if (bItem && bName && f.byKind == lumora::sim::kKindRequest && f.byType == 9 &&
-            f.byCode == 3)
-          return true;
+        if (bItem && bName && lumora::sim::IsStatusRequest(f)) return true;
       }
       return false;
     };

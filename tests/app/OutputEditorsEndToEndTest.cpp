@@ -94,12 +94,7 @@ class OutputEditorsEndToEnd : public ::testing::Test {
     m_pView.reset();
   }
   // The worker is back to its idle status request.
-  bool Idle() const {
-    const auto log = m_device.Log();
-    if (log.empty()) return false;
-    const auto& f = log.back().frame;
-    return f.byKind == kKindRequest && f.byType == 9 && f.byCode == 3;
-  }
+  bool Idle() const { return m_device.LastIsStatusRequest(); }
   // The write frames of one edit, once the worker is idle again after them.
   std::vector<lumora::sim::SimFrame> WritesOf(const std::function<void()>& edit) {
     m_device.ClearLog();

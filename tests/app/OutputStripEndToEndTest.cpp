@@ -29,10 +29,6 @@
 
 namespace {
 
-bool IsIdleRequest(const lumora::sim::SimFrame& f) {
-  return f.byKind == lumora::sim::kKindRequest && f.byType == 9 && f.byCode == 3;
-}
-
 void SetLevel(lumora::sim::SimPresetImage& image, int nOutput, int nLevel) {
   const std::size_t at = PresetImage::kOutOffset + 296 * static_cast<std::size_t>(nOutput);
   image[at + OutBlock::kOn] = 1;
@@ -60,10 +56,7 @@ TEST(OutputStripEndToEnd, LevelTypedOnALinkedOutputLeavesForBothOutputs) {
     });
     ASSERT_TRUE(app.InitInstance());
     ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 30000));
-    const auto idle = [&] {
-      const auto log = device.Log();
-      return !log.empty() && IsIdleRequest(log.back().frame);
-    };
+    const auto idle = [&] { return device.LastIsStatusRequest(); };
     ASSERT_TRUE(QTest::qWaitFor(idle, 30000));
     auto* page = dynamic_cast<COutputDlg*>(&app.View()->OutputDlg());
     ASSERT_NE(page, nullptr);
@@ -99,11 +92,7 @@ TEST(OutputStripEndToEnd, LevelTypedOnALinkedOutputLeavesForBothOutputs) {
       return v;
     };
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          const auto log = device.Log();
-          return levelWrites().size() >= 2 && !log.empty() && IsIdleRequest(log.back().frame);
-        },
-        30000));
+        [&] { return levelWrites().size() >= 2 && device.LastIsStatusRequest(); }, 30000));
     const auto writes = levelWrites();
     ASSERT_EQ(writes.size(), 2u);
     for (int n = 0; n < 2; ++n) {

@@ -72,7 +72,8 @@ TEST(DeviceWatch, PulledOutEndsTheLinkAndPluggedInComesBackOnline) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pLink->IsLinked(); }, 30000));
     EXPECT_EQ(g_nLinkType, 0);
     EXPECT_FALSE(g_bOnline);
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.empty(); }, 30000));
+    QTest::qWait(100);  // room for a second message, which must not come
     EXPECT_EQ(texts.size(), 1) << texts.join('|').toStdString();
 
     // Plugged in again: found and read without the user asking.

@@ -151,10 +151,6 @@ std::vector<std::uint8_t> ReadPart(const std::uint8_t* p) {
   return {p + lumora::sim::kMusicOffset, p + lumora::sim::kPresetImageSize};
 }
 
-bool IsStatusRequest(const SimFrame& f) {
-  return f.byKind == lumora::sim::kKindRequest && f.byType == 9 && f.byCode == 3;
-}
-
 enum class Via { Usb, Tcp };
 
 struct LinkFixture : ::testing::TestWithParam<Via> {

@@ -158,14 +158,14 @@ TEST(ViewSettings, SavedDeviceAddressIsReadAtTheNextStart) {
     auto ini = tmp.Open();
     CViewSettings(*ini).SaveNetworkSettings();
   }
-  g_strDeviceIp = "192.168.4.1";
-  g_nDevicePort = 8899;
+  g_strDeviceIp = lumora::model::kDefaultDeviceIp;
+  g_nDevicePort = lumora::model::kDefaultDevicePort;
   auto ini = tmp.Open();
   CViewSettings(*ini).ReadNetworkSettings();
   EXPECT_EQ(g_strDeviceIp, "127.0.0.7");
   EXPECT_EQ(g_nDevicePort, 18900);
-  g_strDeviceIp = "192.168.4.1";
-  g_nDevicePort = 8899;
+  g_strDeviceIp = lumora::model::kDefaultDeviceIp;
+  g_nDevicePort = lumora::model::kDefaultDevicePort;
 }
 
 TEST(ViewSettings, MissingFolderTest) {

@@ -133,6 +133,11 @@ std::vector<SimLogEntry> SimDevice::Log() const {
   return {m_log.begin(), m_log.end()};
 }
 
+bool SimDevice::LastIsStatusRequest() const {
+  std::lock_guard lock(m_mutex);
+  return !m_log.empty() && IsStatusRequest(m_log.back().frame);
+}
+
 void SimDevice::ClearLog() {
   std::lock_guard lock(m_mutex);
   m_log.clear();

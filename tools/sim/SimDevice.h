@@ -64,6 +64,8 @@ class SimDevice {
   // Every frame received (and every corrupt one, and the enter pattern), in order; with a limit
   // set, only the latest nLimit entries are kept.
   std::vector<SimLogEntry> Log() const;
+  // Whether the last logged frame is the program's idle status request.
+  bool LastIsStatusRequest() const;
   void ClearLog();
   // Entries logged since the start or the last ClearLog, those dropped by the limit included.
   std::size_t LogCount() const;

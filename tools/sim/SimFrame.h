@@ -48,6 +48,12 @@ struct SimFrame {
   bool operator==(const SimFrame&) const = default;
 };
 
+// The status request the program sends whenever its queue is empty: seen last, the program has
+// sent everything it had.
+inline bool IsStatusRequest(const SimFrame& f) {
+  return f.byKind == kKindRequest && f.byType == kTypeSystem && f.byCode == 3;
+}
+
 // XOR of the given bytes, starting from 0.
 std::uint8_t XorBytes(std::span<const std::uint8_t> bytes);
 
