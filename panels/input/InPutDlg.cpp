@@ -26,6 +26,7 @@
 #include "model/MusicInData.h"
 #include "model/SystemItems.h"
 #include "model/SystemValues.h"
+#include "panels/PageDialog.h"
 #include "panels/input/InMode_Dlg.h"
 #include "panels/output/CFStatic.h"
 #include "platform/qt/PostedMessage.h"
@@ -816,11 +817,7 @@ void CInPutDlg::ApplyLanguage() {
   update();
 }
 
-QWidget* CInPutDlg::Control(int nId) const {
-  for (QWidget* w : findChildren<QWidget*>())
-    if (lumora::controls::ControlId(*w) == nId) return w;
-  return nullptr;
-}
+QWidget* CInPutDlg::Control(int nId) const { return lumora::panels::FindControl(*this, nId); }
 
 void CInPutDlg::paintEvent(QPaintEvent*) {
   QPainter p(this);

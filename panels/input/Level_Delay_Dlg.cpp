@@ -32,6 +32,7 @@
 #include "panels/CarDelayFields.h"
 #include "panels/CarMap.h"
 #include "panels/CarPicture.h"
+#include "panels/PageDialog.h"
 
 using lumora::dialogs::DluRect;
 using lumora::dialogs::kArial8;
@@ -913,9 +914,7 @@ bool CLevel_Delay_Dlg::eventFilter(QObject* pWatched, QEvent* e) {
 }
 
 QWidget* CLevel_Delay_Dlg::Control(int nId) const {
-  for (QWidget* w : findChildren<QWidget*>())
-    if (lumora::controls::ControlId(*w) == nId) return w;
-  return nullptr;
+  return lumora::panels::FindControl(*this, nId);
 }
 
 void CLevel_Delay_Dlg::paintEvent(QPaintEvent*) {

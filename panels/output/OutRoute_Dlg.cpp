@@ -20,6 +20,7 @@
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
+#include "panels/PageDialog.h"
 #include "panels/output/LinkGroupEdits.h"
 #include "panels/output/OutputDlg.h"
 
@@ -263,11 +264,7 @@ void COutRoute_Dlg::SetDelayKind(int nKind) {
 
 int COutRoute_Dlg::DelayPos() const { return m_delay.spin->GetPos(); }
 
-QWidget* COutRoute_Dlg::Control(int nId) const {
-  for (QWidget* w : findChildren<QWidget*>())
-    if (lumora::controls::ControlId(*w) == nId) return w;
-  return nullptr;
-}
+QWidget* COutRoute_Dlg::Control(int nId) const { return lumora::panels::FindControl(*this, nId); }
 
 void COutRoute_Dlg::Post(std::function<void()> fn) { QTimer::singleShot(0, this, std::move(fn)); }
 

@@ -26,6 +26,7 @@
 #include "model/SpeakerGroups.h"
 #include "model/SpeakerRoles.h"
 #include "model/SystemValues.h"
+#include "panels/PageDialog.h"
 #include "panels/output/CFStatic.h"
 #include "panels/output/Changnal_Line.h"
 #include "panels/output/CrossoverEditor.h"
@@ -685,11 +686,7 @@ void COutputDlg::ClearBandFocus() {
   m_pGraph->RedrawGraph(-1);
 }
 
-QWidget* COutputDlg::Control(int nId) const {
-  for (QWidget* w : findChildren<QWidget*>())
-    if (lumora::controls::ControlId(*w) == nId) return w;
-  return nullptr;
-}
+QWidget* COutputDlg::Control(int nId) const { return lumora::panels::FindControl(*this, nId); }
 
 void COutputDlg::paintEvent(QPaintEvent*) {
   QPainter p(this);
