@@ -74,8 +74,9 @@ bool CBitmapSlider::LoadTrackBitmaps(unsigned nId, unsigned nActiveId, bool bTra
     track.setAlphaChannel(mask.convertToFormat(QImage::Format_Alpha8));
     if (!active.isNull()) active.setAlphaChannel(mask.convertToFormat(QImage::Format_Alpha8));
   }
-  m_imgTrack = track;
-  m_imgTrackActive = active;
+  // Premultiplied: any other format is converted again on every paint.
+  m_imgTrack = track.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  m_imgTrackActive = active.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   m_bActiveTrack = !active.isNull();
   m_bTrackTransparent = bTransparent;
   m_bTrackLoaded = true;
@@ -92,6 +93,7 @@ bool CBitmapSlider::LoadThumbBitmaps(unsigned nId, unsigned nActiveId, bool bTra
   if (static_cast<int>(nId) == m_nThumbId) return true;
   m_imgThumb = {};
   m_imgThumbActive = {};
+  PrepareThumbs();
   if (nId == 0) {
     m_bThumbLoaded = false;
     m_nThumbId = -1;
@@ -117,6 +119,7 @@ bool CBitmapSlider::LoadThumbBitmaps(unsigned nId, unsigned nActiveId, bool bTra
     m_nTrackHeight = height();
   }
   m_nThumbId = static_cast<int>(nId);
+  PrepareThumbs();
   if (QWidget* p = parentWidget()) p->update(geometry());
   update();
   return true;
@@ -126,13 +129,21 @@ void CBitmapSlider::SetThumbMaskBitmap(unsigned nId) {
   m_imgThumbDisabled = LoadPicture(nId);
   if (!m_imgThumbDisabled.isNull())
     m_imgThumbMask = MaskOf(m_imgThumbDisabled, kColourFromPixel, 0, 0);
+  PrepareThumbs();
 }
 
 QImage CBitmapSlider::Masked(const QImage& img) const {
-  if (img.isNull() || m_imgThumbMask.isNull() || m_imgThumbMask.size() != img.size()) return img;
   QImage out = img;
-  out.setAlphaChannel(m_imgThumbMask.convertToFormat(QImage::Format_Alpha8));
-  return out;
+  if (m_bThumbTransparent && !img.isNull() && !m_imgThumbMask.isNull() &&
+      m_imgThumbMask.size() == img.size())
+    out.setAlphaChannel(m_imgThumbMask.convertToFormat(QImage::Format_Alpha8));
+  return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void CBitmapSlider::PrepareThumbs() {
+  m_imgThumbShown = Masked(m_imgThumb);
+  m_imgThumbActiveShown = Masked(m_imgThumbActive);
+  m_imgThumbDisabledShown = Masked(m_imgThumbDisabled);
 }
 
 void CBitmapSlider::SetRange(int nMin, int nMax, bool bRedraw) {
@@ -403,11 +414,9 @@ void CBitmapSlider::paintEvent(QPaintEvent*) {
   const QPoint ptThumb(m_nMarginLeft, nCentre - m_nThumbHeight / 2);
   if (m_bThumbLoaded && m_bEnabled) {
     const bool bActive = m_bActiveThumb && (m_bDragging || m_bFocusLook);
-    const QImage& img = bActive ? m_imgThumbActive : m_imgThumb;
-    p.drawImage(ptThumb, m_bThumbTransparent ? Masked(img) : img);
-  } else if (!m_imgThumbDisabled.isNull()) {
+    p.drawImage(ptThumb, bActive ? m_imgThumbActiveShown : m_imgThumbShown);
+  } else if (!m_imgThumbDisabledShown.isNull()) {
     const QRect rc(ptThumb, QSize(m_nThumbWidth, m_nThumbHeight));
-    const QImage img = m_bThumbTransparent ? Masked(m_imgThumbDisabled) : m_imgThumbDisabled;
-    p.drawImage(rc, img);
+    p.drawImage(rc, m_imgThumbDisabledShown);
   }
 }

@@ -114,6 +114,8 @@ class CBitmapSlider : public QWidget, public FilterSlider {
   void OnTimer();
   void EndDrag();
   QImage Masked(const QImage& img) const;
+  // The thumb pictures as painted: masked once here rather than on every paint.
+  void PrepareThumbs();
 
   QPointer<CNumEdit> m_pBuddyEdit;  // borrowed; may go first
   int m_nScaleMode = 0;
@@ -141,6 +143,7 @@ class CBitmapSlider : public QWidget, public FilterSlider {
   QImage m_imgThumb, m_imgThumbActive;
   QImage m_imgThumbMask;  // alpha 0 where the thumb is transparent; null for none
   QImage m_imgThumbDisabled;
+  QImage m_imgThumbShown, m_imgThumbActiveShown, m_imgThumbDisabledShown;
   int m_nThumbId = -1;
   int m_nCtrlId = 0;
   QTimer m_timer;

@@ -34,7 +34,11 @@ CMemDC::CMemDC(QPainter* pTarget, const QRect* pArea, bool bCopyBackground) : m_
     m_buffer.fill(Qt::transparent);
     m_bBlend = true;
   } else {
-    m_buffer.fill(pTarget->background().color());
+    const QColor bg = pTarget->background().color();
+    // An opaque buffer without alpha is copied straight into a window; one with alpha is
+    // converted on every copy.
+    if (bg.alpha() == 255) m_buffer = QImage(m_rcDevice.size(), QImage::Format_RGB32);
+    m_buffer.fill(bg);
   }
 
   m_pBufferPainter = std::make_unique<QPainter>(&m_buffer);
