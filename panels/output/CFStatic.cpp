@@ -518,6 +518,11 @@ void CCFStatic::PaintBase(QImage& img) const {
   }
 }
 
+void CCFStatic::AppendCurve(CKTV_OutData& o, std::vector<QPointF>& pts) {
+  o.UpdateCurve();
+  for (const PointF& pt : o.m_ptfCurve) pts.emplace_back(pt.x, pt.y);
+}
+
 bool CCFStatic::IsLinkedPartner(int n) const {
   return m_nDrawMode == kOutput && m_nSelOutput >= 0 && m_nSelOutput < 8 &&
          g_nLinkGroup[n] == g_nLinkGroup[m_nSelOutput];
@@ -592,6 +597,20 @@ void CCFStatic::PaintPlot(QPainter& p) {
   const bool bBound = (pOut || pMusic) && m_pEq;
   CFilter* hl = bBound ? Highlighted() : nullptr;
 
+  // The partners' curves are stroked on a worker from here on, beside the rest of the picture.
+  bool bPartners = false;
+  if (bBound && pOut && m_pData && g_bShowOtherCurves) {
+    std::vector<QPointF> partners;
+    for (int n = 0; n < 8; ++n) {
+      if (n == m_nSelOutput || !g_bShowCurve[n] || !IsLinkedPartner(n)) continue;
+      AppendCurve(*m_pData->GetOutput(n), partners);
+    }
+    bPartners = !partners.empty();
+    if (bPartners)
+      m_partnerLayer.Start(plot, std::move(partners), kGraphPoints,
+                           QPen(FromRgb(g_clrGraphGrid), kOtherPen), true);
+  }
+
   p.save();
   p.setClipRect(plot);
   if (hl) {
@@ -617,25 +636,22 @@ void CCFStatic::PaintPlot(QPainter& p) {
 
   p.setClipRect(plot);
   p.setRenderHint(QPainter::Antialiasing, true);
-  QPointF q[kGraphPoints];
-  if (pOut && m_overlayKey.bOthers) {
-    p.setPen(QPen(FromRgb(g_clrGraphGrid), kOtherPen));
-    for (int n = 0; n < 8; ++n) {
-      if (n == m_nSelOutput || !g_bShowCurve[n] || !IsLinkedPartner(n)) continue;
-      CKTV_OutData* o = m_pData->GetOutput(n);
-      o->UpdateCurve();
-      for (int i = 0; i < kGraphPoints; ++i) q[i] = QPointF(o->m_ptfCurve[i].x, o->m_ptfCurve[i].y);
-      StrokeCurve(p, q, kGraphPoints, plot);
-    }
-  }
-  p.setPen(QPen(FromRgb(g_clrGraphCurve), kCurrentPen));
+  const QPen penCurrent(FromRgb(g_clrGraphCurve), kCurrentPen);
+  p.setPen(penCurrent);
   p.setBrush(Qt::NoBrush);
   if (pOut) {
-    pOut->UpdateCurve();
-    for (int i = 0; i < kGraphPoints; ++i)
-      q[i] = QPointF(pOut->m_ptfCurve[i].x, pOut->m_ptfCurve[i].y);
-    StrokeCurve(p, q, kGraphPoints, plot);
+    std::vector<QPointF> current;
+    AppendCurve(*pOut, current);
+    if (!bPartners) {
+      StrokeCurve(p, current.data(), kGraphPoints, plot);
+    } else {
+      // On its own layer meanwhile, laid over the partners' once they are done.
+      m_currentLayer.Start(plot, std::move(current), kGraphPoints, penCurrent, false);
+      m_partnerLayer.DrawOn(p);
+      m_currentLayer.DrawOn(p);
+    }
   } else {
+    QPointF q[kGraphPoints];
     pMusic->UpdateCurve();
     for (int i = 0; i < kGraphPoints; ++i)
       q[i] = QPointF(pMusic->m_ptfCurve[i].x, pMusic->m_ptfCurve[i].y);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "panels/PageServices.h"
+#include "panels/output/CurveLayer.h"
 #include "panels/output/GraphLayout.h"
 #include "platform/Geometry.h"
 
@@ -125,6 +126,8 @@ class CCFStatic : public QWidget, public lumora::ModelEventSink {
   bool OverlayStale();
   // Output n is in the shown output's link group (its curve follows the shown one's edits).
   bool IsLinkedPartner(int n) const;
+  // The output's curve, recomputed, after pts.
+  static void AppendCurve(CKTV_OutData& o, std::vector<QPointF>& pts);
   void PaintPlot(QPainter& p);
   void PaintLabels(QPainter& p);
   CKTV_OutData* SelectedOutputObject() const;
@@ -160,6 +163,7 @@ class CCFStatic : public QWidget, public lumora::ModelEventSink {
   // active band's area (grid and the other outputs' curves, on transparent).
   QImage m_imgBase;
   QImage m_imgOverlay;
+  lumora::panels::CurveLayer m_partnerLayer, m_currentLayer;
   bool m_bBaseValid = false;
   bool m_bOverlayValid = false;
   struct OverlayKey {

@@ -12,9 +12,11 @@
 #include "model/Filter.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
+#include "panels/output/CurveLayer.h"
 #include "panels/output/CurveStroke.h"
 #include "tests/panels/PanelServices.h"
 
+using lumora::panels::CurveLayer;
 using lumora::panels::StrokeCurve;
 
 namespace {
@@ -135,4 +137,55 @@ TEST(CurveStroke, PensItCannotCutAreDrawnWhole) {
       {"wide", {9.0, {}}},
   };
   for (const Case& c : cases) ExpectSamePixels(curve, c.s, c.what);
+}
+
+// The linked outputs' curves stroked on a worker and the current one here, each on a layer laid
+// over the picture in turn, look as the curves stroked straight onto it do: a channel may differ
+// by the one level that blending through a layer rounds differently.
+TEST(CurveLayer, LayersLaidOverThePictureShowTheStrokesDrawnStraightOnIt) {
+  const auto curves = ModelCurves();
+  const QPen partnerPen(QColor(100, 100, 100), 3.0), currentPen(QColor(252, 180, 0), 2.0);
+  QImage straight(kW, kH, QImage::Format_RGB32);
+  straight.fill(QColor(12, 24, 36));
+  QImage layered = straight;
+  {
+    QPainter p(&straight);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(partnerPen);
+    for (std::size_t n = 1; n < 4; ++n)
+      StrokeCurve(p, curves[n].data(), static_cast<int>(curves[n].size()), kPlot);
+    p.setPen(currentPen);
+    StrokeCurve(p, curves[0].data(), static_cast<int>(curves[0].size()), kPlot);
+  }
+  CurveLayer partners, current;
+  for (int nRound = 0; nRound < 2; ++nRound) {  // the second round reuses both layers
+    std::vector<QPointF> pts;
+    for (std::size_t n = 1; n < 4; ++n) pts.insert(pts.end(), curves[n].begin(), curves[n].end());
+    partners.Start(kPlot, pts, static_cast<int>(curves[1].size()), partnerPen, true);
+    current.Start(kPlot, curves[0], static_cast<int>(curves[0].size()), currentPen, false);
+    layered.fill(QColor(12, 24, 36));
+    QPainter p(&layered);
+    partners.DrawOn(p);
+    current.DrawOn(p);
+  }
+  int nWorst = 0, nCurvePixels = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const QRgb a = straight.pixel(x, y), b = layered.pixel(x, y);
+      nCurvePixels += a != qRgb(12, 24, 36);
+      nWorst = std::max({nWorst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                         std::abs(qBlue(a) - qBlue(b))});
+    }
+  EXPECT_GT(nCurvePixels, 4000);
+  EXPECT_LE(nWorst, 1);
+}
+
+// A layer going out of use while its worker strokes waits for it.
+TEST(CurveLayer, ALayerDroppedWhileItsWorkerStrokesWaitsForIt) {
+  const auto curves = ModelCurves();
+  for (int n = 0; n < 20; ++n) {
+    CurveLayer layer;
+    layer.Start(kPlot, curves[n % 8], static_cast<int>(curves[0].size()), QPen(Qt::white, 3.0),
+                true);
+  }
 }
