@@ -421,6 +421,34 @@ TEST_F(ResponseGraph, TheCurrentCurveLiesWhereTheModelPutsIt) {
   EXPECT_EQ(shot.pixelColor(qRound(o.x), qRound(o.y)), QColor(100, 100, 100));
 }
 
+// A linked output's curve moves with every step of a drag: it is stroked anew for each picture,
+// in grey under the current curve, and not from the picture of the other outputs' curves.
+TEST_F(ResponseGraph, ALinkedOutputsCurveIsDrawnAnewUnderTheCurrentOne) {
+  for (int n = 0; n < 8; ++n) g_bShowCurve[n] = true;
+  g_nLinkGroup[1] = g_nLinkGroup[0];
+  Band(0, 10).SetGainIndex(300);
+  Band(1, 17).SetGainIndex(320);
+  m_graph->RedrawGraph(-1);
+  Drain();
+  const PointF* c = Out(0).m_ptfCurve;
+  for (int nGain : {320, 110}) {
+    SCOPED_TRACE(nGain);
+    Band(1, 17).SetGainIndex(nGain);
+    m_graph->update();
+    Drain();
+    const QImage shot = m_graph->grab().toImage();
+    const PointF o = Out(1).m_ptfCurve[136];
+    bool bGrey = false;
+    for (int dy = -1; dy <= 1; ++dy)
+      bGrey |= shot.pixelColor(qRound(o.x), qRound(o.y) + dy) == QColor(100, 100, 100);
+    EXPECT_TRUE(bGrey);
+    for (int i = 5; i < kGraphPoints - 5; i += 10) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(CurveColourNear(shot, c[i].x, c[i].y));
+    }
+  }
+}
+
 TEST_F(ResponseGraph, MusicInputModeLabelsFifteenBandsAndDrawsASpline) {
   Bind(CCFStatic::kMusic, 0);
   CMusic_InData& in = *m_data.GetMusicInput(0);
