@@ -371,8 +371,15 @@ void CSpeakerMap::OnLoadOutputMap() {
   // A refused or cancelled file changes nothing.
   if (!m_services.host.LoadOutputMapFile()) return;
   ClearSpeakerMap();
+  // The file's roles are resolved as a device read resolves them: a byte that is no role
+  // becomes none, and a role an earlier output holds is not taken twice.
+  std::array<std::uint8_t, 8> roles{};
+  for (int n = 0; n < 8; ++n)
+    roles[static_cast<std::size_t>(n)] =
+        static_cast<std::uint8_t>(lumora::model::ReadSpeakerRole(n));
+  AdoptOutputRoles(roles.data());
   for (int n = 0; n < 8; ++n) {
-    const int nRole = lumora::model::ReadSpeakerRole(n);
+    const int nRole = roles[static_cast<std::size_t>(n)];
     SetRoleOfOutput(n, nRole);
     UpdateSpeakerMap(nRole, n == g_nCurOut, n);
     TakeRole(nRole, 0);

@@ -247,6 +247,22 @@ TEST_F(SpeakerMapTest, MapFileLoadAppliesRolesAndCrossoversAndARefusedFileChange
   EXPECT_TRUE(Hosted("SaveOutputMapFile"));
 }
 
+// A map file's roles are taken as a device read takes them: a byte that is no role becomes none
+// and a role an earlier output holds is not taken twice, on the page and in what is sent.
+TEST_F(SpeakerMapTest, MapFileRolesThatAreNoRolesOrTakenTwiceLoadAsNone) {
+  m_host.fileRoles = {255, 6, 6, 27, 0, 0, 22, 200};
+  Click(4703);
+  const std::array<int, 8> expected = {0, 6, 0, 0, 0, 0, 22, 0};
+  for (int n = 0; n < 8; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(g_byRoleState[kRoleOfOutput + n], expected[static_cast<std::size_t>(n)]);
+    EXPECT_EQ(g_DevSys.system_spk_type[static_cast<std::size_t>(n)],
+              expected[static_cast<std::size_t>(n)]);
+    EXPECT_EQ(m_data.GetOutput(n)->GetSpeakerType(), expected[static_cast<std::size_t>(n)]);
+  }
+  EXPECT_EQ(g_byRoleState[6], kRoleTaken);
+}
+
 TEST_F(SpeakerMapTest, ResetToDefaultRestoresTheDefaultRoles) {
   for (int n = 0; n < 8; ++n)
     g_byRoleStateDefault[kRoleOfOutput + n] = static_cast<std::uint8_t>(n + 1);
