@@ -55,15 +55,6 @@ QString FileTitle(const QString& strPath) { return QFileInfo(strPath).completeBa
 
 QString CurrentPresetName() { return QString::fromStdString(lumora::model::ReadPresetName()); }
 
-// The title in the device's text; a character it has no code for becomes "?", so the rest of the
-// title still shows.
-std::string DeviceTitle(const QString& strTitle) {
-  std::string title;
-  for (const char32_t c : strTitle.toUcs4())
-    title += lumora::platform::Utf8ToDeviceText(QString::fromUcs4(&c, 1).toStdString())
-                 .value_or(std::string("?"));
-  return title;
-}
 }  // namespace
 
 CViewPresetCommands::CViewPresetCommands(CLumoraView& view) : m_view(view) {}
@@ -284,7 +275,7 @@ void CViewPresetCommands::OpenProgramDlg(int nMode) {
 }
 
 void CViewPresetCommands::SetPresetNameLabels(const QString& strTitle) {
-  const std::string title = DeviceTitle(strTitle);
+  const std::string title = lumora::platform::Utf8ToDeviceTextMarked(strTitle.toStdString());
   const int n = std::min<int>(static_cast<int>(title.size()), kTitleBytes);
   std::string display, name;
   bool bDropLast = false;
