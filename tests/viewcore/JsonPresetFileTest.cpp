@@ -1,6 +1,7 @@
 #include "view/core/JsonPresetFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cjson/cJSON.h>
 
@@ -488,6 +489,14 @@ TEST_F(JsonPresetFileTest, MissingOrOversizedFileIsRefused) {
   const auto r = file.LoadAllPresets(Path("big.qwha"));
   EXPECT_FALSE(r);
   EXPECT_STREQ(r.msg.pEn, "Read all presets file error!");
+  EXPECT_TRUE(fixture::Capture(file) == before);
+}
+
+// A named pipe given a preset's name is no file: refused at once, not waited on for a writer.
+TEST_F(JsonPresetFileTest, APipeIsRefusedWithoutWaiting) {
+  const fixture::LoadedState before = fixture::Capture(file);
+  ASSERT_EQ(::mkfifo(Path("pipe.qwhs").c_str(), 0600), 0);
+  EXPECT_FALSE(file.LoadPreset(g_DevSys, g_CurPreset, Path("pipe.qwhs")));
   EXPECT_TRUE(fixture::Capture(file) == before);
 }
 
