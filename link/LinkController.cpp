@@ -246,6 +246,9 @@ void LinkController::StopTransferThread(bool bReset) {
     // A stop is a flag, a notify and a join: the transports give up their waits at once.
     m_Usb.StopUsb();
     m_Net.Stop();
+    // A receive may wait up to the device's longest time-out (the firmware erase: 50 s); closing
+    // the socket wakes it. Every stop is followed by the disconnect or the program's end.
+    if (g_nLinkType == 2) m_NetSocket.Disconnect();
     {
       std::lock_guard lock(m_mxWorker);
       m_bStopEvent = true;

@@ -420,6 +420,28 @@ TEST_F(FirmwareFromTheView, QuitDuringAnUpdateAsksAndYesStopsEverything) {
   EXPECT_FALSE(device.Loader().bFinished);
 }
 
+// The processor is silent while it erases (its loader takes long there); Quit with Yes stops the
+// update at once instead of waiting out the erase's receive time-out with the window frozen.
+TEST_F(FirmwareFromTheView, QuitDuringASilentEraseOverTheNetworkStopsAtOnce) {
+  // A time-out no test run outlives: only a stop that wakes the receive can end the wait.
+  firmwareTimes.nNetTimeoutPermille = 1000 * 1000;
+  device.AddFault(SimFault::Of(SimFaultKind::Drop).When({.kind = {}, .type = {}, .code = ':'}));
+  backend.Unplug(0);
+  Start(true);
+  ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && g_nLinkType == 2; }, 15000));
+  RunWindow(WriteFile(DspMcuFile(Random(lumora::model::kFwDspImageSize, 81), {})),
+            [&](CUpgradeDlg& dlg) {
+              ASSERT_TRUE(QTest::qWaitFor(
+                  [&] { return dlg.m_status.GetWindowText() == "Erasing......"; }, 30000));
+              answers.bYes = true;
+              dlg.m_btnQuit.click();
+              EXPECT_FALSE(dlg.isVisible());
+            });
+  EXPECT_TRUE(answers.Saw("The firmware update failed!"));
+  EXPECT_FALSE(View().Link().IsLinked());
+  EXPECT_FALSE(g_bIapMode);
+}
+
 // A done message that arrives when no update runs (it was cancelled or lost meanwhile) leaves
 // the link that is up alone and claims no success.
 TEST_F(FirmwareFromTheView, ALateDoneMessageLeavesANormalLinkAlone) {
