@@ -222,8 +222,7 @@ CLevel_Delay_Dlg::Field CLevel_Delay_Dlg::MakeField(int nEditId, int nSpinId, Nu
   Field fd = lumora::panels::MakeNumField(this, nEditId, nSpinId, nKind, dScale, dOffset, QString(),
                                           nLower, nUpper);
   fd.edit->setFont(g_fontArial12);
-  // Room for "-60.0dB": a shorter limit cuts the unit off the shown value.
-  fd.edit->setMaxLength(8);
+  fd.edit->SetLimitText(6);
   const QRect rc = Dlu(rcPair);
   const int nSpinW = 10;
   fd.edit->setGeometry(rc.adjusted(0, 0, -nSpinW, 0));

@@ -147,7 +147,7 @@ void COutputDlg::BuildControls() {
   for (int nId : {4700, 4701, 4702, 4703, 4704, 5689, 5688, 2683, 2684, 2685}) bit(nId);
 
   m_master = MakeField(2572, 2573, kKindMaster, 1.0, 60.0, 0, 66, g_fontArial14);
-  m_master.edit->setMaxLength(6);
+  m_master.edit->SetLimitText(6);
   m_master.edit->setGeometry(ItemRect(2572));
   m_master.spin->setGeometry(ItemRect(2573));
   m_pMasterSlider = new CBitmapSlider(this, 2571);
@@ -164,7 +164,7 @@ void COutputDlg::BuildControls() {
   m_hpFreq = MakeField(1004, 1351, kKindXover, 1.0, 0.0, 20, 20000, g_fontArial14);
   m_lpFreq = MakeField(1005, 1352, kKindXover, 1.0, 0.0, 20, 20000, g_fontArial14);
   for (const Field* f : {&m_hpFreq, &m_lpFreq}) {
-    f->edit->setMaxLength(7);
+    f->edit->SetLimitText(7);
     f->edit->setGeometry(ItemRect(f->edit->GetDlgCtrlID()));
     f->spin->setGeometry(ItemRect(f->spin->GetDlgCtrlID()));
   }

@@ -193,7 +193,7 @@ void CSpeakerMap::BuildSubLevel(QWidget* pPage) {
   m_sub = lumora::panels::MakeNumField(pPage, kSubEdit, kSubSpin, NumKind::kLevel, 0.1, 60.0,
                                        QString(), 0, kSubLevelNone);
   m_sub.edit->setFont(g_fontArial14);
-  m_sub.edit->setMaxLength(6);
+  m_sub.edit->SetLimitText(6);
   m_pSubSlider = new CBitmapSlider(pPage, kSubSlider);
   m_pSubSlider->LoadTrackBitmaps(539, 539);
   m_pSubSlider->LoadThumbBitmaps(538, 282, true);
