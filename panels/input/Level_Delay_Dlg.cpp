@@ -749,10 +749,9 @@ void CLevel_Delay_Dlg::OnSpinDelta(int nSpinId, int nDelta) {
 
 void CLevel_Delay_Dlg::SetDelayUnit(int nUnit) {
   if (nUnit == g_nDelayUnit) return;
-  if (g_nDelayUnit >= 1 && g_nDelayUnit <= 3)
-    m_units[static_cast<std::size_t>(g_nDelayUnit - 1)]->SetToggled(false);
+  // The output page shares the unit, so the key lit here need not be the old unit's.
+  for (int u = 1; u <= 3; ++u) m_units[static_cast<std::size_t>(u - 1)]->SetToggled(u == nUnit);
   g_nDelayUnit = nUnit;
-  m_units[static_cast<std::size_t>(nUnit - 1)]->SetToggled(true);
   for (Field& fd : m_delays) {
     fd.edit->SetValueKind(DelayKind(nUnit), QString());
     fd.edit->SetValue(fd.spin->GetPos());

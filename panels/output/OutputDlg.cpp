@@ -86,6 +86,9 @@ COutputDlg::COutputDlg(const lumora::PageServices& services, QWidget* parent)
   m_pEq = new CEqEditor(*this, m_services, *m_pCrossover);
   m_pCrossover->SetPassBandChanged([this] { m_pEq->UpdateSliderPassBand(); });
   m_pMaster = new CMasterControls(*this, m_services);
+  connect(m_pMaster, &CMasterControls::delayUnitChanged, this, [this](int nUnit) {
+    for (COutRoute_Dlg* strip : m_strips) strip->SetDelayKind(nUnit - 1);
+  });
   SetPanelLanguage();
   SelectOutputChannel();
 }
@@ -538,7 +541,11 @@ void COutputDlg::SelectOutput(int n) {
   m_pGraph->update();
 }
 
-void COutputDlg::ShowPanel(int nCmdShow) { setVisible(nCmdShow != 0); }
+void COutputDlg::ShowPanel(int nCmdShow) {
+  // The level page shares the delay unit and may have changed it meanwhile.
+  if (nCmdShow != 0 && m_pMaster) m_pMaster->SetDelayUnit(g_nDelayUnit);
+  setVisible(nCmdShow != 0);
+}
 
 void COutputDlg::RefreshAll() {
   SelectOutputChannel();
