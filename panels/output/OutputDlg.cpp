@@ -542,8 +542,11 @@ void COutputDlg::SelectOutput(int n) {
 }
 
 void COutputDlg::ShowPanel(int nCmdShow) {
-  // The level page shares the delay unit and may have changed it meanwhile.
-  if (nCmdShow != 0 && m_pMaster) m_pMaster->SetDelayUnit(g_nDelayUnit);
+  // The level page shares the delay unit and the master on byte and may have changed them.
+  if (nCmdShow != 0 && m_pMaster) {
+    m_pMaster->SetDelayUnit(g_nDelayUnit);
+    m_pMaster->ShowMasterVolume();
+  }
   setVisible(nCmdShow != 0);
 }
 

@@ -569,6 +569,20 @@ TEST_F(OutputEditors, MasterVolumeStoresPerSourceAndUnmutes) {
   g_DevSys.pc_source_set[5] = 0;
 }
 
+// The level page mutes the same master byte: shown again, this page's key says so, and one
+// click sounds the master again.
+TEST_F(OutputEditors, ShownAgainTheMasterKeyFollowsTheLevelPage) {
+  g_DevSys.system_data[lumora::link::kMasterOnByte] = 1;
+  m_page->ShowMasterVolume();
+  ASSERT_TRUE(Get<CBitButton>(2574)->IsToggled());
+  m_page->ShowPanel(0);
+  g_DevSys.system_data[lumora::link::kMasterOnByte] = 0;
+  m_page->ShowPanel(5);
+  EXPECT_FALSE(Get<CBitButton>(2574)->IsToggled());
+  Click(2574);
+  EXPECT_EQ(g_DevSys.system_data[lumora::link::kMasterOnByte], 1);
+}
+
 TEST_F(OutputEditors, PhaseUnitAndLevelPage) {
   Click(4001);
   EXPECT_EQ(Out(0).GetPolarity(), 1);
