@@ -354,7 +354,8 @@ void CLevel_Delay_Dlg::BuildControls() {
   // Shown while the left and right outputs are linked.
   auto* pLink = new QWidget(this);
   lumora::controls::SetControlId(*pLink, kLinkPicture);
-  Place(pLink, QRect(740, 128, 60, 10));
+  // Between the input and output frames: lower, the frame line would run through it.
+  Place(pLink, QRect(740, 122, 60, 9));
   pLink->setAttribute(Qt::WA_TransparentForMouseEvents);
   m_pLinkPicture = pLink;
 }
