@@ -36,6 +36,7 @@
 #include "panels/output/OutRoute_Dlg.h"
 #include "panels/output/OutputLayout.h"
 #include "panels/output/OutputPageKeys.h"
+#include "panels/output/PageControls.h"
 
 using lumora::panels::BandRect;
 using lumora::panels::BandRow;
@@ -127,6 +128,9 @@ void COutputDlg::BindField(const Field& fd) {
     else
       m_pMap->OnCtrlNavKey(nId, nKey);
   });
+  fd.edit->installEventFilter(new lumora::panels::TabAsRight(fd.edit, [this](int nId) {
+    if (m_pMap) m_pMap->OnCtrlNavKey(nId, VK_RIGHT);
+  }));
 }
 
 void COutputDlg::BuildControls() {
