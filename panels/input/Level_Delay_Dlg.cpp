@@ -125,14 +125,18 @@ void PlaceFader(CBitmapSlider* s, const QRect& rcDlu, int nTrackId, int nTop, in
 
 bool Chinese() { return g_bChineseUi; }
 
-const QFont& RoleLabelFont() {
-  static const QFont font = [] {
+// A role name stands right of the label's tag (x 6 to 10 of 60). The Chinese names stay at 9
+// pixels to be read; the English ones need 8, and more room, to fit "R-Subwoofer".
+const QFont& RoleLabelFont(bool bChinese) {
+  static const auto make = [](int nPixels) {
     QFont f = g_fontArial12;
-    f.setPixelSize(9);
+    f.setPixelSize(nPixels);
     return f;
-  }();
-  return font;
+  };
+  static const QFont en = make(8), cn = make(9);
+  return bChinese ? cn : en;
 }
+int RoleLabelOffsetX(bool bChinese) { return bChinese ? 8 : 12; }
 
 // The delay fields' kind for a unit (1 ms, 2 cm, 3 inch).
 NumKind DelayKind(int nUnit) {
@@ -304,10 +308,9 @@ void CLevel_Delay_Dlg::BuildControls() {
     c.roleLabel = new CBitButton(this, kRoleLabel + i);
     c.roleLabel->setEnabled(false);
     c.roleLabel->SetDisabledTextColor(kCaptionColour);
-    // The name stands right of the label's tag, small enough for "R-Subwoofer" in 60 pixels.
-    c.roleLabel->SetDisabledFont(&RoleLabelFont());
+    c.roleLabel->SetDisabledFont(&RoleLabelFont(Chinese()));
     c.roleLabel->SetDisabledTextFormat(DT_CENTER);
-    c.roleLabel->SetDisabledTextOffsetX(6);
+    c.roleLabel->SetDisabledTextOffsetX(RoleLabelOffsetX(Chinese()));
     Place(c.roleLabel, QRect(x, 325, kColumnW, 14));
     c.lamps = new CSLamp(this);
     lumora::controls::SetControlId(*c.lamps, kLampRow + i);
@@ -528,6 +531,8 @@ void CLevel_Delay_Dlg::ApplyLanguage() {
     const int nRole = g_byRoleState[kRoleOfOutput + i];
     const int nLabel = (bCn ? 4230 : 4200) + nRole;
     c.roleLabel->SetDisabledBitmaps(nLabel, nLabel);
+    c.roleLabel->SetDisabledFont(&RoleLabelFont(bCn));
+    c.roleLabel->SetDisabledTextOffsetX(RoleLabelOffsetX(bCn));
     c.roleLabel->setText(QString::fromUtf8(RoleText(nRole, bCn)));
     const int p = bCn ? 4380 : 4370;
     c.phase->SetBitmaps(p, p + 1, p + 2, p + 3, p + 4, p + 5);
