@@ -56,7 +56,8 @@ class TypedLengthLimit : public QValidator {
 }  // namespace
 
 void CNumEdit::SetLimitText(int nChars) {
-  delete validator();
+  // A limit set before is replaced; it is the field's own.
+  delete dynamic_cast<const TypedLengthLimit*>(validator());
   setValidator(new TypedLengthLimit(nChars, this));
 }
 
