@@ -460,6 +460,20 @@ TEST_F(SpeakerMapTest, TabWalksThePageRingToTheRight) {
   }
 }
 
+// Leaving the page and coming back keeps the subwoofer fader in the master's place, and its key
+// lit.
+TEST_F(SpeakerMapTest, SubwooferFaderStaysAcrossPageSwitches) {
+  SetRoles({6, 12, 15, 18, 22, 23, 0, 0});
+  Click(2836);
+  ASSERT_TRUE(Button(2836)->IsToggled());
+  m_page->ShowPanel(0);
+  m_page->ShowPanel(5);
+  m_page->SelectOutputChannel();  // as the view does after showing the page
+  EXPECT_TRUE(Button(2836)->IsToggled());
+  EXPECT_FALSE(m_page->Control(2837)->isHidden());
+  EXPECT_TRUE(m_page->Control(2572)->isHidden());
+}
+
 TEST(OutputNavigation, TablesOfMoves) {
   NavContext ctx;
   ctx.visible = [](int nId) { return nId != 4509 && nId != 4500 && nId != 6003; };
