@@ -19,8 +19,6 @@ namespace {
 constexpr int kMaxUsbEraseTries = 4;
 constexpr int kMaxTries = 2;
 constexpr std::intptr_t kFirmwareDoneParam = 0x39;
-// Word of g_nLinkState set while network transfers run.
-constexpr int kNetTransferWord = 3;
 
 UsbReport EnterReport() {
   UsbReport report{};

@@ -3,11 +3,6 @@
 #include "link/LinkController.h"
 #include "model/Globals.h"
 
-namespace {
-// Word of g_nLinkState set while network transfers run.
-constexpr int kNetTransferWord = 3;
-}  // namespace
-
 CFirmwareUpdate::CFirmwareUpdate(LinkController& link, lumora::link::FirmwareTimes times,
                                  lumora::link::LinkClock& clock)
     : m_link(link), m_transfer(m_image, link.Command(), times, clock) {

@@ -144,8 +144,7 @@ void LinkController::TransferThreadProc() {
         continue;
       }
       const int nType = g_nLinkType;
-      const bool bUp =
-          (nType == 1 && m_Usb.IsActive()) || (nType == 2 && m_NetSocket.IsConnected());
+      const bool bUp = (nType == 1 && m_Usb.IsActive()) || (nType == 2 && NetLinkUp());
       if (bUp && m_fnFirmwareStep) {
         lock.unlock();
         m_fnFirmwareStep(nType);
@@ -169,12 +168,19 @@ void LinkController::TransferThreadProc() {
   }
 }
 
+bool LinkController::NetLinkUp() {
+  // Up while open, whether or not its socket is: a step on a closed socket tries the reconnect
+  // and counts the tries, so a device gone for good ends in a link loss instead of an idle worker
+  // that still shows the link as connected.
+  return g_nLinkState[kNetTransferWord] != 0;
+}
+
 void LinkController::ParameterStep() {
   // The transports take g_csSend only around their queue work, never while they wait for the
   // device, so the GUI thread can always queue.
   if (g_nLinkType == 1) {
     m_Usb.UsbTransferStep();
-  } else if (g_nLinkType == 2 && m_NetSocket.IsConnected()) {
+  } else if (g_nLinkType == 2 && NetLinkUp()) {
     m_Net.NetTransferStep();
   } else {
     std::unique_lock lock(m_mxWorker);
@@ -240,6 +246,9 @@ void LinkController::StopTransferThread(bool bReset) {
     // A stop is a flag, a notify and a join: the transports give up their waits at once.
     m_Usb.StopUsb();
     m_Net.Stop();
+    // A receive may wait up to the device's longest time-out (the firmware erase: 50 s); closing
+    // the socket wakes it. Every stop is followed by the disconnect or the program's end.
+    if (g_nLinkType == 2) m_NetSocket.Disconnect();
     {
       std::lock_guard lock(m_mxWorker);
       m_bStopEvent = true;
@@ -370,7 +379,7 @@ bool LinkController::ConnectNetwork() {
     m_bLinked = true;
     {
       SendLock lock(g_csSend);
-      g_nLinkState[3] = 1;
+      g_nLinkState[kNetTransferWord] = 1;
       QueueReadAll(false);
     }
     StartTransferThread();

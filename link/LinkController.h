@@ -149,6 +149,7 @@ class LinkController {
   class Poster;
   void TransferThreadProc();
   void ParameterStep();
+  static bool NetLinkUp();
   void Post(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam);
   // The worker's share of a system update: deduplicated roles sent back, the preset name asked
   // for. Runs inside the parser, which holds g_csSend.

@@ -9,11 +9,6 @@
 
 using Clock = std::chrono::steady_clock;
 
-namespace {
-// Word of g_nLinkState set while network transfers run.
-constexpr int kNetTransferWord = 3;
-}  // namespace
-
 CNetTransport::CNetTransport(CNet_Socket& socket, CKTVCommand& command,
                              lumora::link::LinkTimes times)
     : m_socket(socket), m_command(command), m_times(times) {}

@@ -47,6 +47,7 @@ extern std::atomic<int> g_nLinkType;
 // Link-state words: [0..2] USB link, [3..5] network link; [3] set while network transfers run
 // (I/O worker and GUI thread).
 extern std::atomic<int> g_nLinkState[6];
+inline constexpr int kNetTransferWord = 3;
 // Data lock on: output blocks masked in frames and files (GUI thread, read by the worker).
 extern std::atomic<bool> g_bDataLocked;
 // Locked data opened with the right password (GUI thread).

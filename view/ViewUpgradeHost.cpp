@@ -16,8 +16,6 @@
 namespace {
 
 constexpr std::intptr_t kFirmwareDoneParam = 0x39;
-// Word of g_nLinkState set while network transfers run.
-constexpr int kNetTransferWord = 3;
 constexpr int kFirmwareFolder = 4;
 
 // The file error of a load carries the prompt caption of its language, as the update window's

@@ -32,6 +32,7 @@
 #include "panels/output/All_Link_Dlg.h"
 #include "panels/output/MapDelayFields.h"
 #include "panels/output/OutputLayout.h"
+#include "panels/output/PageControls.h"
 
 using lumora::panels::kMapPositionFirst;
 using lumora::panels::PlaceOfRole;
@@ -193,7 +194,7 @@ void CSpeakerMap::BuildSubLevel(QWidget* pPage) {
   m_sub = lumora::panels::MakeNumField(pPage, kSubEdit, kSubSpin, NumKind::kLevel, 0.1, 60.0,
                                        QString(), 0, kSubLevelNone);
   m_sub.edit->setFont(g_fontArial14);
-  m_sub.edit->setMaxLength(6);
+  m_sub.edit->SetLimitText(6);
   m_pSubSlider = new CBitmapSlider(pPage, kSubSlider);
   m_pSubSlider->LoadTrackBitmaps(539, 539);
   m_pSubSlider->LoadThumbBitmaps(538, 282, true);
@@ -221,6 +222,8 @@ void CSpeakerMap::BuildSubLevel(QWidget* pPage) {
           [this](int, int) { OnSubLevel(m_pSubSlider->GetValue()); });
   connect(m_sub.edit, &CNumEdit::ctrlNavKey, this,
           [this](int nId, int nKey) { OnCtrlNavKey(nId, nKey); });
+  m_sub.edit->installEventFilter(
+      new lumora::panels::TabAsRight(m_sub.edit, [this](int nId) { OnCtrlNavKey(nId, VK_RIGHT); }));
 }
 
 CBtnPng* CSpeakerMap::PositionButton(int nButton) const {

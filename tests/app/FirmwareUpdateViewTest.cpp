@@ -129,6 +129,7 @@ struct FirmwareFromTheView : ::testing::Test {
   ChosenFile chosen;
   Answerer answers;
   int nOldPollMs = CUpgradeDlg::s_nPollMs;
+  lumora::link::FirmwareTimes firmwareTimes = lumora::link::test::ShortFirmwareTimes();
 
   void SetUp() override {
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
@@ -160,8 +161,7 @@ struct FirmwareFromTheView : ::testing::Test {
     times.deviceWatch = std::chrono::hours(1);
     app->SetLinkFactory([this, times](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
       return std::make_unique<CViewLink>(data, backend, *probe, times,
-                                         dir.filePath("usb-locks").toStdString(),
-                                         lumora::link::test::ShortFirmwareTimes());
+                                         dir.filePath("usb-locks").toStdString(), firmwareTimes);
     });
     ASSERT_TRUE(app->InitInstance());
     answers.pLink = &View().Link();
@@ -257,6 +257,26 @@ TEST_F(FirmwareFromTheView, ANetworkUpdateWritesTheFileIntoTheFlashAndClosesTheL
   const Bytes flash = device.Loader().mcu;
   ASSERT_GE(flash.size(), mcu.size());
   EXPECT_TRUE(std::equal(mcu.begin(), mcu.end(), flash.begin()));
+}
+
+// The processor goes away while it is sent the enter pattern over the network (it takes no
+// connection any more): the update fails with a message instead of waiting for ever.
+TEST_F(FirmwareFromTheView, ANetworkUpdateWhoseProcessorIsGoneFailsWithAMessage) {
+  // Long enough that the processor is seen leaving while the pattern still goes.
+  firmwareTimes.netEnterBurst = std::chrono::milliseconds(2000);
+  backend.Unplug(0);
+  Start(true);
+  ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && g_nLinkType == 2; }, 15000));
+  RunWindow(WriteFile(McuFile(Random(4 + 48 * 10, 80))), [&](CUpgradeDlg& dlg) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.Loader().nEnterCount > 0; }, 15000));
+    server.Stop();
+    ASSERT_TRUE(WaitFor("The firmware update failed"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return dlg.m_status.GetWindowText() == "The firmware update failed"; }, 30000));
+    EXPECT_FALSE(g_bIapMode);
+  });
+  EXPECT_FALSE(answers.Saw("Update successfully"));
+  EXPECT_FALSE(View().Link().IsLinked());
 }
 
 // An update that cannot finish ends with the failure in a message and in the status line, leaves
@@ -398,6 +418,28 @@ TEST_F(FirmwareFromTheView, QuitDuringAnUpdateAsksAndYesStopsEverything) {
   QTest::qWait(300);
   EXPECT_EQ(device.LogCount(), nLogged) << "nothing is sent after the cancel";
   EXPECT_FALSE(device.Loader().bFinished);
+}
+
+// The processor is silent while it erases (its loader takes long there); Quit with Yes stops the
+// update at once instead of waiting out the erase's receive time-out with the window frozen.
+TEST_F(FirmwareFromTheView, QuitDuringASilentEraseOverTheNetworkStopsAtOnce) {
+  // A time-out no test run outlives: only a stop that wakes the receive can end the wait.
+  firmwareTimes.nNetTimeoutPermille = 1000 * 1000;
+  device.AddFault(SimFault::Of(SimFaultKind::Drop).When({.kind = {}, .type = {}, .code = ':'}));
+  backend.Unplug(0);
+  Start(true);
+  ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && g_nLinkType == 2; }, 15000));
+  RunWindow(WriteFile(DspMcuFile(Random(lumora::model::kFwDspImageSize, 81), {})),
+            [&](CUpgradeDlg& dlg) {
+              ASSERT_TRUE(QTest::qWaitFor(
+                  [&] { return dlg.m_status.GetWindowText() == "Erasing......"; }, 30000));
+              answers.bYes = true;
+              dlg.m_btnQuit.click();
+              EXPECT_FALSE(dlg.isVisible());
+            });
+  EXPECT_TRUE(answers.Saw("The firmware update failed!"));
+  EXPECT_FALSE(View().Link().IsLinked());
+  EXPECT_FALSE(g_bIapMode);
 }
 
 // A done message that arrives when no update runs (it was cancelled or lost meanwhile) leaves

@@ -348,6 +348,23 @@ TEST_P(LinkFixture, FaultsDuringTheReadEndAsTheTransportSaysAndAReconnectSucceed
   }
 }
 
+// The processor switched off while online: unplugged, or its module no longer accepting
+// connections. The link must not go on looking connected.
+TEST_P(LinkFixture, ADeviceGoneForGoodEndsTheLinkAndSaysSo) {
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(Online());
+  if (GetParam() == Via::Usb)
+    backend.Unplug(0, -1);
+  else
+    server.Stop();
+  ASSERT_TRUE(Pump([this] { return !link->IsLinked(); }));
+  EXPECT_EQ(ops.messages, std::vector<std::string>{"Connection failure!"});
+  EXPECT_EQ(ops.linkStates, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(link->IsWorkerRunning());
+  EXPECT_FALSE(g_bOnline);
+  EXPECT_EQ(g_nLinkType, 0);
+}
+
 TEST_P(LinkFixture, TheWifiResetIsReportedOnceItIsDone) {
   ASSERT_TRUE(Connect());
   ASSERT_TRUE(Online());
