@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QValidator>
 #include <utility>
 
 #include "controls/BitmapSlider.h"
@@ -38,6 +39,27 @@ CNumEdit::CNumEdit(QWidget* parent, int nCtrlId)
 CBitmapSlider* CNumEdit::BuddySlider() const { return m_pBuddySlider; }
 void CNumEdit::SetBuddySlider(CBitmapSlider* pSlider) { m_pBuddySlider = pSlider; }
 void CNumEdit::SetArrowSpin(CNumSpin* pSpin) { m_pArrowSpin = pSpin; }
+
+namespace {
+// Refuses an edit that would leave more than the limit; a program's setText is never validated,
+// so a rendered value longer than the limit stays whole, as a Windows edit's text limit does.
+class TypedLengthLimit : public QValidator {
+ public:
+  TypedLengthLimit(int nChars, QObject* parent) : QValidator(parent), m_nChars(nChars) {}
+  State validate(QString& text, int&) const override {
+    return text.size() <= m_nChars ? Acceptable : Invalid;
+  }
+
+ private:
+  int m_nChars;
+};
+}  // namespace
+
+void CNumEdit::SetLimitText(int nChars) {
+  // A limit set before is replaced; it is the field's own.
+  delete dynamic_cast<const TypedLengthLimit*>(validator());
+  setValidator(new TypedLengthLimit(nChars, this));
+}
 
 NumValueSpec CNumEdit::Spec() const {
   NumValueSpec f;

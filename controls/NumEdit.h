@@ -66,6 +66,9 @@ class CNumEdit : public QLineEdit {
 
   // The spin whose arrow keys this field forwards (set by CNumSpin::SetBuddy).
   void SetArrowSpin(CNumSpin* pSpin);
+  // At most nChars typed characters. Unlike QLineEdit's maximum length it never cuts a rendered
+  // value: "-20.0dB" stays whole in a six-character level field.
+  void SetLimitText(int nChars);
 
   static constexpr QColor kHighlight{137, 172, 209};
 

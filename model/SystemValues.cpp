@@ -132,4 +132,17 @@ bool WriteSpeakerRoleByte(int nOutput, int nRole) {
   return true;
 }
 
+bool ResetMasterVolumesOutOfRange() {
+  SendLock lock(g_csSend);
+  bool bChanged = false;
+  const auto reset = [&](std::uint8_t& v) {
+    if (v <= kMasterVolumeMax) return;
+    v = kMasterVolumeDefault;
+    bChanged = true;
+  };
+  for (std::size_t i = 2; i < g_DevSys.pc_source_set.size(); ++i) reset(g_DevSys.pc_source_set[i]);
+  reset(g_DevSys.system_data[DeviceSystemBlock::kMasterVolume]);
+  return bChanged;
+}
+
 }  // namespace lumora::model

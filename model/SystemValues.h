@@ -39,6 +39,14 @@ std::span<const int> ItemsOf(SystemValue value);
 // True when the items go out even if the write changed nothing (a source is re-announced).
 bool QueuesUnchanged(SystemValue value);
 
+// The master volumes (of each source and of the system) run 0..kMasterVolumeMax; a new set
+// starts at kMasterVolumeDefault.
+inline constexpr int kMasterVolumeMax = 66;
+inline constexpr int kMasterVolumeDefault = 60;
+// Puts every master volume above the range back to its default, under the send lock; true when
+// one changed. The master fader can show no other value, and would report the data as bad again.
+bool ResetMasterVolumesOutOfRange();
+
 // Reads the value's byte under the send lock.
 int ReadSystemValue(SystemValue value);
 // Writes the byte under the send lock; true when it changed.

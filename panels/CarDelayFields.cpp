@@ -23,7 +23,7 @@ NumField MakeCarDelayField(QWidget* pParent, int k, int nUnit) {
                              QString(), 0, kDelayStepMax);
   fd.spin->SetStepMode(2);
   fd.edit->setFont(g_fontArial12);
-  fd.edit->setMaxLength(10);
+  fd.edit->SetLimitText(10);
   fd.edit->CreateSpinButton(static_cast<unsigned>(kDelaySpinButtonBase + k));
   fd.edit->AttachSpin(static_cast<unsigned>(kDelaySpinBase + k), fd.spin);
   if (auto* pButton = fd.edit->findChild<CSpinBtn*>()) pButton->SetBitmaps(800, 801, 802, 803);

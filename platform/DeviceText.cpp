@@ -52,6 +52,13 @@ class Converter {
   iconv_t m_cd;
 };
 
+// The bytes of a UTF-8 character that starts with this byte; 1 for a byte that cannot start one.
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead >= 0xF8 || lead < 0xC0) return 1;
+  if (lead >= 0xF0) return 4;
+  return lead >= 0xE0 ? 3 : 2;
+}
+
 }  // namespace
 
 std::string DeviceTextToUtf8(std::string_view bytes) {
@@ -74,6 +81,22 @@ std::optional<std::string> Utf8ToDeviceText(std::string_view utf8) {
   Converter::Result r = conv.Run(utf8);
   if (!r.complete) return std::nullopt;
   return std::move(r.out);
+}
+
+std::string Utf8ToDeviceTextMarked(std::string_view utf8) {
+  std::string out;
+  while (!utf8.empty()) {
+    // One character: its lead byte and the continuation bytes that follow, as many as the lead
+    // asks for; a stray byte goes alone.
+    const std::size_t nWant = Utf8Length(static_cast<unsigned char>(utf8.front()));
+    std::size_t n = 1;
+    while (n < nWant && n < utf8.size() && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
+      ++n;
+    const std::string_view ch = utf8.substr(0, n);
+    out += Utf8ToDeviceText(ch).value_or(std::string("?"));
+    utf8.remove_prefix(ch.size());
+  }
+  return out;
 }
 
 }  // namespace lumora::platform

@@ -18,4 +18,9 @@ std::string DeviceTextToUtf8(std::string_view bytes);
 // or holds a character that GB2312 cannot carry: such text must not reach the device garbled.
 std::optional<std::string> Utf8ToDeviceText(std::string_view utf8);
 
+// Encodes UTF-8 text a user named something by (a file title, a preset name) character by
+// character: one that GB2312 cannot carry, or a broken sequence, becomes "?", as the system's own
+// conversion to a code page does, and the rest of the text stays.
+std::string Utf8ToDeviceTextMarked(std::string_view utf8);
+
 }  // namespace lumora::platform

@@ -777,6 +777,8 @@ void CLumoraView::LoadDefaultData() {
   BindDocument(m_pData);
   g_bOutMapDirty = false;
   lumora::model::ResetOutputsToDefaults(m_pData);
+  // A master volume out of range would make the page report the data as bad once more.
+  lumora::model::ResetMasterVolumesOutOfRange();
   ClearOutputLinks();
   RefreshPanels();
   if (m_pLink->IsLinked()) m_pLink->SendAllToDevice(0, true);
@@ -799,6 +801,9 @@ void CLumoraView::OnDataError() {
              "File Data Error!\n Click 'Yes', clear the current data. Click on 'No' to exit the "
              "program!"),
       CMessageBox::kYesNo, 0);
+  // Reports that came while the question was open were about the data it answers for; what
+  // the defaults still report afterwards is asked about again.
+  m_bDataErrorPending = false;
   if (nAnswer == CMessageBox::kIdYes)
     LoadDefaultData();
   else
@@ -874,6 +879,11 @@ void CLumoraView::PostModelMessage(unsigned nMessage, std::uintptr_t wParam, std
 }
 
 void CLumoraView::PostViewMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
+  // One reload can report bad data from several controls: it is asked about once.
+  if (nMessage == WM_DATA_ERROR) {
+    if (m_bDataErrorPending) return;
+    m_bDataErrorPending = true;
+  }
   lumora::platform::PostMessageTo(this, nMessage, wParam, lParam);
 }
 

@@ -167,6 +167,7 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public lu
   CBitButton* m_btnLock = nullptr;
 
   bool m_bShuttingDown = false;
+  bool m_bDataErrorPending = false;  // a data-error question is posted or open
   bool m_bStopped = false;
   QRect m_rcDrag;
   bool m_bDragging = false;

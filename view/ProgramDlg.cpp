@@ -189,8 +189,7 @@ void CProgramDlg::SavePresetAs() {
     ShowMessage("机器预置场景名不能为空!", "The machine preset name can not be empty!");
     return;
   }
-  const std::string name =
-      lumora::platform::Utf8ToDeviceText(m_strName.toStdString()).value_or(std::string());
+  const std::string name = lumora::platform::Utf8ToDeviceTextMarked(m_strName.toStdString());
   if (IsBlankString(name)) {
     ShowMessage("机器预置场景名不能全为空格!", "The machine preset name can not be all spaces!");
     return;

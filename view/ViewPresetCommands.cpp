@@ -54,6 +54,7 @@ QString WithExtension(const QString& strPath, const char* pszExt, const char* ps
 QString FileTitle(const QString& strPath) { return QFileInfo(strPath).completeBaseName(); }
 
 QString CurrentPresetName() { return QString::fromStdString(lumora::model::ReadPresetName()); }
+
 }  // namespace
 
 CViewPresetCommands::CViewPresetCommands(CLumoraView& view) : m_view(view) {}
@@ -274,8 +275,7 @@ void CViewPresetCommands::OpenProgramDlg(int nMode) {
 }
 
 void CViewPresetCommands::SetPresetNameLabels(const QString& strTitle) {
-  const std::string title =
-      lumora::platform::Utf8ToDeviceText(strTitle.toStdString()).value_or(std::string());
+  const std::string title = lumora::platform::Utf8ToDeviceTextMarked(strTitle.toStdString());
   const int n = std::min<int>(static_cast<int>(title.size()), kTitleBytes);
   std::string display, name;
   bool bDropLast = false;

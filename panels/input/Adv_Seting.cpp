@@ -189,7 +189,7 @@ void CAdv_Seting::BuildControls() {
     Field fd = lumora::panels::MakeNumField(this, nEdit, nSpin, nKind, dScale, dOffset,
                                             QString::fromUtf8(pszUnit), nLower, nUpper);
     fd.edit->setGeometry(rc);
-    fd.edit->setMaxLength(nLimit);
+    fd.edit->SetLimitText(nLimit);
     fd.edit->installEventFilter(this);
     fd.spin->hide();
     return fd;

@@ -130,7 +130,7 @@ void CCurSYSDlg::BuildControls() {
 
   const QRect gate = Dlu(186, 6, kEditW, kFieldH);
   m_noiseGate = MakeField(kNoiseGateEdit, kNoiseGateSpin, kKindGate, 1.0, 120, "", 0, 100);
-  m_noiseGate.edit->setMaxLength(8);
+  m_noiseGate.edit->SetLimitText(8);
   m_noiseGate.edit->setGeometry(gate);
   m_noiseGate.spin->setGeometry(SpinRect(gate));
   connect(m_noiseGate.edit, &CNumEdit::command, this, [this] { OnNoiseGate(); });

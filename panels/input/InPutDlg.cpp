@@ -155,7 +155,7 @@ void CInPutDlg::BuildBands() {
     Band& b = m_bands[static_cast<std::size_t>(n)];
     b = lumora::panels::MakeBandColumn(this, kBandIds, look, n);
     for (const Field* f : {&b.freq, &b.q, &b.gain}) {
-      f->edit->setMaxLength(5);
+      f->edit->SetLimitText(5);
       f->edit->installEventFilter(this);
     }
     b.freq.edit->setGeometry(BandRect(BandRow::kFreq, n));

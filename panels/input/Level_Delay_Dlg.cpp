@@ -125,14 +125,18 @@ void PlaceFader(CBitmapSlider* s, const QRect& rcDlu, int nTrackId, int nTop, in
 
 bool Chinese() { return g_bChineseUi; }
 
-const QFont& RoleLabelFont() {
-  static const QFont font = [] {
+// A role name stands right of the label's tag (x 6 to 10 of 60). The Chinese names stay at 9
+// pixels to be read; the English ones need 8, and more room, to fit "R-Subwoofer".
+const QFont& RoleLabelFont(bool bChinese) {
+  static const auto make = [](int nPixels) {
     QFont f = g_fontArial12;
-    f.setPixelSize(9);
+    f.setPixelSize(nPixels);
     return f;
-  }();
-  return font;
+  };
+  static const QFont en = make(8), cn = make(9);
+  return bChinese ? cn : en;
 }
+int RoleLabelOffsetX(bool bChinese) { return bChinese ? 8 : 12; }
 
 // The delay fields' kind for a unit (1 ms, 2 cm, 3 inch).
 NumKind DelayKind(int nUnit) {
@@ -222,8 +226,7 @@ CLevel_Delay_Dlg::Field CLevel_Delay_Dlg::MakeField(int nEditId, int nSpinId, Nu
   Field fd = lumora::panels::MakeNumField(this, nEditId, nSpinId, nKind, dScale, dOffset, QString(),
                                           nLower, nUpper);
   fd.edit->setFont(g_fontArial12);
-  // Room for "-60.0dB": a shorter limit cuts the unit off the shown value.
-  fd.edit->setMaxLength(8);
+  fd.edit->SetLimitText(6);
   const QRect rc = Dlu(rcPair);
   const int nSpinW = 10;
   fd.edit->setGeometry(rc.adjusted(0, 0, -nSpinW, 0));
@@ -305,10 +308,9 @@ void CLevel_Delay_Dlg::BuildControls() {
     c.roleLabel = new CBitButton(this, kRoleLabel + i);
     c.roleLabel->setEnabled(false);
     c.roleLabel->SetDisabledTextColor(kCaptionColour);
-    // The name stands right of the label's tag, small enough for "R-Subwoofer" in 60 pixels.
-    c.roleLabel->SetDisabledFont(&RoleLabelFont());
+    c.roleLabel->SetDisabledFont(&RoleLabelFont(Chinese()));
     c.roleLabel->SetDisabledTextFormat(DT_CENTER);
-    c.roleLabel->SetDisabledTextOffsetX(6);
+    c.roleLabel->SetDisabledTextOffsetX(RoleLabelOffsetX(Chinese()));
     Place(c.roleLabel, QRect(x, 325, kColumnW, 14));
     c.lamps = new CSLamp(this);
     lumora::controls::SetControlId(*c.lamps, kLampRow + i);
@@ -355,7 +357,8 @@ void CLevel_Delay_Dlg::BuildControls() {
   // Shown while the left and right outputs are linked.
   auto* pLink = new QWidget(this);
   lumora::controls::SetControlId(*pLink, kLinkPicture);
-  Place(pLink, QRect(740, 128, 60, 10));
+  // Between the input and output frames: lower, the frame line would run through it.
+  Place(pLink, QRect(740, 122, 60, 9));
   pLink->setAttribute(Qt::WA_TransparentForMouseEvents);
   m_pLinkPicture = pLink;
 }
@@ -528,6 +531,8 @@ void CLevel_Delay_Dlg::ApplyLanguage() {
     const int nRole = g_byRoleState[kRoleOfOutput + i];
     const int nLabel = (bCn ? 4230 : 4200) + nRole;
     c.roleLabel->SetDisabledBitmaps(nLabel, nLabel);
+    c.roleLabel->SetDisabledFont(&RoleLabelFont(bCn));
+    c.roleLabel->SetDisabledTextOffsetX(RoleLabelOffsetX(bCn));
     c.roleLabel->setText(QString::fromUtf8(RoleText(nRole, bCn)));
     const int p = bCn ? 4380 : 4370;
     c.phase->SetBitmaps(p, p + 1, p + 2, p + 3, p + 4, p + 5);
@@ -750,10 +755,9 @@ void CLevel_Delay_Dlg::OnSpinDelta(int nSpinId, int nDelta) {
 
 void CLevel_Delay_Dlg::SetDelayUnit(int nUnit) {
   if (nUnit == g_nDelayUnit) return;
-  if (g_nDelayUnit >= 1 && g_nDelayUnit <= 3)
-    m_units[static_cast<std::size_t>(g_nDelayUnit - 1)]->SetToggled(false);
+  // The output page shares the unit, so the key lit here need not be the old unit's.
+  for (int u = 1; u <= 3; ++u) m_units[static_cast<std::size_t>(u - 1)]->SetToggled(u == nUnit);
   g_nDelayUnit = nUnit;
-  m_units[static_cast<std::size_t>(nUnit - 1)]->SetToggled(true);
   for (Field& fd : m_delays) {
     fd.edit->SetValueKind(DelayKind(nUnit), QString());
     fd.edit->SetValue(fd.spin->GetPos());

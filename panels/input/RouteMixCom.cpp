@@ -109,7 +109,7 @@ void CRouteMixCom::SetupStrip() {
     r.field = lumora::panels::MakeNumField(this, kEditIds[k], kSpinIds[k], kMixLevelKind, 1.0, 0,
                                            QString(), 0, 100);
     r.field.edit->setGeometry(DluRect(kEditX, tops[0], kEditW, kEditH, kArial7));
-    r.field.edit->setMaxLength(3);
+    r.field.edit->SetLimitText(3);
     r.field.edit->installEventFilter(this);
     r.field.spin->hide();
     r.slider = new CBitmapSlider(this, kSliderIds[k]);

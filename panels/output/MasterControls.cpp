@@ -130,9 +130,9 @@ void CMasterControls::ShowMasterVolume() {
 void CMasterControls::SetDelayUnit(int nUnit) {
   if (nUnit < 1 || nUnit > 3) return;
   if (nUnit == g_nDelayUnit && m_units[nUnit - 1]->IsToggled()) return;
-  if (g_nDelayUnit >= 1 && g_nDelayUnit <= 3) m_units[g_nDelayUnit - 1]->SetToggled(false);
+  // The level page shares the unit, so the key lit here need not be the old unit's.
+  for (int u = 1; u <= 3; ++u) m_units[u - 1]->SetToggled(u == nUnit);
   g_nDelayUnit = nUnit;
-  m_units[nUnit - 1]->SetToggled(true);
   emit delayUnitChanged(nUnit);
 }
 

@@ -109,7 +109,7 @@ COutRoute_Dlg::COutRoute_Dlg(const lumora::PageServices& services, COutputDlg* p
   m_delay = lumora::panels::MakeNumField(this, kDelayEdit, kDelaySpin, NumKind::kDelayMs, 1.0, 0.0,
                                          QString(), 0, lumora::panels::kDelayMax);
   for (const auto* f : {&m_level, &m_delay}) {
-    f->edit->setMaxLength(6);
+    f->edit->SetLimitText(6);
     // Arial 12: at 14 the strip's width would cut "-59.9dB".
     f->edit->setFont(g_fontArial12);
     f->edit->setGeometry(StripItemRect(f->edit->GetDlgCtrlID()));

@@ -36,6 +36,7 @@
 #include "panels/output/OutRoute_Dlg.h"
 #include "panels/output/OutputLayout.h"
 #include "panels/output/OutputPageKeys.h"
+#include "panels/output/PageControls.h"
 
 using lumora::panels::BandRect;
 using lumora::panels::BandRow;
@@ -86,6 +87,9 @@ COutputDlg::COutputDlg(const lumora::PageServices& services, QWidget* parent)
   m_pEq = new CEqEditor(*this, m_services, *m_pCrossover);
   m_pCrossover->SetPassBandChanged([this] { m_pEq->UpdateSliderPassBand(); });
   m_pMaster = new CMasterControls(*this, m_services);
+  connect(m_pMaster, &CMasterControls::delayUnitChanged, this, [this](int nUnit) {
+    for (COutRoute_Dlg* strip : m_strips) strip->SetDelayKind(nUnit - 1);
+  });
   SetPanelLanguage();
   SelectOutputChannel();
 }
@@ -124,6 +128,9 @@ void COutputDlg::BindField(const Field& fd) {
     else
       m_pMap->OnCtrlNavKey(nId, nKey);
   });
+  fd.edit->installEventFilter(new lumora::panels::TabAsRight(fd.edit, [this](int nId) {
+    if (m_pMap) m_pMap->OnCtrlNavKey(nId, VK_RIGHT);
+  }));
 }
 
 void COutputDlg::BuildControls() {
@@ -147,7 +154,7 @@ void COutputDlg::BuildControls() {
   for (int nId : {4700, 4701, 4702, 4703, 4704, 5689, 5688, 2683, 2684, 2685}) bit(nId);
 
   m_master = MakeField(2572, 2573, kKindMaster, 1.0, 60.0, 0, 66, g_fontArial14);
-  m_master.edit->setMaxLength(6);
+  m_master.edit->SetLimitText(6);
   m_master.edit->setGeometry(ItemRect(2572));
   m_master.spin->setGeometry(ItemRect(2573));
   m_pMasterSlider = new CBitmapSlider(this, 2571);
@@ -164,7 +171,7 @@ void COutputDlg::BuildControls() {
   m_hpFreq = MakeField(1004, 1351, kKindXover, 1.0, 0.0, 20, 20000, g_fontArial14);
   m_lpFreq = MakeField(1005, 1352, kKindXover, 1.0, 0.0, 20, 20000, g_fontArial14);
   for (const Field* f : {&m_hpFreq, &m_lpFreq}) {
-    f->edit->setMaxLength(7);
+    f->edit->SetLimitText(7);
     f->edit->setGeometry(ItemRect(f->edit->GetDlgCtrlID()));
     f->spin->setGeometry(ItemRect(f->spin->GetDlgCtrlID()));
   }
@@ -538,7 +545,14 @@ void COutputDlg::SelectOutput(int n) {
   m_pGraph->update();
 }
 
-void COutputDlg::ShowPanel(int nCmdShow) { setVisible(nCmdShow != 0); }
+void COutputDlg::ShowPanel(int nCmdShow) {
+  // The level page shares the delay unit and the master on byte and may have changed them.
+  if (nCmdShow != 0 && m_pMaster) {
+    m_pMaster->SetDelayUnit(g_nDelayUnit);
+    m_pMaster->ShowMasterVolume();
+  }
+  setVisible(nCmdShow != 0);
+}
 
 void COutputDlg::RefreshAll() {
   SelectOutputChannel();

@@ -32,6 +32,7 @@
 #include "panels/output/All_Link_Dlg.h"
 #include "panels/output/MapDelayFields.h"
 #include "panels/output/OutputLayout.h"
+#include "panels/output/PageControls.h"
 
 using lumora::panels::kMapPositionFirst;
 using lumora::panels::PlaceOfRole;
@@ -193,7 +194,7 @@ void CSpeakerMap::BuildSubLevel(QWidget* pPage) {
   m_sub = lumora::panels::MakeNumField(pPage, kSubEdit, kSubSpin, NumKind::kLevel, 0.1, 60.0,
                                        QString(), 0, kSubLevelNone);
   m_sub.edit->setFont(g_fontArial14);
-  m_sub.edit->setMaxLength(6);
+  m_sub.edit->SetLimitText(6);
   m_pSubSlider = new CBitmapSlider(pPage, kSubSlider);
   m_pSubSlider->LoadTrackBitmaps(539, 539);
   m_pSubSlider->LoadThumbBitmaps(538, 282, true);
@@ -221,6 +222,8 @@ void CSpeakerMap::BuildSubLevel(QWidget* pPage) {
           [this](int, int) { OnSubLevel(m_pSubSlider->GetValue()); });
   connect(m_sub.edit, &CNumEdit::ctrlNavKey, this,
           [this](int nId, int nKey) { OnCtrlNavKey(nId, nKey); });
+  m_sub.edit->installEventFilter(
+      new lumora::panels::TabAsRight(m_sub.edit, [this](int nId) { OnCtrlNavKey(nId, VK_RIGHT); }));
 }
 
 CBtnPng* CSpeakerMap::PositionButton(int nButton) const {
@@ -371,8 +374,15 @@ void CSpeakerMap::OnLoadOutputMap() {
   // A refused or cancelled file changes nothing.
   if (!m_services.host.LoadOutputMapFile()) return;
   ClearSpeakerMap();
+  // The file's roles are resolved as a device read resolves them: a byte that is no role
+  // becomes none, and a role an earlier output holds is not taken twice.
+  std::array<std::uint8_t, 8> roles{};
+  for (int n = 0; n < 8; ++n)
+    roles[static_cast<std::size_t>(n)] =
+        static_cast<std::uint8_t>(lumora::model::ReadSpeakerRole(n));
+  AdoptOutputRoles(roles.data());
   for (int n = 0; n < 8; ++n) {
-    const int nRole = lumora::model::ReadSpeakerRole(n);
+    const int nRole = roles[static_cast<std::size_t>(n)];
     SetRoleOfOutput(n, nRole);
     UpdateSpeakerMap(nRole, n == g_nCurOut, n);
     TakeRole(nRole, 0);

@@ -275,3 +275,22 @@ TEST_F(NumEditTest, BuddySliderSharesTheFocusLook) {
   FocusAway(m_other);
   EXPECT_FALSE(m_edit->IsHighlighted());
 }
+
+// The limit holds what the user types, never what the field shows: a level of -20.0 dB in a
+// six-character field is shown whole, and typing past the limit adds nothing.
+TEST_F(NumEditTest, TypingLimitNeverCutsTheShownValue) {
+  Configure(23, 0, 600, 0.1, 60);  // output level
+  m_edit->SetLimitText(6);
+  m_edit->SetValue(400);
+  EXPECT_EQ(m_edit->text(), "-20.0dB");
+  TypeAndLeave("-12.5dB");
+  EXPECT_EQ(m_edit->GetValue(), 475);
+  EXPECT_EQ(m_edit->text(), "-12.5dB");
+  m_edit->setFocus(Qt::TabFocusReason);
+  m_edit->selectAll();
+  QTest::keyClicks(m_edit, "-3.25dB");
+  EXPECT_EQ(m_edit->text(), "-3.25d");
+  FocusAway(m_other);
+  EXPECT_EQ(m_edit->GetValue(), 567);
+  EXPECT_EQ(m_edit->text(), "-3.3dB");
+}

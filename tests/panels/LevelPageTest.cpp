@@ -225,6 +225,22 @@ TEST_F(LevelPageTest, SourceChoiceTellsTheInputPage) {
   EXPECT_FALSE(Get<CBitButton>(4463)->IsToggled());
 }
 
+// The output page shares the unit: a unit chosen there is the one this page shows next, with
+// only its own key lit.
+TEST_F(LevelPageTest, ReloadShowsTheUnitChosenOnTheOutputPage) {
+  SetRoles({1, 0, 0, 0, 0, 0, 0, 0});
+  Out(0).SetDelay(48);
+  Announce(ModelEvent::kRolesChanged);
+  QTest::mouseClick(Get<CBitButton>(2684), Qt::LeftButton);
+  ASSERT_EQ(Get<CNumEdit>(6000)->text(), "35");
+  g_nDelayUnit = 3;  // the output page chose inch
+  Announce(ModelEvent::kRolesChanged);
+  EXPECT_EQ(Get<CNumEdit>(6000)->text(), "14");
+  EXPECT_FALSE(Get<CBitButton>(2683)->IsToggled());
+  EXPECT_FALSE(Get<CBitButton>(2684)->IsToggled());
+  EXPECT_TRUE(Get<CBitButton>(2685)->IsToggled());
+}
+
 TEST_F(LevelPageTest, UnitButtonOfTheCurrentUnitChangesNothing) {
   SetRoles({1, 0, 0, 0, 0, 0, 0, 0});
   Out(0).SetDelay(96);

@@ -32,6 +32,7 @@
 #include "panels/output/EqEditor.h"
 #include "panels/output/LinkGroupEdits.h"
 #include "panels/output/MasterControls.h"
+#include "panels/output/OutRoute_Dlg.h"
 #include "panels/output/OutputDlg.h"
 #include "tests/model/WalkFixture.h"
 #include "tests/panels/GraphTestSupport.h"
@@ -568,6 +569,20 @@ TEST_F(OutputEditors, MasterVolumeStoresPerSourceAndUnmutes) {
   g_DevSys.pc_source_set[5] = 0;
 }
 
+// The level page mutes the same master byte: shown again, this page's key says so, and one
+// click sounds the master again.
+TEST_F(OutputEditors, ShownAgainTheMasterKeyFollowsTheLevelPage) {
+  g_DevSys.system_data[lumora::link::kMasterOnByte] = 1;
+  m_page->ShowMasterVolume();
+  ASSERT_TRUE(Get<CBitButton>(2574)->IsToggled());
+  m_page->ShowPanel(0);
+  g_DevSys.system_data[lumora::link::kMasterOnByte] = 0;
+  m_page->ShowPanel(5);
+  EXPECT_FALSE(Get<CBitButton>(2574)->IsToggled());
+  Click(2574);
+  EXPECT_EQ(g_DevSys.system_data[lumora::link::kMasterOnByte], 1);
+}
+
 TEST_F(OutputEditors, PhaseUnitAndLevelPage) {
   Click(4001);
   EXPECT_EQ(Out(0).GetPolarity(), 1);
@@ -592,6 +607,38 @@ TEST_F(OutputEditors, PhaseUnitAndLevelPage) {
 
   Click(5689);
   EXPECT_EQ(m_svc.host.calls.back(), "PostViewMessage(" + std::to_string(WM_SHOW_LEVEL_PAGE) + ")");
+}
+
+// The unit keys turn the strips' delay read-outs; the shared unit, changed meanwhile on the level
+// page, is what the page shows when it is shown again, with only its own key lit.
+TEST_F(OutputEditors, DelayUnitTurnsTheStripsAndFollowsTheSharedUnit) {
+  Out(0).SetDelay(48);  // 1 ms: 35 cm, 14 inch
+  m_page->Strip(0)->RefreshStrip();
+  const auto shown = [this] {
+    return static_cast<CNumEdit*>(m_page->Strip(0)->Control(COutRoute_Dlg::kDelayEdit))->text();
+  };
+  const auto lit = [this] {
+    std::vector<int> keys;
+    for (int nId : {2683, 2684, 2685})
+      if (Get<CBitButton>(nId)->IsToggled()) keys.push_back(nId);
+    return keys;
+  };
+  ASSERT_EQ(shown(), "1.000");
+  Click(2684);
+  EXPECT_EQ(shown(), "35");
+  Click(2685);
+  EXPECT_EQ(shown(), "14");
+  EXPECT_EQ(lit(), std::vector<int>{2685});
+
+  m_page->ShowPanel(0);
+  g_nDelayUnit = 2;  // the level page chose cm
+  m_page->ShowPanel(5);
+  EXPECT_EQ(lit(), std::vector<int>{2684});
+  EXPECT_EQ(shown(), "35");
+  Click(2683);
+  EXPECT_EQ(shown(), "1.000");
+  EXPECT_EQ(lit(), std::vector<int>{2683});
+  EXPECT_EQ(Out(0).GetDelay(), 48);
 }
 
 }  // namespace

@@ -247,6 +247,22 @@ TEST_F(SpeakerMapTest, MapFileLoadAppliesRolesAndCrossoversAndARefusedFileChange
   EXPECT_TRUE(Hosted("SaveOutputMapFile"));
 }
 
+// A map file's roles are taken as a device read takes them: a byte that is no role becomes none
+// and a role an earlier output holds is not taken twice, on the page and in what is sent.
+TEST_F(SpeakerMapTest, MapFileRolesThatAreNoRolesOrTakenTwiceLoadAsNone) {
+  m_host.fileRoles = {255, 6, 6, 27, 0, 0, 22, 200};
+  Click(4703);
+  const std::array<int, 8> expected = {0, 6, 0, 0, 0, 0, 22, 0};
+  for (int n = 0; n < 8; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(g_byRoleState[kRoleOfOutput + n], expected[static_cast<std::size_t>(n)]);
+    EXPECT_EQ(g_DevSys.system_spk_type[static_cast<std::size_t>(n)],
+              expected[static_cast<std::size_t>(n)]);
+    EXPECT_EQ(m_data.GetOutput(n)->GetSpeakerType(), expected[static_cast<std::size_t>(n)]);
+  }
+  EXPECT_EQ(g_byRoleState[6], kRoleTaken);
+}
+
 TEST_F(SpeakerMapTest, ResetToDefaultRestoresTheDefaultRoles) {
   for (int n = 0; n < 8; ++n)
     g_byRoleStateDefault[kRoleOfOutput + n] = static_cast<std::uint8_t>(n + 1);
@@ -435,6 +451,43 @@ TEST_F(SpeakerMapTest, NavigationKeysMoveAndPushThePointerOffTheGraph) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   QCoreApplication::processEvents();
   EXPECT_EQ(QApplication::focusWidget(), m_page->Control(4504));
+}
+
+// Tab goes the page's way to the right, as the arrow does, from every field of the page; the
+// widgets' own tab chain never takes it.
+TEST_F(SpeakerMapTest, TabWalksThePageRingToTheRight) {
+  SetRoles({6, 12, 15, 18, 22, 23, 0, 0});
+  g_DevSys.pc_source_set[0] = 1;  // high level: the master volume is in use
+  m_page->ShowMasterVolume();
+  QApplication::setActiveWindow(m_page.get());
+  const QWidget* strip0Level = m_page->Strip(0)->Control(COutRoute_Dlg::kLevelEdit);
+  struct Case {
+    int nFrom;
+    const QWidget* to;
+  } cases[] = {{5203, m_page->Control(5204)}, {4507, m_page->Control(4508)},
+               {5030, m_page->Control(2572)}, {2572, strip0Level},
+               {1004, m_page->Control(1005)}, {1005, m_page->Control(5200)}};
+  for (const Case& c : cases) {
+    QWidget* from = m_page->Control(c.nFrom);
+    from->setFocus();
+    QTest::keyClick(from, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), c.to) << c.nFrom;
+  }
+}
+
+// Leaving the page and coming back keeps the subwoofer fader in the master's place, and its key
+// lit.
+TEST_F(SpeakerMapTest, SubwooferFaderStaysAcrossPageSwitches) {
+  SetRoles({6, 12, 15, 18, 22, 23, 0, 0});
+  Click(2836);
+  ASSERT_TRUE(Button(2836)->IsToggled());
+  m_page->ShowPanel(0);
+  m_page->ShowPanel(5);
+  m_page->SelectOutputChannel();  // as the view does after showing the page
+  EXPECT_TRUE(Button(2836)->IsToggled());
+  EXPECT_FALSE(m_page->Control(2837)->isHidden());
+  EXPECT_TRUE(m_page->Control(2572)->isHidden());
 }
 
 TEST(OutputNavigation, TablesOfMoves) {

@@ -38,3 +38,27 @@ TEST(DeviceText, LongTextsConvertWhole) {
   EXPECT_EQ(utf8.size(), 500u * 6);
   EXPECT_EQ(Utf8ToDeviceText(utf8), gb);
 }
+
+TEST(DeviceText, MarkedWritingStandsQuestionMarksForWhatTheDeviceCannotShow) {
+  const struct {
+    const char* utf8;
+    const char* device;
+  } cases[] = {
+      {"Bass", "Bass"},
+      {"前置 Bass", "\xC7\xB0\xD6\xC3 Bass"},
+      {"Gr\xC3\xB6\xC3\x9F"
+       "e",
+       "Gr??e"},  // ö and ß have no code
+      {"A\xF0\x9F\x94\x8A"
+       "B",
+       "A?B"},              // one emoji is one mark
+      {"caf\xC3", "caf?"},  // truncated UTF-8
+      {"\xC3x", "?x"},      // a lead byte without its continuation
+      {"\xFF"
+       "x",
+       "?x"},  // not UTF-8 at all
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(lumora::platform::Utf8ToDeviceTextMarked(c.utf8), c.device) << c.utf8;
+}

@@ -166,6 +166,12 @@ TEST_F(ProgramDlgTest, RefusedSaveNamesChangeNothingAndSendNothing) {
   NameWillBe("factory");
   dlg->m_btnAction->click();
   EXPECT_EQ(SlotName(2), "factory");
+  // A character the device has no code for is stored as "?", not refused as all spaces.
+  m_messages.clear();
+  NameWillBe(QString::fromUtf8("Größe"));
+  dlg->m_btnAction->click();
+  EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("").toStdString();
+  EXPECT_EQ(SlotName(2), "Gr??e");
 }
 
 TEST_F(ProgramDlgTest, LoadRecallsTheSlotWithItsBandMode) {

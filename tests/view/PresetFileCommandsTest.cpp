@@ -264,6 +264,8 @@ TEST_F(PresetFilesTest, PresetNameLabelFromAFileTitle) {
       {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL", "ABCDEFGHIJKLM"},
       {"Short", "Short", "Short"},
       {QString::fromUtf8("低音增强"), QString::fromUtf8("低音增强"), "Custom"},
+      // Characters with no device code stand as "?" and the rest of the title stays.
+      {QString::fromUtf8("Größe Bass"), "Gr??e Bass", "Gr??e Bass"},
   };
   for (const auto& c : cases) {
     Commands().SetPresetNameLabels(c.title);
