@@ -424,6 +424,9 @@ void LinkController::OnConnectButton() {
     DisconnectByLinkType();
     return;
   }
+  // A failed USB choice from the menu leaves the USB link type set (device arrivals wait for the
+  // user); a new press is the user's next choice, which may well be the network.
+  if (g_nLinkType == 1 && !m_Usb.IsOpen()) g_nLinkType = 0;
   m_arrUsbMenu.clear();
   m_Usb.EnumerateUsbDevices();
   for (const std::string& strPath : m_Usb.UsbPaths())

@@ -582,6 +582,26 @@ TEST_P(LinkSenders, AFailedWifiResetOverUsbSaysSoAndKeepsTheAddress) {
   EXPECT_FALSE(g_bShowTransfer);
 }
 
+// The processor is on USB but cannot be opened (another program holds it), and its WiFi module
+// is reachable: after USB failed from the link menu, the menu's network item still connects.
+TEST_P(LinkSenders, AFailedUsbChoiceLeavesTheNetworkChoiceOpen) {
+  std::unique_ptr<lumora::link::HidDevice> pHeld = backend.Open(backend.Path());
+  ASSERT_TRUE(pHeld);
+  link->NetSocket().SetReachable(true);
+  link->OnConnectButton();
+  ASSERT_EQ(ops.menu.size(), 2u);
+  link->OnLinkCommand(lumora::link::kCmdUsb);
+  EXPECT_EQ(ops.messages, std::vector<std::string>{"Connection failure!"});
+  EXPECT_FALSE(link->IsLinked());
+  ops.menu.clear();
+  link->OnConnectButton();
+  ASSERT_EQ(ops.menu.size(), 2u);
+  link->OnLinkCommand(ops.menu.back().nCommand);
+  EXPECT_TRUE(link->IsLinked());
+  EXPECT_EQ(g_nLinkType, 2);
+  EXPECT_TRUE(Online());
+}
+
 INSTANTIATE_TEST_SUITE_P(Usb, LinkSenders, ::testing::Values(Via::Usb),
                          [](const auto&) { return "Usb"; });
 
