@@ -661,9 +661,14 @@ void COutputDlg::OnModelEvent(const lumora::ModelNotice& notice) {
     case lumora::ModelEvent::kSystemUpdated:
       m_pMap->RefreshSpeakerPositions();
       ShowMasterVolume();
+      // The device's source may have changed the selected input with it.
+      lumora::panels::ShowInputSourcePicture(*this, g_bChineseUi);
+      break;
+    case lumora::ModelEvent::kInputType:
+      ShowMasterVolume();
+      lumora::panels::ShowInputSourcePicture(*this, g_bChineseUi);
       break;
     case lumora::ModelEvent::kMasterVolume:
-    case lumora::ModelEvent::kInputType:
       ShowMasterVolume();
       break;
     default:

@@ -102,6 +102,27 @@ class OutputPageKeysOnPage : public ::testing::TestWithParam<bool> {
   std::unique_ptr<COutputDlg> m_page;
 };
 
+// The plate names the input the view selected, also when no device read reloads the page (the
+// program started without a processor, or the source type was chosen from the top bar).
+TEST_P(OutputPageKeysOnPage, TheInputPlateFollowsTheSelectedInput) {
+  const bool bCn = GetParam();
+  QWidget* plate = m_page->Control(5688);
+  ASSERT_NE(plate, nullptr);
+  for (auto what : {lumora::ModelEvent::kInputType, lumora::ModelEvent::kSystemUpdated})
+    for (int n : {1, 3, 0}) {
+      SCOPED_TRACE(n);
+      g_nCurInput = n;
+      m_svc.events.Dispatch({what, -1, n});
+      // Inside the rounded corners, which show the page behind them.
+      const QRect inner = plate->rect().adjusted(4, 4, -4, -4);
+      const QImage want = CSkin::Pixmap(lumora::panels::InputSourcePicture(n, bCn), bCn, nullptr)
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32)
+                              .copy(inner);
+      EXPECT_EQ(plate->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(inner), want);
+    }
+}
+
 TEST_P(OutputPageKeysOnPage, EveryShownKeyShowsItsPictureWhole) {
   const bool bCn = GetParam();
   int nKeys = 0;
