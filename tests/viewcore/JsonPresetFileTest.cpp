@@ -367,6 +367,29 @@ TEST_F(JsonPresetFileTest, FailedSaveReportsAndKeepsTheOldFile) {
   EXPECT_EQ(entries, 2);  // blocker and busy.qwha
 }
 
+// A save over a link writes the file the link names and leaves the link; a save over a file
+// keeps that file's permissions.
+TEST_F(JsonPresetFileTest, ASaveReplacesTheFileALinkNamesAndKeepsItsPermissions) {
+  std::filesystem::create_directories(dir / "kept");
+  std::ofstream(dir / "kept" / "real.qwhs") << "old";
+  std::filesystem::permissions(dir / "kept" / "real.qwhs", std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write);
+  std::filesystem::create_symlink("kept/real.qwhs", dir / "link.qwhs");
+  ASSERT_TRUE(file.SavePreset(g_DevSys, g_CurPreset, Path("link.qwhs")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.qwhs"));
+  const auto saved = lumora::view::ReadWholeFile((dir / "kept" / "real.qwhs").string());
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_GT(saved->size(), 100u);
+  EXPECT_EQ(std::filesystem::status(dir / "kept" / "real.qwhs").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  CJsonPresetFile reader;
+  EXPECT_TRUE(reader.LoadPreset(g_DevSys, g_CurPreset, Path("link.qwhs")));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir / "kept"))
+    ++entries;
+  EXPECT_EQ(entries, 1);  // no temporary left beside the file
+}
+
 // Every refused file: the reader's message, and nothing it could have loaded changed.
 TEST_F(JsonPresetFileTest, RefusedFilesChangeNothing) {
   struct Case {

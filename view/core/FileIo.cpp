@@ -63,13 +63,23 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path,
 
 bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes) {
   static std::atomic<unsigned> s_nCounter{0};
-  const std::filesystem::path target(path);
+  std::filesystem::path target(path);
   if (target.filename().empty()) return false;
+  // A link names the file kept elsewhere: that file is replaced, the link stays a link.
+  std::error_code ec;
+  if (std::filesystem::is_symlink(target, ec)) {
+    target = std::filesystem::weakly_canonical(target, ec);
+    if (ec || target.filename().empty()) return false;
+  }
   const std::filesystem::path temp =
       target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) +
                               "." + std::to_string(s_nCounter++) + ".tmp");
   Fd f{::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
   if (f.fd < 0) return false;
+  // The new file keeps who may read the old one.
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    ::fchmod(f.fd, old.st_mode & 07777);
   const bool bWritten = WriteAll(f.fd, bytes) && ::fsync(f.fd) == 0;
   const bool bClosed = ::close(f.Release()) == 0;
   if (!bWritten || !bClosed || std::rename(temp.c_str(), target.c_str()) != 0) {
