@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -70,8 +71,11 @@ CProgramDlg::~CProgramDlg() {
 }
 
 void CProgramDlg::showEvent(QShowEvent* e) {
-  if (!m_bInitDone) OnInitDialog();
+  const bool bFirst = !m_bInitDone;
+  if (bFirst) OnInitDialog();
   QDialog::showEvent(e);
+  // The scroll ranges need the grid on screen.
+  if (bFirst) FitSlotsToGrid();
 }
 
 void CProgramDlg::OnInitDialog() {
@@ -107,6 +111,21 @@ void CProgramDlg::SetupGrid() {
   grid.EnsureVisible(1, 0);
   grid.SetGridColor(GridRGB(51, 153, 255));
   grid.SetFont(g_fontArial16, true);
+}
+
+void CProgramDlg::FitSlotsToGrid() {
+  // The header and all six slots stand in the dialog's fixed grid: a slot scrolled out of sight
+  // is easily taken for none.
+  CComboGridCtrl& grid = *m_Grid;
+  const int nRows = grid.GetRowCount();
+  const int nClient = grid.contentsRect().height();
+  if (nRows * grid.GetRowHeight(0) > nClient)
+    for (int r = 0; r < nRows; ++r) grid.SetRowHeight(r, nClient / nRows);
+  // The name column keeps its width; the number column gives way.
+  const int nWidth = grid.contentsRect().width();
+  if (grid.GetColumnWidth(0) + grid.GetColumnWidth(1) > nWidth)
+    grid.SetColumnWidth(0, std::max(0, nWidth - grid.GetColumnWidth(1)));
+  grid.ResetScrollBars();
 }
 
 void CProgramDlg::FillPresetGrid() {

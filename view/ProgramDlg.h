@@ -42,6 +42,7 @@ class CProgramDlg : public QDialog {
   // Grid, slot names and texts; run when the dialog is shown, after m_pView and m_nMode are set.
   void OnInitDialog();
   void SetupGrid();
+  void FitSlotsToGrid();
   void FillPresetGrid();
   void SetTexts();
 

@@ -111,6 +111,13 @@ TEST_F(ProgramDlgTest, OpensWithTheSlotNamesAndTheModeTexts) {
     EXPECT_EQ(dlg->m_Grid->GetItemText(2, 1), "Club night");
     EXPECT_EQ(dlg->m_Grid->GetItemText(6, 0), "6");
     EXPECT_EQ(dlg->m_Grid->GetFocusCell(), CGridCellId(1, 1));
+    // Every slot stands whole in the grid, none scrolled out of sight.
+    EXPECT_TRUE(dlg->m_Grid->IsCellVisible(6, 1));
+    EXPECT_EQ(dlg->m_Grid->GetScrollMax(grid::SB_VERT), 0);
+    int nHeight = 0;
+    for (int r = 0; r < dlg->m_Grid->GetRowCount(); ++r) nHeight += dlg->m_Grid->GetRowHeight(r);
+    EXPECT_LE(nHeight, dlg->m_Grid->contentsRect().height());
+    EXPECT_GE(dlg->m_Grid->GetRowHeight(6), QFontMetrics(g_fontArial16).height());
     if (c.mode == 0) SaveShot(dlg->grab().toImage(), "device_preset_dialog");
   }
   EXPECT_TRUE(g_pProgramDlg.isNull());
