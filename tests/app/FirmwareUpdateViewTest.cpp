@@ -414,8 +414,14 @@ TEST_F(FirmwareFromTheView, QuitDuringAnUpdateAsksAndYesStopsEverything) {
   EXPECT_TRUE(answers.Saw("The firmware update failed!"));
   EXPECT_FALSE(answers.Saw("Update successfully"));
   EXPECT_FALSE(View().Link().IsLinked());
+  // The update's frames go through the link's worker: once it has stopped, and what it posted
+  // has been handled, nothing may be sent any more.
+  auto& link = dynamic_cast<CViewLink&>(View().Link());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !link.Controller().IsWorkerRunning(); }, 30000));
   const std::size_t nLogged = device.LogCount();
-  QTest::qWait(300);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(link.Controller().IsWorkerRunning());
   EXPECT_EQ(device.LogCount(), nLogged) << "nothing is sent after the cancel";
   EXPECT_FALSE(device.Loader().bFinished);
 }
@@ -448,7 +454,9 @@ TEST_F(FirmwareFromTheView, ALateDoneMessageLeavesANormalLinkAlone) {
   Start(false);
   ASSERT_TRUE(WaitOnline());
   View().PostLinkMessage(WM_FIRMWARE_DONE, 0, 0x39);
-  QTest::qWait(100);
+  // The message is handled here and now, with whatever it posts in turn.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents();
   EXPECT_TRUE(View().Link().IsLinked());
   EXPECT_FALSE(answers.Saw("Update successfully"));
 }
