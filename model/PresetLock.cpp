@@ -4,6 +4,7 @@
 #include <array>
 
 #include "model/Conversions.h"
+#include "model/Globals.h"
 
 namespace lumora::model {
 
@@ -36,6 +37,12 @@ ReadLockState UnmaskReadPreset(PresetImage& preset, bool bOlderFileLoaded) {
   XorOutputBlocks(preset);
   preset.data()[kLockMarkerOffset] = marker;
   return {true, ReadLockPassword(preset)};
+}
+
+void TakeLoadedLock(const PresetImage& preset) {
+  const bool bLocked = HasLockMarker(preset);
+  g_bDataLocked = bLocked;
+  if (bLocked) g_strLockPassword = ReadLockPassword(preset);
 }
 
 }  // namespace lumora::model

@@ -70,4 +70,11 @@ inline bool HasLockMarker(const PresetImage& preset) {
   return preset.data()[kLockMarkerOffset] != kUnlockedMarker;
 }
 
+// A preset just loaded from a file into the current image, its outputs already unmasked: the
+// program takes its lock, and while locked its password, in the same step. Frames are built as
+// they are queued, so a password taken later would leave the first send carrying the previous
+// one, and the device would then hold a lock nobody can open. A preset that is not locked
+// leaves the password as it was. Caller holds the send lock.
+void TakeLoadedLock(const PresetImage& preset);
+
 }  // namespace lumora::model

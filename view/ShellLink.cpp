@@ -5,7 +5,6 @@
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/OutputLinks.h"
-#include "model/PresetLock.h"
 #include "model/SpeakerRoles.h"
 
 std::optional<ShellLink::AllPresetsLoaded> ShellLink::LoadAllPresets(
@@ -21,9 +20,6 @@ std::optional<ShellLink::AllPresetsLoaded> ShellLink::LoadAllPresets(
   loaded.bMapUnlocked = RecalcSpeakerRoles(false);
   SendAllPresets();
   g_ChannelCopy.Reset();
-  // A locked current preset arrives with its password in plain in the image; without taking it
-  // the right password would be refused at the next unlock.
-  if (g_bDataLocked) g_strLockPassword = lumora::model::ReadLockPassword(g_CurPreset);
   loaded.bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
   return loaded;
 }

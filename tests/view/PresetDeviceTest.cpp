@@ -39,6 +39,7 @@
 #include "view/UnlockDlg.h"
 #include "view/ViewLink.h"
 #include "view/ViewPresetCommands.h"
+#include "view/core/LumoraDoc.h"
 #include "view/standins/StandInPages.h"
 
 using lumora::test::AnswerMessage;
@@ -708,6 +709,166 @@ TEST_F(PresetRoundTripDeviceTest, FilesSavedAgainstTheFactoryProcessorLoadBackAt
   ExpectFilesLoadBack("locked");
   EXPECT_TRUE(g_bDataLocked);
   EXPECT_EQ(g_strLockPassword, "Ab3$x9");
+}
+
+// A locked preset loaded from a file while connected: the load's own send gives the device the
+// file's password with the lock, so after a reconnect the preset still opens with that password
+// and gives back its true outputs. The program starts each load as after a restart: no lock, no
+// password.
+class LockedFileLoadTest : public PresetDeviceTest {
+ protected:
+  static constexpr const char* kPassword = "Ab3$x9";
+
+  void ForgetLock() {
+    std::lock_guard lock(g_csSend);
+    g_bDataLocked = false;
+    g_bUnlocked = false;
+    g_strLockPassword.clear();
+  }
+  void Lock() {
+    AnswerPassword(m_modal, kPassword);
+    m_pView->OnCommand(viewcmd::kLock);
+    ASSERT_TRUE(g_bDataLocked);
+    ASSERT_TRUE(Settle());
+  }
+  void Load(int nCommand, const QString& path) {
+    m_fileDialogs.Then(QString(path));
+    m_pView->OnCommand(nCommand);
+    ASSERT_TRUE(Settle());
+  }
+  // plain: the locked preset as the program held it, outputs unmasked.
+  void ExpectLockSurvivesAReconnect(const PresetImage& plain) {
+    ASSERT_TRUE(g_bDataLocked);
+    // What the load sent: the password masked in output 1's name bytes 2..7.
+    const auto loaded = device.Current();
+    std::string sent;
+    for (int i = 290; i < 296; ++i) sent += char(loaded[sim::kOutOffset + i] ^ kKey);
+    EXPECT_EQ(sent, kPassword);
+
+    ForgetLock();
+    for (auto& out : g_CurPreset.out) std::memset(out.data(), 0, sizeof out);
+    ASSERT_TRUE(Reconnect());
+    EXPECT_TRUE(g_bDataLocked);
+    EXPECT_EQ(g_strLockPassword, kPassword);
+    AnswerPassword(m_modal, kPassword);
+    m_pView->OnCommand(viewcmd::kLock);
+    ASSERT_FALSE(g_bDataLocked) << "the file's password was refused";
+    ASSERT_TRUE(Settle());
+    // The device now holds the true outputs plain, output 1's name field aside.
+    const auto open = device.Current();
+    EXPECT_EQ(open[sim::kOutOffset + 288], ' ');
+    EXPECT_EQ(std::memcmp(open.data() + sim::kOutOffset, plain.out[0].data(), 288), 0);
+    for (int k = 1; k < kOutputs; ++k)
+      EXPECT_EQ(std::memcmp(open.data() + sim::kOutOffset + k * sim::kOutBlockSize,
+                            plain.out[k].data(), sim::kOutBlockSize),
+                0)
+          << "output " << k + 1;
+  }
+
+  ScriptedFiles m_fileDialogs;
+};
+
+TEST_F(LockedFileLoadTest, ASinglePresetFileLoadedLockedOpensAfterAReconnect) {
+  Lock();
+  const QString path = m_files.filePath("locked.qwhs");
+  m_fileDialogs.Then(QString(path));
+  m_pView->OnCommand(viewcmd::kSavePresetFile);
+  ASSERT_TRUE(QFile::exists(path));
+  const PresetImage plain = g_CurPreset;
+  ForgetLock();
+  Load(viewcmd::kLoadPresetFile, path);
+  ExpectLockSurvivesAReconnect(plain);
+}
+
+TEST_F(LockedFileLoadTest, AnAllPresetsFileLoadedLockedOpensAfterAReconnect) {
+  Lock();
+  const QString path = m_files.filePath("locked.qwha");
+  m_fileDialogs.Then(QString(path));
+  m_pView->OnCommand(viewcmd::kSaveAllPresets);
+  ASSERT_TRUE(Pump([&] { return QFile::exists(path) && !g_bShowTransfer; }));
+  ASSERT_TRUE(Settle());
+  const PresetImage plain = g_CurPreset;
+  ForgetLock();
+  Load(viewcmd::kLoadAllPresets, path);
+  ExpectLockSurvivesAReconnect(plain);
+}
+
+// The older all-presets file is never written by the program: built here from its layout, with
+// the current preset locked as such a file holds it (every output byte but the marker masked).
+TEST_F(LockedFileLoadTest, AnOlderAllPresetsFileLoadedLockedOpensAfterAReconnect) {
+  PresetImage plain = g_CurPreset;
+  std::uint8_t* pField = plain.data() + lumora::model::kLockMarkerOffset;
+  pField[0] = '!';
+  pField[1] = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode];
+  std::memcpy(pField + 2, kPassword, 6);
+  PresetImage masked = plain;
+  lumora::model::XorOutputBlocks(masked);
+  masked.data()[lumora::model::kLockMarkerOffset] = '!';
+
+  const std::string id = CLumoraDoc::kAllFileIdCurrent;
+  std::vector<std::uint8_t> file{static_cast<std::uint8_t>(id.size())};
+  file.insert(file.end(), id.begin(), id.end());
+  for (int p = 1; p <= kStoredPresets; ++p) {
+    const auto stored = device.Stored(p);
+    file.insert(file.end(), stored.begin(), stored.end());
+  }
+  file.insert(file.end(), masked.data(), masked.data() + PresetImage::kSize);
+  // The 24 settings bytes in the file's order, the program's own values.
+  const DeviceSystemBlock& sys = g_DevSys;
+  const std::pair<const std::uint8_t*, int> settings[] = {
+      {&sys.pc_source_set[0], 1}, {&sys.system_data[2], 1},     {&sys.system_data[0], 2},
+      {&sys.pc_source_set[1], 1}, {&sys.system_data[3], 1},     {&sys.pc_source_set[2], 6},
+      {&sys.system_data[4], 3},   {&sys.system_spk_type[0], 8}, {&sys.system_extra[1], 1}};
+  for (const auto& [p, n] : settings) file.insert(file.end(), p, p + n);
+  ASSERT_EQ(file.size(), 1 + id.size() + 7 * PresetImage::kSize + 24);
+  const QString path = m_files.filePath("locked.znaa");
+  QFile out(path);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size()));
+  out.close();
+
+  Load(viewcmd::kLoadAllPresets, path);
+  ExpectLockSurvivesAReconnect(plain);
+}
+
+// A file of any kind that cannot be read: the message, and the lock, the unlock and the password
+// as they were; nothing reaches the device.
+TEST_F(LockedFileLoadTest, ABadFileOfAnyKindLeavesTheLockAsItWasAndSendsNothing) {
+  const struct {
+    const char* pszName;
+    int nCommand;
+    const char* pszMessage;
+  } files[] = {{"bad.qwhs", viewcmd::kLoadPresetFile, "Read presets file  error!"},
+               {"bad.qwha", viewcmd::kLoadAllPresets, "Read all presets file error!"},
+               {"bad.znaa", viewcmd::kLoadAllPresets, "Read all presets file error!"}};
+  for (const auto& f : files) {
+    QFile bad(m_files.filePath(f.pszName));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("\x05not a preset file");
+  }
+  Lock();
+  for (const bool bLocked : {true, false}) {
+    if (!bLocked) {  // opened with its password: the unlock flag is set, the password kept
+      AnswerPassword(m_modal, kPassword);
+      m_pView->OnCommand(viewcmd::kLock);
+      ASSERT_TRUE(Settle());
+    }
+    device.ClearLog();
+    for (const auto& f : files) {
+      SCOPED_TRACE(std::string(f.pszName) + (bLocked ? ", locked" : ", unlocked"));
+      m_messages.clear();
+      AnswerMessage(m_modal, m_messages);
+      m_fileDialogs.Then(m_files.filePath(f.pszName));
+      m_pView->OnCommand(f.nCommand);
+      ASSERT_TRUE(Settle());
+      EXPECT_EQ(m_messages, QStringList{f.pszMessage});
+      EXPECT_EQ(g_bDataLocked, bLocked);
+      EXPECT_EQ(g_bUnlocked, !bLocked);
+      EXPECT_EQ(g_strLockPassword, kPassword);
+      EXPECT_EQ(m_pView->m_btnLock->IsToggled(), bLocked);
+      EXPECT_TRUE(Writes().empty());
+    }
+  }
 }
 
 }  // namespace

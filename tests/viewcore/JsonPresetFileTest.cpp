@@ -200,6 +200,8 @@ TEST_F(JsonPresetFileTest, SingleRoundTripOpenAndLocked) {
     CJsonPresetFile reader;
     ASSERT_TRUE(reader.LoadPreset(g_DevSys, g_CurPreset, Path("x.qwhs")));
     EXPECT_EQ(g_bDataLocked, bLocked);
+    // Taken with the lock, before anything can be sent; an open preset keeps the last one.
+    EXPECT_EQ(g_strLockPassword, bLocked ? "Ab1234" : "kept01");
     EXPECT_EQ(Slice(g_CurPreset, 0, 4392),
               Slice(AfterSingleLoad(fixture::Pattern(40), saved), 0, 4392));
     const DeviceSystemBlock sysExpected = AfterSystemLoad(fixture::PatternSystem(50), sys);
@@ -311,6 +313,7 @@ TEST_F(JsonPresetFileTest, AllPresetsFileMasksOnlyTheCurrentPreset) {
   g_bDataLocked = false;
   ASSERT_TRUE(file.LoadAllPresets(Path("a.qwha")));
   EXPECT_TRUE(g_bDataLocked);
+  EXPECT_EQ(g_strLockPassword, "zxcvbn");
   const fixture::LoadedState loaded = fixture::Capture(file);
   EXPECT_EQ(loaded.stored, saved.stored);
   EXPECT_EQ(Bytes(loaded.cur.begin() + 2024, loaded.cur.end()),

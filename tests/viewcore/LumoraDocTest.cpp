@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "model/Globals.h"
@@ -141,11 +142,13 @@ TEST_F(LumoraDocTest, ReadsLongIdentifierForms) {
     AllFile f;
     f.id = form;
     f.cur.data()[kMarker] = '!';
+    std::memcpy(f.cur.data() + kMarker + 2, "Pq7&k2", 6);
     for (std::size_t i = 2024; i < 4392; ++i)
       if (i != kMarker) f.cur.data()[i] ^= kKey;
     g_bDataLocked = false;
     EXPECT_TRUE(doc.ReadAllPresets(f.Build()));
     EXPECT_TRUE(g_bDataLocked);
+    EXPECT_EQ(g_strLockPassword, "Pq7&k2");
     EXPECT_EQ(Slice(g_CurPreset, 2024, 288), Slice(fixture::Pattern(1), 2024, 288));
   }
 }

@@ -180,7 +180,8 @@ inline std::array<std::uint8_t, 24> BinarySettings() {
 
 struct LoadedState {
   Bytes cur, stored, sys, xover;
-  bool bLocked = false, bOld = false;
+  bool bLocked = false, bUnlocked = false, bOld = false;
+  std::string password;
   CJsonPresetFile::CompanyInfo rvt, client;
   CJsonPresetFile::DataInfo info;
   std::string type;
@@ -194,6 +195,8 @@ inline LoadedState Capture(const CJsonPresetFile& json) {
   s.sys.assign(g_DevSys.data(), g_DevSys.data() + DeviceSystemBlock::kSize);
   Append(s.xover, g_OutMapXover, sizeof g_OutMapXover);
   s.bLocked = g_bDataLocked;
+  s.bUnlocked = g_bUnlocked;
+  s.password = g_strLockPassword;
   s.bOld = g_bOldAllPresets;
   s.rvt = json.m_Rvt;
   s.client = json.m_Client;
@@ -210,6 +213,8 @@ inline void FillLoadedState() {
   for (int k = 0; k < 8; ++k)
     g_OutMapXover[k] = {static_cast<std::uint16_t>(100 + k), 1, 2, 20000, 0, 3};
   g_bDataLocked = true;
+  g_bUnlocked = true;
+  g_strLockPassword = "kept01";
 }
 
 // Runs a load that must be refused: it gives the message in both languages and changes nothing.

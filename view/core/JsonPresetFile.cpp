@@ -26,7 +26,6 @@ struct CJsonPresetFile::Scratch {
   PresetImage cur;
   std::array<PresetImage, kStoredPresets> stored;
   bool bCurLoaded = false;
-  bool bLocked = false;
 };
 
 namespace {
@@ -289,14 +288,13 @@ bool ReadDataInfo(const cJSON* obj, DI& info) {
 }
 
 // A locked preset arrives with its outputs masked except the marker and the EQ-band mode byte.
-bool UnmaskLoaded(PresetImage& cur) {
-  if (!lm::HasLockMarker(cur)) return false;
+void UnmaskLoaded(PresetImage& cur) {
+  if (!lm::HasLockMarker(cur)) return;
   std::uint8_t* p = cur.data();
   const std::uint8_t marker = p[lm::kLockMarkerOffset], mode = p[lm::kLockEqModeOffset];
   lm::XorOutputBlocks(cur);
   p[lm::kLockMarkerOffset] = marker;
   p[lm::kLockEqModeOffset] = mode;
-  return true;
 }
 
 }  // namespace
@@ -487,7 +485,7 @@ FileResult CJsonPresetFile::Parse(std::span<const std::uint8_t> bytes, bool bAll
       if (!ReadGroup(group, g == 0 ? s.cur : s.stored[g - 1])) return refused;
     s.bCurLoaded = g > 0;
   }
-  if (s.bCurLoaded) s.bLocked = UnmaskLoaded(s.cur);
+  if (s.bCurLoaded) UnmaskLoaded(s.cur);
   return FileResult::Ok();
 }
 
@@ -512,7 +510,7 @@ FileResult CJsonPresetFile::ReadPresetFile(DeviceSystemBlock& sys, PresetImage& 
     std::lock_guard lock(g_csSend);
     preset = s->cur;
     sys = s->sys;
-    g_bDataLocked = s->bLocked;
+    lm::TakeLoadedLock(preset);
   }
   Commit(s->info);
   return result;
@@ -533,7 +531,7 @@ FileResult CJsonPresetFile::ReadAllPresetsFile(std::span<const std::uint8_t> byt
     g_CurPreset = s->cur;
     std::copy(s->stored.begin(), s->stored.end(), g_StoredPreset);
     g_DevSys = s->sys;
-    if (s->bCurLoaded) g_bDataLocked = s->bLocked;
+    if (s->bCurLoaded) lm::TakeLoadedLock(g_CurPreset);
   }
   Commit(s->info);
   return result;

@@ -2,10 +2,10 @@
 // (file type "complete", .qwha / .vxah). Each image byte is one JSON number; the printed text is
 // stored XORed with its position. Texts are kept as the device's code-page bytes, unconverted.
 //
-// A load parses into scratch copies and commits the image, the system block, the data lock and
-// the information members together, under the send lock, only when the whole file passed; a
-// refused file changes nothing. A save masks a copy of a locked preset, never the live image, and
-// replaces the old file only once the new one is written.
+// A load parses into scratch copies and commits the image, the system block, the data lock with
+// its password and the information members together, under the send lock, only when the whole
+// file passed; a refused file changes nothing. A save masks a copy of a locked preset, never the
+// live image, and replaces the old file only once the new one is written.
 //
 // The parameter set is touched only by SaveCurrentPreset, which fills g_CurPreset from it first;
 // after a successful load the caller reloads it (LoadFromDeviceImage with preset -1).

@@ -131,8 +131,7 @@ FileResult CLumoraDoc::ReadAllPresets(std::span<const std::uint8_t> bytes) {
     for (PresetImage& p : s->stored) BlankOutputNames(p);
     BlankOutputNames(s->cur);
   }
-  const bool bLocked = lumora::model::HasLockMarker(s->cur);
-  if (bLocked) {
+  if (lumora::model::HasLockMarker(s->cur)) {
     const std::uint8_t marker = s->cur.data()[lumora::model::kLockMarkerOffset];
     lumora::model::XorOutputBlocks(s->cur);
     s->cur.data()[lumora::model::kLockMarkerOffset] = marker;
@@ -146,7 +145,7 @@ FileResult CLumoraDoc::ReadAllPresets(std::span<const std::uint8_t> bytes) {
       std::memcpy(g_DevSys.data() + run.nSysOffset, pIn, run.nSize);
       pIn += run.nSize;
     }
-    g_bDataLocked = bLocked;
+    lumora::model::TakeLoadedLock(g_CurPreset);
   }
   g_bOldAllPresets = false;  // see its declaration
   return FileResult::Ok();

@@ -36,7 +36,7 @@ class CLumoraDoc {
   static constexpr std::size_t kMapFileSize = 82;
 
   // Reads an all-presets file (.znaa) into the stored presets, the current preset, the settings
-  // and the data lock. Refused: "Read all presets file error!".
+  // and the data lock with its password. Refused: "Read all presets file error!".
   lumora::view::FileResult SerializeAllPresets(const std::string& path);
   lumora::view::FileResult ReadAllPresets(std::span<const std::uint8_t> bytes);
 
