@@ -239,16 +239,20 @@ TEST_P(LinkFixture, AnEditWhileOnlineReachesTheDeviceAndIdleTrafficIsTheStatusRe
     CKTV_OutData* pOut = data->GetOutput(2);
     pOut->SetOn(pOut->GetOn() ? 0 : 1);
   }
-  EXPECT_TRUE(Pump([this] {
-    return ReadPart(g_CurPreset.data()) == ReadPart(device.Current().data()) &&
+  // The image may match before the worker has even picked the edit up, so the wait also needs
+  // the edit's own frame in the log.
+  const auto editLeft = [this, nBefore] {
+    const auto log = device.Log();
+    for (std::size_t i = nBefore; i < log.size(); ++i)
+      if (log[i].frame.byKind == lumora::sim::kKindWrite && log[i].frame.byType == 4 &&
+          log[i].frame.byCode == 2)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(Pump([this, &editLeft] {
+    return editLeft() && ReadPart(g_CurPreset.data()) == ReadPart(device.Current().data()) &&
            IsStatusRequest(device.Log().back().frame);
-  }));
-  bool bWrite = false;
-  const auto log = device.Log();
-  for (std::size_t i = nBefore; i < log.size(); ++i)
-    bWrite = bWrite || (log[i].frame.byKind == lumora::sim::kKindWrite &&
-                        log[i].frame.byType == 4 && log[i].frame.byCode == 2);
-  EXPECT_TRUE(bWrite) << "the edit left as an output item of output 3";
+  })) << "the edit left as an output item of output 3, and the link went back to idle";
 }
 
 // An idle link asks for the status only once per status period, but an edit still leaves at once:
