@@ -234,7 +234,7 @@ void CLumoraView::CreateControls() {
   m_fontText = SkinFont("Arial", 16, 400);
   m_fontBig = SkinFont("Arial", 20, 500);
   m_btnPresetName = new CBitButton(this, 2770);
-  m_btnPresetName->setGeometry(680, 8, 260, 28);
+  m_btnPresetName->setGeometry(600, 8, 216, 28);
   m_btnPresetName->SetDisabledBitmaps(718, 716);
   m_btnPresetName->SetDisabledTextColor(Qt::white);
   m_btnPresetName->SetDisabledTextFormat(0);
@@ -273,7 +273,7 @@ void CLumoraView::CreateControls() {
           [this](int nCtrlId, int) { OnVolumeSlider(nCtrlId); });
 
   m_btnInputType = new CComBoxBtn(this, 2830);
-  m_btnInputType->move(420, 7);
+  m_btnInputType->move(374, 7);
   m_btnInputType->SetBitmaps(836, 837);
   m_btnInputType->CreateDropList(this, kInputTypeNotify);
   m_btnInputType->ResetContent();
@@ -287,11 +287,11 @@ void CLumoraView::CreateControls() {
   m_btnExit = new CBitButton(this, kExit);
   m_btnExit->move(kWidth - 42, 8);
   m_btnExit->SetBitmaps(4948, 4949, 4949, 0, 0, 0);
+  // Shown beside the preset name: the lock acts on the current preset.
   m_btnLock = new CBitButton(this, kLock);
-  m_btnLock->move(920, 16);
-  m_btnLock->hide();
+  m_btnLock->move(822, 8);
   m_btnMixer = new CBitButton(this, kMixer);
-  m_btnMixer->move(560, 7);
+  m_btnMixer->move(504, 7);
 
   m_stcTitle = new QLabel(this);
   m_stcTitle->setGeometry(24, 8, 260, 40);
@@ -303,16 +303,16 @@ void CLumoraView::CreateControls() {
   m_btnPageInput = new CBitButton(this, kPageInput);
   m_btnPageLevel = new CBitButton(this, kPageLevel);
   int x = 700;
-  for (CBitButton* p : {m_btnHiLevel, m_btnAux, m_btnPhone, m_btnPageInput}) {
+  for (CBitButton* p : {m_btnHiLevel, m_btnAux, m_btnPhone}) {
     p->move(x, 60);
     x += 20;
     p->hide();
   }
-  // The output page's Level key leads to the level and delay page; these two keys lead back
-  // and forth, so the user is never left on a page with no way out. The input page stays
-  // without a key.
-  m_btnPageOutput->move(952, 6);
-  m_btnPageLevel->move(1056, 6);
+  // The page keys, in page order: every page has a way in, and none leaves the user without a
+  // way out.
+  m_btnPageInput->move(904, 6);
+  m_btnPageOutput->move(1004, 6);
+  m_btnPageLevel->move(1088, 6);
   for (int i = 0; i < 4; ++i) {
     m_btnField[i] = new CXPButton(this, kField0 + i);
     m_btnField[i]->hide();
@@ -322,11 +322,11 @@ void CLumoraView::CreateControls() {
   m_editSpare->hide();
 
   m_btnConnect = new CXPButton(this, kConnect);
-  m_btnConnect->move(24, 6);
+  m_btnConnect->move(12, 6);
   m_btnPresets = new CXPButton(this, kPresets);
-  m_btnPresets->move(172, 6);
+  m_btnPresets->move(154, 6);
   m_btnSettings = new CXPButton(this, kSettings);
-  m_btnSettings->move(296, 6);
+  m_btnSettings->move(264, 6);
   // These keys stay "on": their first picture is the resting one, the second the hover.
   for (CXPButton* p : {m_btnConnect, m_btnPresets, m_btnSettings}) p->SetChecked(true);
   m_btnSystem = new CXPButton(this, kSystem);

@@ -167,7 +167,7 @@ TEST_F(BitButtonTest, DisabledCaptionUsesFormatAndOffsets) {
   m_btn->SetDisabledTextOffsetY(2);
   m_btn->setText("IIIIIIII");
   m_btn->setEnabled(false);
-  ASSERT_EQ(m_btn->size(), QSize(260, 28));
+  ASSERT_EQ(m_btn->size(), QSize(216, 28));
   const QImage img = m_btn->grab().toImage();
   SaveArtefact(img, "bitbutton-preset-name");
   int firstWhiteX = -1, top = 1000, bottom = -1;

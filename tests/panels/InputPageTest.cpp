@@ -14,6 +14,8 @@
 #include "controls/NumSpin.h"
 #include "controls/VirtualKey.h"
 #include "controls/XPButton.h"
+#include "controls/core/ButtonLooks.h"
+#include "controls/core/SkinCatalog.h"
 #include "controls/dialogs/MessageBox.h"
 #include "controls/dialogs/ViewMessages.h"
 #include "model/DeviceImage.h"
@@ -439,6 +441,30 @@ TEST_F(InputPageTest, LanguageIsAppliedAtCreationAndOnEverySwitch) {
   Drain();
   EXPECT_EQ(shot(3951), resetEn);
   SaveShot(m_page->grab().toImage(), "input-page-en.png");
+}
+
+TEST_F(InputPageTest, EveryInputKeyReadsTheNameOfItsInput) {
+  // Each input key, in every look and both languages, carries the name the page gives that
+  // input in its source menu (AUX1, not "AUX", beside AUX2 and AUX3).
+  for (bool bCn : {false, true}) {
+    SCOPED_TRACE(bCn ? "Chinese" : "English");
+    g_bChineseUi = bCn;
+    m_page->OnModelEvent({lumora::ModelEvent::kLanguage, -1, bCn ? 1 : 0});
+    Drain();
+    const QList<QAction*> names = m_page->PrepareSourceMenu().actions();
+    for (int n = 0; n < 6; ++n) {
+      const auto* key = Get<CBitButton>(3960 + n);
+      for (BitLook look :
+           {BitLook::Normal, BitLook::Hover, BitLook::Down, BitLook::ToggledNormal}) {
+        SkinEntry e{};
+        ASSERT_TRUE(CSkinCatalog::Instance().Find(key->LookBitmap(look), SkinKind::Bitmap, e));
+        EXPECT_EQ(QString::fromUtf8(e.lang == SkinLang::Chinese ? e.pszCaptionCn : e.pszCaptionEn),
+                  names[n]->text())
+            << "input " << n << ", look " << static_cast<int>(look);
+      }
+    }
+  }
+  g_bChineseUi = false;
 }
 
 }  // namespace

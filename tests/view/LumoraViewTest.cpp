@@ -110,20 +110,24 @@ TEST_F(ViewTest, FirstUpdateBuildsThePagesShowsOutputAndAsksForTheConnection) {
     const QRect inWindow(p->mapTo(&view, QPoint(0, 0)), p->size());
     EXPECT_TRUE(view.rect().contains(inWindow));
   }
-  // Shown: connect, presets, settings, mixer, input type, the output and level page keys,
-  // minimise, exit; hidden: the rest.
-  for (QWidget* p : std::initializer_list<QWidget*>{
-           view.m_btnConnect, view.m_btnPresets, view.m_btnSettings, view.m_btnMixer,
-           view.m_btnInputType, view.m_btnPageOutput, view.m_btnPageLevel, view.m_btnMinimize,
-           view.m_btnExit, (QWidget*)view.m_tab})
-    EXPECT_TRUE(p->isVisible());
-  // The top bar's keys stand apart.
-  const QList<QWidget*> bar{view.m_btnMixer, view.m_btnPresetName, view.m_btnPageOutput,
-                            view.m_btnPageLevel, view.m_btnMinimize};
-  for (int i = 1; i < bar.size(); ++i)
-    EXPECT_LE(bar[i - 1]->geometry().right(), bar[i]->geometry().left()) << i;
-  for (QWidget* p : std::initializer_list<QWidget*>{view.m_btnLock, view.m_btnPageInput,
-
+  // The top bar, left to right: connect, presets, settings, input type, mixer, the preset
+  // name, the lock, the three page keys in page order, minimise, exit. Each key stands apart
+  // from the next, whole, in the window and above the page area.
+  const QList<QWidget*> bar{view.m_btnConnect,   view.m_btnPresets,   view.m_btnSettings,
+                            view.m_btnInputType, view.m_btnMixer,     view.m_btnPresetName,
+                            view.m_btnLock,      view.m_btnPageInput, view.m_btnPageOutput,
+                            view.m_btnPageLevel, view.m_btnMinimize,  view.m_btnExit};
+  const int nPageTop = view.OutputDlg().Widget()->mapTo(&view, QPoint(0, 0)).y();
+  for (int i = 0; i < bar.size(); ++i) {
+    EXPECT_TRUE(bar[i]->isVisible() && !bar[i]->geometry().isEmpty()) << i;
+    EXPECT_TRUE(view.rect().contains(bar[i]->geometry())) << i;
+    EXPECT_LT(bar[i]->geometry().bottom(), nPageTop) << i;
+    if (i > 0) {
+      EXPECT_LT(bar[i - 1]->geometry().right(), bar[i]->geometry().left()) << i;
+    }
+  }
+  EXPECT_TRUE(((QWidget*)view.m_tab)->isVisible());
+  for (QWidget* p : std::initializer_list<QWidget*>{view.m_btnAux, (QWidget*)view.m_ShowLink,
                                                     (QWidget*)view.m_sliderVolume})
     EXPECT_FALSE(p->isVisible());
 }
@@ -245,6 +249,17 @@ TEST_F(ViewTest, PageButtonsAndTheLevelPageMessage) {
   QTest::mouseClick(view.m_btnPageLevel, Qt::LeftButton);
   EXPECT_EQ(g_nCurPage, 2);
   EXPECT_TRUE(view.LevelDlg().Widget()->isVisible());
+  // The input page has its own key, and the others lead away from it.
+  QTest::mouseClick(view.m_btnPageInput, Qt::LeftButton);
+  EXPECT_EQ(g_nCurPage, 0);
+  EXPECT_TRUE(view.InputDlg().Widget()->isVisible());
+  EXPECT_FALSE(view.LevelDlg().Widget()->isVisible());
+  EXPECT_TRUE(view.m_btnPageInput->IsToggled());
+  EXPECT_FALSE(view.m_btnPageLevel->IsToggled());
+  QTest::mouseClick(view.m_btnPageOutput, Qt::LeftButton);
+  EXPECT_EQ(g_nCurPage, 1);
+  EXPECT_FALSE(view.InputDlg().Widget()->isVisible());
+  EXPECT_FALSE(view.m_btnPageInput->IsToggled());
 }
 
 TEST_F(ViewTest, ExitCancelKeepsEverythingRunning) {
