@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "model/Globals.h"
 #include "model/Prompts.h"
 #include "model/frames/DeviceFrame.h"
+#include "platform/FileIo.h"
 
 namespace lumora::model {
 namespace {
@@ -90,19 +90,15 @@ void CFirmwareImage::Load(FirmwareFile file) {
 }
 
 bool CFirmwareImage::LoadFirmwareFile() {
-  std::ifstream in(g_strDeviceName, std::ios::binary);
-  if (!in) {
-    ShowModelMessage(kUpdateFileErrorCn, kUpdateFileErrorEn);
-    g_strDeviceName.clear();
-    return false;
-  }
-  // Never read more than an image can hold: a larger file is refused whatever it is.
-  std::vector<std::uint8_t> bytes(kFwFileMax + 1);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  std::optional<FirmwareFile> file = ReadFirmwareImage(bytes);
+  // The same reader as every other file: a pipe, a device or a folder is refused at once instead
+  // of holding the window in open or read, and nothing above an image's size is read.
+  lumora::platform::ReadError error = lumora::platform::ReadError::kNone;
+  const auto bytes = lumora::platform::ReadWholeFile(g_strDeviceName, kFwFileMax, &error);
+  std::optional<FirmwareFile> file;
+  if (bytes) file = ReadFirmwareImage(*bytes);
   if (!file) {
     ShowModelMessage(kUpdateFileErrorCn, kUpdateFileErrorEn);
+    if (error == lumora::platform::ReadError::kUnreadable) g_strDeviceName.clear();
     return false;
   }
   Load(std::move(*file));

@@ -79,8 +79,9 @@ class CFirmwareImage {
 
   // Takes a valid file and starts again with the enter packet.
   void Load(lumora::model::FirmwareFile file);
-  // Reads the file g_strDeviceName names. A file that cannot be read, or holds no usable image,
-  // shows "Update file error!" and changes nothing (an unreadable one also forgets the path).
+  // Reads the file g_strDeviceName names, as every file is read (platform/FileIo: regular files
+  // only, never waiting on a pipe). A file that cannot be read, or holds no usable image, shows
+  // "Update file error!" and changes nothing (an unreadable one also forgets the path).
   bool LoadFirmwareFile();
   bool HasDsp() const { return m_bHasDsp; }
   bool HasMcu() const { return m_bHasMcu; }

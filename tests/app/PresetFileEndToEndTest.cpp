@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstring>
 
@@ -99,6 +100,25 @@ TEST_F(PresetFileEndToEnd, AFileOfValuesOutOfRangeIsToldOnceAndYesClearsIt) {
     EXPECT_LE(g_DevSys.pc_source_set[i], 66) << i;
   EXPECT_LE(g_DevSys.system_data[DeviceSystemBlock::kMasterVolume], 66);
   EXPECT_NE(std::memcmp(g_CurPreset.out[0].data(), bad.out[0].data(), OutBlock::kSize), 0);
+}
+
+// What lumora-preset writes is a file the program takes as it is: the program's own defaults, not
+// a file it questions.
+TEST_F(PresetFileEndToEnd, TheToolsFileLoadsWithoutAQuestion) {
+  const QString path = m_dir.filePath("tool.qwhs");
+  QProcess tool;
+  tool.start(QStringLiteral(LUMORA_PRESET_EXE), {QStringLiteral("save-single"), path});
+  ASSERT_TRUE(tool.waitForFinished(-1));
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+  ScriptedFiles files;
+  files.Then(path);
+  ScriptedModal modal;
+  AnswerYes(modal, 6);
+  EXPECT_TRUE(Commands().LoadPresetFile());
+  Settle();
+  EXPECT_TRUE(m_texts.isEmpty()) << m_texts.join("\n").toStdString();
+  EXPECT_TRUE(modal.m_seen.isEmpty()) << modal.m_seen.join(",").toStdString();
 }
 
 }  // namespace

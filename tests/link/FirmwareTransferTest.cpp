@@ -3,7 +3,13 @@
 // compared with the file, and the failures that must end in a message with nothing more sent.
 #include "link/FirmwareTransfer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <fstream>
@@ -322,6 +328,8 @@ TEST_F(Firmware, ABadFileIsRefusedAndChangesNothing) {
       {"no tag", path("a.bin", Bytes(64, 'W')), true},
       {"short header", path("b.bin", Bytes{'W', 'M', 'C', 'U', 1}), true},
       {"too large", path("c.bin", Bytes(kFwFileMax + 1, 'W')), true},
+      {"empty", path("d.bin", Bytes{}), true},
+      {"folder", folder.Path().string(), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -339,6 +347,39 @@ TEST_F(Firmware, ABadFileIsRefusedAndChangesNothing) {
   EXPECT_EQ(prompts.shown, std::vector<std::string>{"更新文件错误!"});
   g_strDeviceName = path("good.bin", good);
   EXPECT_TRUE(image.LoadFirmwareFile());
+  g_pModelPrompts = nullptr;
+}
+
+// A named pipe typed as the firmware file is refused at once, never waited on for a writer, and
+// nothing that later arrives through it is taken as an image. A writer thread stands ready with a
+// valid image, so a reader that opened the pipe the blocking way would meet it and load it.
+TEST_F(Firmware, APipeIsRefusedWithoutWaitingForAWriter) {
+  TempFolder folder;
+  RecordingPrompts prompts;
+  g_pModelPrompts = &prompts;
+  const std::string strPipe = (folder.Path() / "pipe.bin").string();
+  ASSERT_EQ(::mkfifo(strPipe.c_str(), 0600), 0);
+  std::thread writer([&] {
+    // Its write may find the reader gone: an error, not a signal that ends the test.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    const int fd = ::open(strPipe.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    const Bytes valid = McuFile(Random(100, 17));
+    [[maybe_unused]] const ssize_t n = ::write(fd, valid.data(), valid.size());
+    ::close(fd);
+  });
+  g_strDeviceName = strPipe;
+  const bool bLoaded = image.LoadFirmwareFile();
+  // Lets the writer's open return if the load never met it.
+  const int fdRead = ::open(strPipe.c_str(), O_RDONLY | O_NONBLOCK);
+  writer.join();
+  if (fdRead >= 0) ::close(fdRead);
+  EXPECT_FALSE(bLoaded);
+  EXPECT_EQ(prompts.shown, std::vector<std::string>{"Update file error!"});
+  EXPECT_EQ(g_strDeviceName, "") << "an unreadable file is forgotten";
   g_pModelPrompts = nullptr;
 }
 

@@ -1,19 +1,23 @@
 #include "view/core/JsonPresetFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cjson/cJSON.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "model/Globals.h"
 #include "model/InitData.h"
+#include "platform/FileIo.h"
 #include "tests/support/TestSupport.h"
 #include "tests/viewcore/PresetFixtures.h"
-#include "view/core/FileIo.h"
 
 namespace {
 
@@ -48,6 +52,10 @@ std::unique_ptr<cJSON, decltype(&cJSON_Delete)> ParseFile(Bytes bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] ^= static_cast<std::uint8_t>(i & 0xFF);
   return {cJSON_ParseWithLength(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
           cJSON_Delete};
+}
+
+std::optional<Bytes> ReadBack(const std::string& path) {
+  return lumora::platform::ReadWholeFile(path, lumora::view::kMaxPresetFileSize);
 }
 
 Bytes ArrayBytes(const cJSON* arr) {
@@ -252,7 +260,7 @@ TEST_F(JsonPresetFileTest, SingleFileMasksLockedOutputsExactly) {
   g_strLockPassword = "qwerty";
   ASSERT_TRUE(file.SavePreset(g_DevSys, g_CurPreset, Path("m.qwhs")));
 
-  const auto root = ParseFile(*lumora::view::ReadWholeFile(Path("m.qwhs")));
+  const auto root = ParseFile(*ReadBack(Path("m.qwhs")));
   ASSERT_TRUE(root);
   const cJSON* data = cJSON_GetObjectItem(root.get(), "data");
   EXPECT_EQ(ArrayBytes(cJSON_GetObjectItem(data, "group_name")), Slice(before, 0, 16));
@@ -274,7 +282,7 @@ TEST_F(JsonPresetFileTest, SingleFileMasksLockedOutputsExactly) {
 
   g_bDataLocked = false;
   ASSERT_TRUE(file.SavePreset(g_DevSys, g_CurPreset, Path("o.qwhs")));
-  const auto open = ParseFile(*lumora::view::ReadWholeFile(Path("o.qwhs")));
+  const auto open = ParseFile(*ReadBack(Path("o.qwhs")));
   const Bytes out1 = ArrayBytes(OutputArray(cJSON_GetObjectItem(open.get(), "data"), 0));
   EXPECT_EQ(out1[288], ' ');
   EXPECT_EQ(out1[0], before.data()[2024]);
@@ -293,7 +301,7 @@ TEST_F(JsonPresetFileTest, AllPresetsFileMasksOnlyTheCurrentPreset) {
   ASSERT_TRUE(file.SaveAllPresets(Path("a.qwha")));
   EXPECT_EQ(g_CurPreset.data()[kMarker + 1], 1);
 
-  const auto root = ParseFile(*lumora::view::ReadWholeFile(Path("a.qwha")));
+  const auto root = ParseFile(*ReadBack(Path("a.qwha")));
   ASSERT_TRUE(root);
   const cJSON* data = cJSON_GetObjectItem(root.get(), "data");
   ASSERT_EQ(cJSON_GetArraySize(data), 7);
@@ -341,7 +349,7 @@ TEST_F(JsonPresetFileTest, LoadedInformationIsWrittenBackWithANewUploadTime) {
   ASSERT_TRUE(
       file.ReadPresetFile(g_DevSys, g_CurPreset, fixture::Scrambled(fixture::SingleText(spec))));
   ASSERT_TRUE(file.SavePreset(g_DevSys, g_CurPreset, Path("w.qwhs")));
-  const auto root = ParseFile(*lumora::view::ReadWholeFile(Path("w.qwhs")));
+  const auto root = ParseFile(*ReadBack(Path("w.qwhs")));
   const cJSON* info = cJSON_GetObjectItem(root.get(), "data_info");
   EXPECT_STREQ(cJSON_GetObjectItem(info, "data_user_name")->valuestring, "file-data_user_name");
   EXPECT_STRNE(cJSON_GetObjectItem(info, "data_upload_time")->valuestring, "file-data_upload_time");
@@ -380,7 +388,7 @@ TEST_F(JsonPresetFileTest, ASaveReplacesTheFileALinkNamesAndKeepsItsPermissions)
   std::filesystem::create_symlink("kept/real.qwhs", dir / "link.qwhs");
   ASSERT_TRUE(file.SavePreset(g_DevSys, g_CurPreset, Path("link.qwhs")));
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.qwhs"));
-  const auto saved = lumora::view::ReadWholeFile((dir / "kept" / "real.qwhs").string());
+  const auto saved = ReadBack((dir / "kept" / "real.qwhs").string());
   ASSERT_TRUE(saved.has_value());
   EXPECT_GT(saved->size(), 100u);
   EXPECT_EQ(std::filesystem::status(dir / "kept" / "real.qwhs").permissions(),
@@ -391,6 +399,79 @@ TEST_F(JsonPresetFileTest, ASaveReplacesTheFileALinkNamesAndKeepsItsPermissions)
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir / "kept"))
     ++entries;
   EXPECT_EQ(entries, 1);  // no temporary left beside the file
+}
+
+// The names in a folder, so a test sees any temporary a save left behind.
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A save the user's file or folder does not allow is refused with the save message, and the old
+// file stays byte for byte with nothing left beside it. The write bits decide, so these hold for
+// root too, whom the permissions alone would not stop.
+TEST_F(JsonPresetFileTest, ASaveOverAReadOnlyFileOrFolderIsRefused) {
+  namespace fs = std::filesystem;
+  const std::string old = "old bytes";
+  struct Case {
+    const char* name;
+    fs::perms file;
+    fs::perms folder;
+  } cases[] = {
+      {"read-only file", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+       fs::perms::owner_all},
+      {"writable file, read-only folder", fs::perms::owner_read | fs::perms::owner_write,
+       fs::perms::owner_read | fs::perms::owner_exec},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir / c.name;
+    fs::create_directories(folder);
+    std::ofstream(folder / "p.qwhs") << old;
+    fs::permissions(folder / "p.qwhs", c.file);
+    fs::permissions(folder, c.folder);
+    const auto r = file.SavePreset(g_DevSys, g_CurPreset, (folder / "p.qwhs").string());
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_FALSE(r);
+    EXPECT_STREQ(r.msg.pEn, "Save presets file error!");
+    const auto kept = ReadBack((folder / "p.qwhs").string());
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_TRUE(*kept == Bytes(old.begin(), old.end())) << "the old file stays byte for byte";
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"p.qwhs"});
+  }
+}
+
+// Any name the folder takes can be saved: the temporary's name does not grow with it.
+TEST_F(JsonPresetFileTest, ALongestNameSavesAndLoadsBack) {
+  const std::string name = std::string(250, 'n') + ".qwhs";
+  const PresetImage saved = g_CurPreset;
+  ASSERT_TRUE(file.SavePreset(g_DevSys, g_CurPreset, Path(name.c_str())));
+  g_CurPreset = PresetImage{};
+  ASSERT_TRUE(file.LoadPreset(g_DevSys, g_CurPreset, Path(name.c_str())));
+  EXPECT_EQ(std::memcmp(g_CurPreset.data(), saved.data(), 16), 0);
+  EXPECT_EQ(Names(dir), std::vector<std::string>{name});
+}
+
+// A save that meets the file-size limit fails with the save message instead of ending the
+// program, and leaves the old file and no temporary. The limit is set in a child process.
+TEST_F(JsonPresetFileTest, ASaveAtTheFileSizeLimitFailsAndKeepsTheOldFile) {
+  const std::string old = "old bytes";
+  std::ofstream(Path("p.qwhs")) << old;
+  const auto saveUnderLimit = [&] {
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const auto r = file.SavePreset(g_DevSys, g_CurPreset, Path("p.qwhs"));
+    std::_Exit(!r && std::strcmp(r.msg.pEn, "Save presets file error!") == 0 ? 0 : 1);
+  };
+  EXPECT_EXIT(saveUnderLimit(), ::testing::ExitedWithCode(0), "");
+  const auto kept = ReadBack(Path("p.qwhs"));
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_TRUE(*kept == Bytes(old.begin(), old.end())) << "the old file stays byte for byte";
+  EXPECT_EQ(Names(dir), std::vector<std::string>{"p.qwhs"});
 }
 
 // Every refused file: the reader's message, and nothing it could have loaded changed.

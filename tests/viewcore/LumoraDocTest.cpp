@@ -7,9 +7,9 @@
 
 #include "model/Globals.h"
 #include "model/InitData.h"
+#include "platform/FileIo.h"
 #include "tests/support/TestSupport.h"
 #include "tests/viewcore/PresetFixtures.h"
-#include "view/core/FileIo.h"
 
 namespace {
 

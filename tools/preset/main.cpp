@@ -1,8 +1,8 @@
 // lumora-preset: checks preset files from elsewhere with the program's own readers.
 //   lumora-preset dump FILE       read FILE (kind by extension) into a fresh parameter set and
 //                                 print the state the reader leaves, one region per line
-//   lumora-preset save-single OUT write the defaults as a single-preset file
-//   lumora-preset save-all OUT    write the defaults as an all-presets file
+//   lumora-preset save-single OUT write the program's factory defaults as a single-preset file
+//   lumora-preset save-all OUT    write them as an all-presets file
 // A refused file prints the reader's message and exits with status 1.
 #include <cstdio>
 #include <string>
@@ -11,6 +11,7 @@
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/InitData.h"
+#include "model/KTVData.h"
 #include "view/core/JsonPresetFile.h"
 #include "view/core/LumoraDoc.h"
 #include "view/core/PresetFileKind.h"
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
   const std::string path = argv[2];
   InitData();
   if (cmd == "dump") return Dump(path);
+  // The defaults as the program saves them: the parameter set built at start-up, filled into the
+  // image (the image alone still holds zeros the program would question).
+  CKTV_Data data;
+  data.FillDeviceImage();
   CJsonPresetFile json;
   if (cmd == "save-single") {
     const auto r = json.SavePreset(g_DevSys, g_CurPreset, path);

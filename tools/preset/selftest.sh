@@ -1,6 +1,6 @@
 #!/bin/sh
 # Checks lumora-preset end to end: the defaults it writes read back through dump, every line has
-# its region whole, and a refused file gives the reader's message and status 1.
+# its region whole, a refused file or a failed save gives the message and status 1.
 # selftest.sh TOOL SPEAKER_MAP_CORPUS_DIR
 set -eu
 tool=$1
@@ -16,6 +16,14 @@ for kind in single:qwhs all:qwha; do
         $1 == "system" && length($2) == 236)' "$dir/out" | wc -l)" = 8 ]
   grep -qx 'locked 0' "$dir/out"
 done
+
+# A save that meets the file-size limit reports the save error instead of dying, and leaves the
+# old file and no temporary.
+printf old > "$dir/k.qwhs"
+if (ulimit -f 1; "$tool" save-single "$dir/k.qwhs") 2> "$dir/err"; then exit 1; fi
+grep -qx 'Save presets file error!' "$dir/err"
+[ "$(cat "$dir/k.qwhs")" = old ]
+[ -z "$(ls -A "$dir" | grep '\.tmp$')" ]
 
 cp "$corpus/map" "$dir/m.znac"
 "$tool" dump "$dir/m.znac" > "$dir/out"

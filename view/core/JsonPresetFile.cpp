@@ -15,7 +15,7 @@
 #include "model/KTVData.h"
 #include "model/PresetLock.h"
 #include "platform/DeviceText.h"
-#include "view/core/FileIo.h"
+#include "platform/FileIo.h"
 
 using lumora::view::FileResult;
 namespace lm = lumora::model;
@@ -411,7 +411,7 @@ std::vector<std::uint8_t> CJsonPresetFile::BuildAllPresetsFile() {
 
 namespace {
 FileResult WritePresetFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  return !bytes.empty() && lumora::view::WriteFileReplacing(path, bytes)
+  return !bytes.empty() && lumora::platform::WriteFileReplacing(path, bytes)
              ? FileResult::Ok()
              : FileResult::Fail(lumora::view::kSavePresetsFileError);
 }
@@ -434,20 +434,20 @@ FileResult CJsonPresetFile::SaveCurrentPreset(CKTV_Data* pData, const std::strin
 
 FileResult CJsonPresetFile::SaveAllPresets(const std::string& path) {
   const auto bytes = BuildAllPresetsFile();
-  return !bytes.empty() && lumora::view::WriteFileReplacing(path, bytes)
+  return !bytes.empty() && lumora::platform::WriteFileReplacing(path, bytes)
              ? FileResult::Ok()
              : FileResult::Fail(lumora::view::kSaveAllPresetsFileError);
 }
 
 FileResult CJsonPresetFile::LoadPreset(DeviceSystemBlock& sys, PresetImage& preset,
                                        const std::string& path) {
-  const auto bytes = lumora::view::ReadWholeFile(path);
+  const auto bytes = lumora::platform::ReadWholeFile(path, lumora::view::kMaxPresetFileSize);
   if (!bytes) return FileResult::Fail(lumora::view::kReadPresetsFileError);
   return ReadPresetFile(sys, preset, *bytes);
 }
 
 FileResult CJsonPresetFile::LoadAllPresets(const std::string& path) {
-  const auto bytes = lumora::view::ReadWholeFile(path);
+  const auto bytes = lumora::platform::ReadWholeFile(path, lumora::view::kMaxPresetFileSize);
   if (!bytes) return FileResult::Fail(lumora::view::kReadAllPresetsFileError);
   return ReadAllPresetsFile(*bytes);
 }

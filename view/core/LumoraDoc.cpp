@@ -12,7 +12,7 @@
 #include "model/KTVData.h"
 #include "model/PresetLock.h"
 #include "platform/ByteReader.h"
-#include "view/core/FileIo.h"
+#include "platform/FileIo.h"
 
 bool g_bOldAllPresets = false;
 
@@ -104,7 +104,7 @@ void BlankOutputNames(PresetImage& preset) {
 }  // namespace
 
 FileResult CLumoraDoc::SerializeAllPresets(const std::string& path) {
-  const auto bytes = lumora::view::ReadWholeFile(path);
+  const auto bytes = lumora::platform::ReadWholeFile(path, lumora::view::kMaxPresetFileSize);
   if (!bytes) return FileResult::Fail(lumora::view::kReadAllPresetsFileError);
   return ReadAllPresets(*bytes);
 }
@@ -153,7 +153,7 @@ FileResult CLumoraDoc::ReadAllPresets(std::span<const std::uint8_t> bytes) {
 
 namespace {
 FileResult WriteTableFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  return lumora::view::WriteFileReplacing(path, bytes)
+  return lumora::platform::WriteFileReplacing(path, bytes)
              ? FileResult::Ok()
              : FileResult::Fail(lumora::view::kSaveOutputMapError);
 }
@@ -171,7 +171,7 @@ FileResult CLumoraDoc::SaveTableFile(CKTV_Data* pData, const std::string& path) 
 
 FileResult CLumoraDoc::SerializeTableFile(const std::string& path, bool bStoring) {
   if (bStoring) return WriteTableFile(path, BuildTableFile());
-  const auto bytes = lumora::view::ReadWholeFile(path);
+  const auto bytes = lumora::platform::ReadWholeFile(path, lumora::view::kMaxPresetFileSize);
   if (!bytes) return FileResult::Fail(lumora::view::kReadOutputMapError);
   return ReadTableFile(*bytes);
 }

@@ -2,7 +2,12 @@
 // failure, in both languages. The shell's message box picks the language when it shows it.
 #pragma once
 
+#include <cstddef>
+
 namespace lumora::view {
+
+// No preset file comes near this; anything larger is not one of ours.
+inline constexpr std::size_t kMaxPresetFileSize = 8u << 20;
 
 struct FileMessage {
   const char* pCn;

@@ -1,0 +1,34 @@
+// Every file the program opens is read and written here. Reads take only regular files, never wait
+// on a pipe or device, and stop at a size limit. Writes replace a file only once the new content
+// is safely on disk (a temporary file beside it, then a rename), so a failed save never destroys
+// or half-writes the old file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace lumora::platform {
+
+enum class ReadError {
+  kNone,
+  kUnreadable,  // missing, not a regular file, no permission, or a read failed
+  kTooLarge,    // a regular file larger than the limit
+};
+
+// The whole file, or nothing when it cannot be opened or read, is no regular file, or is larger
+// than nMaxSize (pError, when given, says which).
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path,
+                                                       std::size_t nMaxSize,
+                                                       ReadError* pError = nullptr);
+
+// Writes bytes to a temporary file in the target's folder, flushes it to disk and renames it over
+// path. False, with the old file untouched and no temporary left, when any step fails, when the
+// target or its folder is read-only (no write bit at all, so also for root, or not writable for
+// this user), or when the write meets the file-size limit.
+bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace lumora::platform
