@@ -28,6 +28,7 @@
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "model/PresetLock.h"
+#include "tests/support/StandInPages.h"
 #include "tests/view/PresetTestSupport.h"
 #include "tools/sim/ModelFactory.h"
 #include "tools/sim/SimDevice.h"
@@ -39,7 +40,6 @@
 #include "view/UnlockDlg.h"
 #include "view/ViewLink.h"
 #include "view/ViewPresetCommands.h"
-#include "view/standins/StandInPages.h"
 
 using lumora::test::AnswerMessage;
 using lumora::test::AnswerPassword;
