@@ -581,7 +581,7 @@ struct Held {
   bool operator==(const Held&) const = default;
 };
 
-// The connection's read through the view's one mailbox, seen by the recording stand-in pages.
+// The connection's read up the link's road to the pages, seen by the recording stand-in pages.
 class DeviceReadEventsTest : public PresetDeviceTest {
  protected:
   void ChoosePages(CLumoraView& view) override {
