@@ -8,7 +8,6 @@
 #include <random>
 
 #include "link/FirmwareTransfer.h"
-#include "link/LinkMessages.h"
 #include "link/UsbPathLocks.h"
 #include "link/UsbTransport.h"
 #include "model/Globals.h"
@@ -21,9 +20,9 @@ using namespace lumora::model;
 
 class DoneView : public LinkView {
  public:
-  void PostLinkMessage(unsigned nMessage, std::uintptr_t, std::intptr_t) override {
-    if (nMessage == WM_FIRMWARE_DONE) bDone = true;
-    if (nMessage == WM_LINK_LOST) bLost = true;
+  void Report(lumora::link::LinkReport what, int) override {
+    if (what == lumora::link::LinkReport::kFirmwareDone) bDone = true;
+    if (what == lumora::link::LinkReport::kLinkLost) bLost = true;
   }
   std::atomic<bool> bDone{false}, bLost{false};
 };

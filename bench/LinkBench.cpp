@@ -18,7 +18,6 @@
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
-#include "tests/support/MailboxOps.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
 #include "tools/sim/SimTcpServer.h"
@@ -44,7 +43,7 @@ class LoopbackProbe : public lumora::link::NetProbe {
   }
 };
 
-class QuietOps : public lumora::link::test::MailboxOps {
+class QuietOps : public LinkViewOps {
  public:
   void TimedMessage(const char*, const char*, int) override {}
   void ShowLinkState(bool) override {}
@@ -74,7 +73,6 @@ struct Rig {
     server.Start(0);
     link = std::make_unique<LinkController>(*data, ops, backend, probe, lumora::link::LinkTimes{},
                                             folder);
-    ops.DeliverTo(link.get());
     link->NetSocket().SetTarget("127.0.0.1", server.Port());
   }
   ~Rig() {

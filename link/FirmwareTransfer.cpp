@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "link/LinkGlobals.h"
-#include "link/LinkMessages.h"
 #include "link/LinkTrace.h"
 #include "link/NetSocket.h"
 #include "link/UsbReport.h"
@@ -100,7 +99,8 @@ void CFirmwareTransfer::LinkLost(std::intptr_t lParam) {
   // One report per transfer: the view ends update mode on the first.
   if (m_bFailed.exchange(true)) return;
   qCDebug(lcLink) << "firmware transfer lost, code" << m_image.m_nFwCode;
-  if (LinkView* pOwner = m_command.GetOwner()) pOwner->PostLinkMessage(WM_LINK_LOST, 0, lParam);
+  if (LinkView* pOwner = m_command.GetOwner())
+    pOwner->Report(lumora::link::LinkReport::kLinkLost, static_cast<int>(lParam));
 }
 
 void CFirmwareTransfer::Status(const char* pszCn, const char* pszEn) {
@@ -311,7 +311,7 @@ void CFirmwareTransfer::NetFirmwareRead(CNet_Socket& socket) {
     g_bFirmwareDone = true;
     PopHead();
     if (LinkView* pOwner = m_command.GetOwner())
-      pOwner->PostLinkMessage(WM_FIRMWARE_DONE, 0, kFirmwareDoneParam);
+      pOwner->Report(lumora::link::LinkReport::kFirmwareDone, kFirmwareDoneParam);
     return;
   }
   if (nCode == IAP_DSP_REQUEST_INFO) Status("擦除中......", "Erasing......");

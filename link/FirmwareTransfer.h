@@ -3,8 +3,8 @@
 //
 // The worker calls UsbFirmwareStep or NetFirmwareStep in its loop instead of the parameter step
 // while g_bIapMode is set, without g_csSend (the step takes it only around the queue), and stops
-// calling once HasFailed() or g_bIapMode drops. The view ends update mode on WM_FIRMWARE_DONE or
-// WM_LINK_LOST; after a failure this object sends nothing more until the next Start.
+// calling once HasFailed() or g_bIapMode drops. The view ends update mode on the firmware-done or
+// link-lost report; after a failure this object sends nothing more until the next Start.
 #pragma once
 
 #include <atomic>

@@ -26,8 +26,8 @@ class CFirmwareUpdate {
   bool EnterUsbUpdate(const std::string& strPath);
   // The same over the network: needs a reachable device that accepts the connection.
   bool EnterNetworkUpdate();
-  // WM_FIRMWARE_DONE (lParam 0x39): stops the worker, leaves update mode, closes the link. The
-  // view shows "Update successfully" itself.
+  // The firmware transfer's end (code 0x39): stops the worker, leaves update mode, closes the link.
+  // The view shows "Update successfully" itself.
   void OnFirmwareDone();
   // Clears the queue, sets update mode and starts the worker on the firmware step: the enter
   // operations once the link is open, and the window's poll after it reopened the link (GUI

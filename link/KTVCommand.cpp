@@ -2,7 +2,6 @@
 
 #include <mutex>
 
-#include "link/LinkMessages.h"
 #include "model/Globals.h"
 
 namespace {
@@ -55,7 +54,7 @@ bool CKTVCommand::NotifyHeadDone(bool bOk) {
   if (!pHead || !pHead->IsNotify()) return false;
   if (!bOk) m_Queue.PopHead();
   if (LinkView* pOwner = m_pOwner.load())
-    pOwner->PostLinkMessage(WM_NETWORK_SETTINGS_DONE, 0, bOk ? 1 : 0);
+    pOwner->Report(lumora::link::LinkReport::kNetworkSettingsDone, bOk ? 1 : 0);
   return true;
 }
 

@@ -46,12 +46,12 @@ class CKTVCommand {
   void RewindHead();
   // Records that the device rejected the head; nothing on an empty queue.
   void MarkHeadRejected();
-  // For a notify-on-reply head: on failure pops it first, then posts WM_NETWORK_SETTINGS_DONE
-  // (0, bOk) to the owner and returns true. Any other head, or none: false, nothing done.
+  // For a notify-on-reply head: on failure pops it first, then reports kNetworkSettingsDone
+  // (bOk) to the owner and returns true. Any other head, or none: false, nothing done.
   bool NotifyHeadDone(bool bOk);
 
   // Run on the I/O worker, under g_csSend, when system item 6, 8 or 64 has been stored and just
-  // before WM_DEVICE_SYSTEM_UPDATE is posted: the owner queues its corrections here, so nothing
+  // before kSystemUpdated is reported: the owner queues its corrections here, so nothing
   // has to wait for the GUI thread while the lock is held.
   void SetSystemUpdateHook(std::function<void()> fn) { m_fnSystemUpdate = std::move(fn); }
 
@@ -72,7 +72,7 @@ class CKTVCommand {
 
   // A frame rejected this many times is dropped, and the link reported lost.
   static constexpr int kMaxRejects = 2;
-  // lParam of WM_LINK_LOST when a frame was dropped after repeated rejections.
+  // Value of the link-lost report when a frame was dropped after repeated rejections.
   static constexpr int kLostRejected = 3;
 
  protected:
@@ -92,7 +92,7 @@ class CKTVCommand {
   bool AnswersHead(const CSendData& head) const;
   std::span<const std::uint8_t> Payload() const;
   void SystemUpdated();
-  void Post(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam);
+  void Post(lumora::link::LinkReport what, int nValue = 0);
 
   CSendDataQueue m_Queue;
   std::atomic<LinkView*> m_pOwner{nullptr};

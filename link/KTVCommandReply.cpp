@@ -6,7 +6,6 @@
 
 #include "link/KTVCommand.h"
 #include "link/LinkGlobals.h"
-#include "link/LinkMessages.h"
 #include "link/LinkTrace.h"
 #include "link/SystemItems.h"
 #include "model/DeviceImage.h"
@@ -119,8 +118,8 @@ std::span<const std::uint8_t> CKTVCommand::Payload() const {
   return {m_RxFrame.data() + kRxPayload, static_cast<std::size_t>(m_nLength)};
 }
 
-void CKTVCommand::Post(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
-  if (LinkView* pOwner = m_pOwner.load()) pOwner->PostLinkMessage(nMessage, wParam, lParam);
+void CKTVCommand::Post(lumora::link::LinkReport what, int nValue) {
+  if (LinkView* pOwner = m_pOwner.load()) pOwner->Report(what, nValue);
 }
 
 int CKTVCommand::CmdCallback() {
@@ -166,7 +165,7 @@ int CKTVCommand::CmdCallback() {
                           << HeadByte(*pHead, FrameField::kType) << "code"
                           << HeadByte(*pHead, FrameField::kChannel);
         PopSentCommand();
-        Post(WM_LINK_LOST, 0, kLostRejected);
+        Post(LinkReport::kLinkLost, kLostRejected);
       }
       return 0;
     case lumora::model::kKindReply: {
@@ -194,7 +193,7 @@ CKTVCommand::DataResult CKTVCommand::OnDataReply() {
   }
   if (m_nLength == 0) {
     g_bFirmwareOutdated = true;
-    Post(WM_FIRMWARE_OUTDATED, 0, 0);
+    Post(LinkReport::kFirmwareOutdated);
     return DataResult::Keep;
   }
   switch (m_nType) {
@@ -241,11 +240,11 @@ CKTVCommand::DataResult CKTVCommand::OnOutputBlockReply() {
   std::ranges::copy(Payload(), pImage->out[static_cast<std::size_t>(m_nCode)].data());
   if (m_nCode == kOutputs - 1) {
     if (m_nItem != lumora::model::kStoredPresetRead)
-      Post(WM_DEVICE_READ_DONE, static_cast<std::uintptr_t>(m_nPreset), 0);
+      Post(LinkReport::kDeviceReadDone, m_nPreset);
     else if (m_nPreset == kStoredPresets)
-      Post(WM_PRESETS_READ_DONE, kStoredPresets, 0);
+      Post(LinkReport::kPresetsReadDone, kStoredPresets);
     else if (m_nPreset == 0)
-      Post(WM_DEVICE_READ_DONE, 0, 0);
+      Post(LinkReport::kDeviceReadDone);
   }
   return DataResult::Pop;
 }
@@ -257,7 +256,7 @@ CKTVCommand::DataResult CKTVCommand::OnStatusReply() {
   }
   const auto payload = Payload();
   for (std::size_t i = 0; i < payload.size(); ++i) g_nRxSystem[i] = payload[i];
-  Post(WM_DEVICE_STATUS, 0, m_nLength);
+  Post(LinkReport::kDeviceStatus, m_nLength);
   return DataResult::Pop;
 }
 
@@ -293,7 +292,7 @@ CKTVCommand::DataResult CKTVCommand::OnSystemReply() {
       return OnStatusReply();
     case kItemVersion:
       copyField(g_DevSys.version.data(), kVersionStored);
-      Post(WM_DEVICE_VERSION, 0, 0);
+      Post(LinkReport::kDeviceVersion);
       return DataResult::Pop;
     case kItemSystemData:
       return copyEight(g_DevSys.system_data);
@@ -326,19 +325,19 @@ CKTVCommand::DataResult CKTVCommand::OnSystemReply() {
 
 void CKTVCommand::SystemUpdated() {
   if (m_fnSystemUpdate) m_fnSystemUpdate();
-  Post(WM_DEVICE_SYSTEM_UPDATE, 0, 0);
+  Post(LinkReport::kSystemUpdated);
 }
 
 void CKTVCommand::UpDataPGRange(const CSendData& head) {
   if (head.GetEndsTransfer()) {
-    Post(WM_TRANSFER_DONE, 0, 0);
+    Post(LinkReport::kTransferDone);
     return;
   }
   if (head.GetProgressPos() == 0) return;
   if (head.GetCode() == 0) {
     if (LinkView* pOwner = m_pOwner.load()) pOwner->SetTransferProgress(head.GetProgressPos());
-    if (head.IsLastWriteDone()) Post(WM_TRANSFER_DONE, 0, 1);
-    if (head.IsLastReadDone()) Post(WM_TRANSFER_DONE, 0, 0);
+    if (head.IsLastWriteDone()) Post(LinkReport::kTransferDone, 1);
+    if (head.IsLastReadDone()) Post(LinkReport::kTransferDone);
     return;
   }
 
@@ -351,7 +350,7 @@ void CKTVCommand::UpDataPGRange(const CSendData& head) {
   auto finish = [&] {
     text(g_strFwDoneCn, g_strFwDoneEn);
     nPos = nUpper;
-    Post(WM_FIRMWARE_DONE, 0, kFirmwareDoneParam);
+    Post(LinkReport::kFirmwareDone, kFirmwareDoneParam);
   };
   switch (head.GetCode()) {
     case kFwApply:

@@ -5,11 +5,11 @@
 
 #include "link/ChangeSource.h"
 #include "link/LinkGlobals.h"
-#include "link/LinkMessages.h"
+#include "link/LinkReports.h"
 #include "link/SystemItems.h"
-#include "model/ChannelClipboard.h"
 #include "model/Conversions.h"
 #include "model/DeviceImage.h"
+#include "model/DeviceRead.h"
 #include "model/Filter.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
@@ -49,9 +49,7 @@ constexpr int kTimedWarning = 2001;
 class LinkController::Poster : public LinkView, public ChangeSource {
  public:
   explicit Poster(LinkController& c) : m_c(c) {}
-  void PostLinkMessage(unsigned m, std::uintptr_t w, std::intptr_t l) override {
-    m_c.Post(m, w, l);
-  }
+  void Report(LinkReport what, int nValue) override { m_c.Report(what, nValue); }
   void SetTransferProgress(int nPos) override { m_c.m_ops.SetTransferProgress(nPos); }
   // Runs on the worker. A status request that comes sooner than the status period after the last
   // one is dropped: the queue stays empty and the walk is asked again on the next step.
@@ -78,6 +76,7 @@ LinkController::LinkController(CKTV_Data& data, LinkViewOps& ops, lumora::link::
     : m_data(data),
       m_ops(ops),
       m_times(times),
+      m_pReports(std::make_unique<LinkReports>()),
       m_pPoster(std::make_unique<Poster>(*this)),
       m_UsbLocks(std::move(usbLockFolder)),
       m_Usb(backend, m_KTVCommand, m_UsbLocks, times),
@@ -88,6 +87,33 @@ LinkController::LinkController(CKTV_Data& data, LinkViewOps& ops, lumora::link::
   m_KTVCommand.SetSystemUpdateHook([this] { QueueSystemCorrections(); });
   m_Usb.SetChangeSource(m_pPoster.get());
   m_Net.SetChangeSource(m_pPoster.get());
+  // Each report is handled here, on the GUI thread that made the controller, queued behind what
+  // that thread had already queued.
+  LinkReports* r = m_pReports.get();
+  constexpr auto kQueued = Qt::QueuedConnection;
+  QObject::connect(
+      r, &LinkReports::deviceVersion, r, [this] { OnDeviceVersion(); }, kQueued);
+  QObject::connect(
+      r, &LinkReports::deviceReadDone, r, [this](int n) { OnDeviceReadDone(n); }, kQueued);
+  QObject::connect(
+      r, &LinkReports::presetsReadDone, r, [this] { OnPresetsReadDone(); }, kQueued);
+  QObject::connect(
+      r, &LinkReports::systemUpdated, r, [this] { OnDeviceSystemUpdate(); }, kQueued);
+  QObject::connect(
+      r, &LinkReports::deviceStatus, r, [this](int n) { OnDeviceStatus(n); }, kQueued);
+  QObject::connect(
+      r, &LinkReports::transferDone, r, [this] { OnTransferDone(); }, kQueued);
+  QObject::connect(
+      r, &LinkReports::networkSettingsDone, r, [this](bool b) { OnNetworkSettingsDone(b); },
+      kQueued);
+  QObject::connect(
+      r, &LinkReports::linkLost, r, [this] { OnLinkLost(); }, kQueued);
+  QObject::connect(
+      r, &LinkReports::firmwareOutdated, r, [this] { OnFirmwareOutdated(); }, kQueued);
+  QObject::connect(
+      r, &LinkReports::deviceReachable, r, [this] { OnDeviceReachable(); }, kQueued);
+  QObject::connect(
+      r, &LinkReports::networkUp, r, [this] { OnNetworkUp(); }, kQueued);
 }
 
 LinkController::~LinkController() {
@@ -96,13 +122,46 @@ LinkController::~LinkController() {
   m_KTVCommand.SetOwner(nullptr);
 }
 
-void LinkController::Post(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
+void LinkController::Report(LinkReport what, int nValue) {
   // Link lost is reported once per worker; the worker then idles until it is stopped.
-  if (nMessage == WM_LINK_LOST && m_bLostPosted.exchange(true)) return;
-  // The view's mailbox: one queue on the GUI thread for the link's messages and the view's own,
-  // so they are handled in the order they were posted.
-  m_ops.PostLinkMessage(nMessage, wParam, lParam);
-  if (nMessage == WM_LINK_LOST) m_cvWorker.notify_all();
+  if (what == LinkReport::kLinkLost && m_bLostPosted.exchange(true)) return;
+  LinkReports& r = *m_pReports;
+  switch (what) {
+    case LinkReport::kDeviceVersion:
+      emit r.deviceVersion();
+      break;
+    case LinkReport::kDeviceReadDone:
+      emit r.deviceReadDone(nValue);
+      break;
+    case LinkReport::kPresetsReadDone:
+      emit r.presetsReadDone();
+      break;
+    case LinkReport::kSystemUpdated:
+      emit r.systemUpdated();
+      break;
+    case LinkReport::kDeviceStatus:
+      emit r.deviceStatus(nValue);
+      break;
+    case LinkReport::kTransferDone:
+      emit r.transferDone(nValue != 0);
+      break;
+    case LinkReport::kNetworkSettingsDone:
+      emit r.networkSettingsDone(nValue != 0);
+      break;
+    case LinkReport::kLinkLost:
+      emit r.linkLost(nValue);
+      m_cvWorker.notify_all();
+      break;
+    case LinkReport::kFirmwareDone:
+      emit r.firmwareDone(nValue);
+      break;
+    case LinkReport::kFirmwareOutdated:
+      emit r.firmwareOutdated();
+      break;
+    case LinkReport::kDeviceReachable:
+      emit r.deviceReachable();
+      break;
+  }
 }
 
 // ---------------------------------------------------------------- the I/O worker
@@ -530,49 +589,6 @@ void LinkController::AbortFirmwareUpdate() {
 
 // ---------------------------------------------------------------- message handlers
 
-void LinkController::OnLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
-  switch (nMessage) {
-    case WM_DEVICE_VERSION:
-      OnDeviceVersion();
-      break;
-    case WM_DEVICE_READ_DONE:
-      OnDeviceReadDone(static_cast<int>(wParam));
-      break;
-    case WM_PRESETS_READ_DONE:
-      OnPresetsReadDone();
-      break;
-    case WM_DEVICE_SYSTEM_UPDATE:
-      OnDeviceSystemUpdate();
-      break;
-    case WM_DEVICE_STATUS:
-      OnDeviceStatus(static_cast<int>(lParam));
-      break;
-    case WM_TRANSFER_DONE:
-      OnTransferDone();
-      break;
-    case WM_NETWORK_SETTINGS_DONE:
-      OnNetworkSettingsDone(lParam != 0);
-      break;
-    case WM_LINK_LOST:
-      OnLinkLost();
-      break;
-    case WM_FIRMWARE_OUTDATED:
-      OnFirmwareOutdated();
-      break;
-    case WM_DEVICE_REACHABLE:
-      OnDeviceReachable();
-      break;
-    case WM_NETWORK_UP:
-      OnNetworkUp();
-      break;
-    case WM_STARTUP_CONNECT:
-      OnStartupConnect();
-      break;
-    default:
-      m_ops.OnOtherLinkMessage(nMessage, wParam, lParam);
-  }
-}
-
 void LinkController::OnDeviceVersion() {
   if (!lumora::link::IsAcceptedVersion(g_DevSys.version.data())) {
     OnConnectButton();
@@ -589,27 +605,18 @@ void LinkController::OnDeviceVersion() {
 }
 
 void LinkController::OnDeviceReadDone(int nPreset) {
-  bool bLocked = false;
-  std::uint8_t byMode = 0;
+  std::vector<lumora::ModelNotice> notices;
   {
-    // The model takes the image under the lock; the view and its pages hear of it after.
+    // The model takes the image over; the link's own marks go with it, in the same hold of the
+    // lock. The view and its pages hear of it after.
     SendLock lock(g_csSend);
-    m_ops.UnscrambleLockedOutputs(nPreset);
-    bLocked = g_bDataLocked;
-    g_bOutMapDirty = bLocked;
-    std::uint8_t& byBlockMode = g_CurPreset.out[0].data()[kEqModeInBlock];
-    if (byBlockMode > 1) byBlockMode = 0;
-    byMode = byBlockMode;
-    g_DevSys.system_data[kEqModeByte] = byMode;
-    m_data.LoadFromDeviceImage(g_CurPreset.data(), nPreset);
+    notices = lumora::model::TakeDeviceRead(m_data, nPreset);
+    g_bOutMapDirty = g_bDataLocked.load();
     g_bBulkQueued = false;
-    g_ChannelCopy.Reset();
   }
   g_bOnline = true;
   g_bShowTransfer = false;
-  m_ops.OnModelEvent({ModelEvent::kLockChanged, -1, bLocked ? 1 : 0});
-  m_ops.OnModelEvent({ModelEvent::kEqMode, -1, byMode});
-  m_ops.OnModelEvent({ModelEvent::kImageLoaded, nPreset, 0});
+  for (const lumora::ModelNotice& notice : notices) m_ops.OnModelEvent(notice);
 }
 
 void LinkController::OnPresetsReadDone() {
@@ -756,7 +763,8 @@ void LinkController::OnFirmwareOutdated() {
 }
 
 void LinkController::OnDeviceReachable() {
-  if (ConnectNetwork()) Post(WM_NETWORK_UP, 0, 0);
+  // Queued: the ping thread is stopped once the reports queued before this one are handled.
+  if (ConnectNetwork()) emit m_pReports->networkUp();
 }
 
 void LinkController::OnNetworkUp() { m_NetSocket.StopPing(true); }

@@ -5,9 +5,9 @@
 //
 // Threads: every public operation is for the GUI thread. The worker runs the transfer steps; the
 // transports take g_csSend only around their short queue work, so the worker never holds it while
-// it waits for the device. The link's messages go to the view's one mailbox
-// (LinkViewOps::PostLinkMessage, any thread, never blocking); the view hands each back to
-// OnLinkMessage on the GUI thread.
+// it waits for the device. What the link's parts report (any thread, never blocking) becomes a
+// queued signal of Reports(), which the controller handles itself on the GUI thread: it takes the
+// change into the model and tells the view what changed (LinkViewOps::OnModelEvent).
 #pragma once
 
 #include <atomic>
@@ -33,6 +33,7 @@
 #include "link/UsbTransport.h"
 
 class CKTV_Data;
+class LinkReports;
 
 namespace lumora::link {
 // The device tag; a version text is accepted when its first 10 bytes equal the tag's first 10.
@@ -57,6 +58,8 @@ class LinkController {
   LinkController& operator=(const LinkController&) = delete;
 
   CKTVCommand& Command() { return m_KTVCommand; }
+  // The road up: the link's reports as queued signals, owned on the GUI thread.
+  LinkReports& Reports() { return *m_pReports; }
   CNet_Socket& NetSocket() { return m_NetSocket; }
   CUsbTransport& Usb() { return m_Usb; }
   bool IsLinked() const { return m_bLinked; }
@@ -117,8 +120,7 @@ class LinkController {
   void ResetInputEq(int nInput);
   void SetOutputMixDefaults(int nOutput, int nType);
 
-  // ---- Handlers of the link's messages (GUI thread).
-  void OnLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam);
+  // ---- Handlers of the link's reports (GUI thread).
   void OnDeviceVersion();
   void OnDeviceReadDone(int nPreset);
   void OnPresetsReadDone();
@@ -142,7 +144,7 @@ class LinkController {
   bool SendAllToDevice(int nPreset, bool bFromModel);
   // The current preset and the six stored presets; the caller holds g_csSend.
   void SendAllPresets();
-  // The 84 reads of the six stored presets; their end posts WM_PRESETS_READ_DONE.
+  // The 84 reads of the six stored presets; their end reports presetsReadDone.
   bool QueueStoredPresetReads();
 
  private:
@@ -150,7 +152,8 @@ class LinkController {
   void TransferThreadProc();
   void ParameterStep();
   static bool NetLinkUp();
-  void Post(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam);
+  // Any thread: a report of the link's parts becomes its queued signal.
+  void Report(lumora::link::LinkReport what, int nValue);
   // The worker's share of a system update: deduplicated roles sent back, the preset name asked
   // for. Runs inside the parser, which holds g_csSend.
   void QueueSystemCorrections();
@@ -164,6 +167,7 @@ class LinkController {
   CKTV_Data& m_data;
   LinkViewOps& m_ops;
   const lumora::link::LinkTimes m_times;
+  std::unique_ptr<LinkReports> m_pReports;
   std::unique_ptr<Poster> m_pPoster;
 
   CKTVCommand m_KTVCommand;

@@ -1,15 +1,13 @@
-// What the link controller asks of the main view: messages, the connect button's look, the device
-// menu, the transmission window, and model events for the pages (it never calls a page itself,
-// and never while it holds the send lock). Every call comes on the GUI thread, except
-// SetTransferProgress (inherited from LinkView), which the I/O worker makes and must not block.
-// The view implements it; tests record the calls.
+// What the link controller asks of the main view: what the view itself shows (messages, the
+// connect button's look, the device menu, the transmission window) and the model's notices for
+// the view and its pages (never while the controller holds the send lock). Every call comes on
+// the GUI thread, except SetTransferProgress, which the I/O worker makes and must not block. The
+// view implements it; tests record the calls.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "link/LinkView.h"
 #include "model/ModelEvents.h"
 
 // One entry of the connect button's device menu: its command id and text.
@@ -18,11 +16,9 @@ struct LinkMenuItem {
   std::string strText;
 };
 
-class LinkViewOps : public LinkView {
+class LinkViewOps {
  public:
-  // PostLinkMessage (LinkView) is the view's one mailbox: the controller posts its messages
-  // there from any thread, and the view hands each back to LinkController::OnLinkMessage on the
-  // GUI thread, in the order posted.
+  virtual ~LinkViewOps() = default;
 
   // A self-closing message box (caption g_strProductTag); the view picks the text by
   // g_bChineseUi. nMs 2000 or 2001 as the message box's help-id convention has it.
@@ -41,9 +37,10 @@ class LinkViewOps : public LinkView {
   virtual void ResetTransferProgress(int nSteps) { (void)nSteps; }
   virtual void ShowProgress(bool bFromDialog) { (void)bFromDialog; }
   virtual void StartFixedProgress() {}
+  // The I/O worker, under g_csSend: the transmission window's bar reached nPos (post, never
+  // block).
+  virtual void SetTransferProgress(int nPos) { (void)nPos; }
 
-  // Device read done: unscramble a locked preset's outputs (under the send lock).
-  virtual void UnscrambleLockedOutputs(int nPreset) { (void)nPreset; }
   // What changed in the model, for the view and its pages. Called with the send lock free.
   virtual void OnModelEvent(const lumora::ModelNotice& notice) { (void)notice; }
   // The view's input-type command: show a type (bSend: also queue items 2 and 8). Lock free.
@@ -58,12 +55,5 @@ class LinkViewOps : public LinkView {
   virtual void ShowFirmwareStatus(const char* pszCn, const char* pszEn) {
     (void)pszCn;
     (void)pszEn;
-  }
-  // Link messages the controller does not handle itself (firmware done, firmware reconnect
-  // failed, preset name), on the GUI thread.
-  virtual void OnOtherLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
-    (void)nMessage;
-    (void)wParam;
-    (void)lParam;
   }
 };

@@ -10,7 +10,6 @@
 #include <cerrno>
 
 #include "link/LinkGlobals.h"
-#include "link/LinkMessages.h"
 #include "link/LinkTrace.h"
 #include "link/PingNetThread.h"
 #include "model/Globals.h"
@@ -205,7 +204,7 @@ bool CNet_Socket::CheckLink(CRunFlag& running) {
       if (g_bFirmwareDone && !running.Pause(m_times.firmwareRestart)) return false;
       g_bFirmwareDone = false;
       m_bReachable = true;
-      if (m_pView) m_pView->PostLinkMessage(WM_DEVICE_REACHABLE, 0, 0);
+      if (m_pView) m_pView->Report(lumora::link::LinkReport::kDeviceReachable);
     }
   }
   if (!running.IsRunning()) return false;

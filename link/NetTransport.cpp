@@ -3,7 +3,6 @@
 #include <mutex>
 #include <vector>
 
-#include "link/LinkMessages.h"
 #include "link/LinkTrace.h"
 #include "model/Globals.h"
 
@@ -13,13 +12,13 @@ CNetTransport::CNetTransport(CNet_Socket& socket, CKTVCommand& command,
                              lumora::link::LinkTimes times)
     : m_socket(socket), m_command(command), m_times(times) {}
 
-void CNetTransport::Post(unsigned nMessage, std::intptr_t lParam) {
-  if (LinkView* pOwner = m_command.GetOwner()) pOwner->PostLinkMessage(nMessage, 0, lParam);
+void CNetTransport::Post(lumora::link::LinkReport what, std::intptr_t nValue) {
+  if (LinkView* pOwner = m_command.GetOwner()) pOwner->Report(what, static_cast<int>(nValue));
 }
 
 void CNetTransport::LinkLost(std::intptr_t lParam) {
   g_nLinkState[kNetTransferWord] = 0;
-  Post(WM_LINK_LOST, lParam);
+  Post(lumora::link::LinkReport::kLinkLost, lParam);
 }
 
 void CNetTransport::Reconnect() {
@@ -73,7 +72,7 @@ bool CNetTransport::NetWrite() {
     if (!m_active.Pause(m_times.wifiResetRestart)) return false;
     g_bShowTransfer = false;
     if (!m_active.Pause(m_times.wifiResetSettle)) return false;
-    Post(WM_NETWORK_SETTINGS_DONE, 0);
+    Post(lumora::link::LinkReport::kNetworkSettingsDone, 0);
     return false;
   }
   return true;

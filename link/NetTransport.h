@@ -15,7 +15,7 @@ class CNetTransport {
  public:
   // A frame is sent at most this often; the next step reports the link lost.
   static constexpr int kMaxSends = 2;
-  // lParam of WM_LINK_LOST when the step limit ran out with the subnet gone.
+  // Value of the link-lost report when the step limit ran out with the subnet gone.
   static constexpr int kLostStepLimit = 2;
 
   CNetTransport(CNet_Socket& socket, CKTVCommand& command, lumora::link::LinkTimes times = {});
@@ -35,7 +35,7 @@ class CNetTransport {
  private:
   void Reconnect();
   void LinkLost(std::intptr_t lParam);
-  void Post(unsigned nMessage, std::intptr_t lParam);
+  void Post(lumora::link::LinkReport what, std::intptr_t nValue);
 
   CNet_Socket& m_socket;
   CKTVCommand& m_command;

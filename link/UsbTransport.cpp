@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "link/LinkMessages.h"
 #include "link/LinkTrace.h"
 #include "link/UsbReport.h"
 #include "model/Globals.h"
@@ -169,7 +168,8 @@ void CUsbTransport::DisconnectUsb() {
 }
 
 void CUsbTransport::LinkLost(std::intptr_t lParam) {
-  if (LinkView* pOwner = m_command.GetOwner()) pOwner->PostLinkMessage(WM_LINK_LOST, 0, lParam);
+  if (LinkView* pOwner = m_command.GetOwner())
+    pOwner->Report(lumora::link::LinkReport::kLinkLost, static_cast<int>(lParam));
 }
 
 void CUsbTransport::UsbTransferStep() {

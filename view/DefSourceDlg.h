@@ -18,7 +18,7 @@ class CDefSourceDlg : public QDialog {
 
   CComBoxBtn* SourceButton() const { return m_pSource; }
   QLabel* Prompt() const { return m_pPrompt; }
-  // The list's choice (WM_DROPLIST_SELECT); other notify ids are ignored.
+  // The list's choice (its selection signal); other notify ids are ignored.
   void OnDropListSelect(unsigned nNotifyId, int nIndex);
 
  private:

@@ -218,7 +218,9 @@ void CLumoraView::OnInitialUpdate() {
   m_rcDrag = rect();
   m_bDragging = false;
   qApp->installEventFilter(this);
-  PostLinkMessage(WM_STARTUP_CONNECT, 0, 0);
+  // Queued, so the start-up connection runs once the window exists.
+  QMetaObject::invokeMethod(
+      this, [this] { m_pLink->StartupConnect(); }, Qt::QueuedConnection);
 }
 
 void CLumoraView::CreateControls() {
@@ -866,10 +868,6 @@ void CLumoraView::SaveNetworkSetting() {
   m_pLink->SetNetworkTarget();
 }
 
-void CLumoraView::PostLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
-  lumora::platform::PostMessageTo(this, nMessage, wParam, lParam);
-}
-
 void CLumoraView::SetTransferProgress(int nPos) {
   if (m_pDisplayDlg) m_pDisplayDlg->m_progress.SetPos(nPos);
 }
@@ -908,9 +906,6 @@ void CLumoraView::OnViewMessage(unsigned nMessage, std::uintptr_t wParam, std::i
     case WM_DATA_ERROR:
       OnDataError();
       return;
-    case WM_STARTUP_CONNECT:
-      m_pLink->StartupConnect();
-      return;
     case WM_PRESET_NAME:
       OnPresetNameCustom();
       return;
@@ -921,8 +916,7 @@ void CLumoraView::OnViewMessage(unsigned nMessage, std::uintptr_t wParam, std::i
       SelectInputType(CurrentInputType(), false);
       return;
     default:
-      // Everything else is the link's (and the model's preset-name notice).
-      m_pLink->OnLinkMessage(nMessage, wParam, lParam);
+      break;
   }
 }
 

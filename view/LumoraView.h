@@ -1,7 +1,7 @@
 #pragma once
 // The main view: every control of the main window, the pages, the settings and the link. It
 // routes the commands of its buttons and menus and the private messages of its pages and of the
-// link. The link reports only by posted messages (LinkView), handled here on the GUI thread.
+// model. The link handles its own reports (LinkController) and tells the view what to show.
 #include <QFont>
 #include <QPoint>
 #include <QRect>
@@ -11,8 +11,6 @@
 #include <memory>
 
 #include "controls/dialogs/ViewMessages.h"
-#include "link/LinkMessages.h"
-#include "link/LinkView.h"
 #include "model/ModelEvents.h"
 #include "model/ModelView.h"
 #include "panels/PageInterfaces.h"
@@ -59,7 +57,7 @@ inline constexpr int kVolumeSlider = 2841;
 
 class CDisplayDlg;
 
-class CLumoraView : public QWidget, public LinkView, public ModelView, public lumora::PageHost {
+class CLumoraView : public QWidget, public ModelView, public lumora::PageHost {
   Q_OBJECT
  public:
   // Borrows the settings file and the parameter set; owns the link and the preset commands
@@ -114,10 +112,9 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public lu
   // Stop steps 3..5 (worker, device path, ping), once.
   void StopLink();
 
-  // LinkView, ModelView, PageHost: post to the GUI thread.
-  void PostLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
   // The reply parser moves the transmission window's bar (any thread; the bar only posts).
-  void SetTransferProgress(int nPos) override;
+  void SetTransferProgress(int nPos);
+  // ModelView, PageHost: post to the GUI thread.
   void PostModelMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
   void PostViewMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
   // The keyboard filter over the view and its children (installed on the application).

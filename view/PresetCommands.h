@@ -22,8 +22,6 @@ class PresetCommands {
   virtual bool LoadOutputMapFile() { return false; }
   // The stored presets have all been read: write them to the file chosen before the read.
   virtual bool WriteAllPresetsFile() { return false; }
-  // After a full read of the current preset, before the parameter set is loaded from it.
-  virtual void UnscrambleLockedOutputs() {}
   // The name label after a device-preset save (the name then goes to the device when dirty).
   virtual void ShowPresetNameDirty(bool /*bDirty*/) {}
 };

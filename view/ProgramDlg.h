@@ -25,10 +25,10 @@ class PresetSlotHost {
   virtual void ShowConnectFailed() = 0;
 };
 
-// Private messages the dialog posts to itself.
-inline constexpr unsigned WM_PRESET_SAVE_CELL = 0x0400 + 400;
-inline constexpr unsigned WM_PRESET_LOAD_CELL = 0x0400 + 401;
-inline constexpr unsigned WM_PRESET_DELETE_CELL = 0x0400 + 402;
+// Private messages the dialog posts to itself (numbered apart from every other private message).
+inline constexpr unsigned WM_PRESET_SAVE_CELL = 0x0400 + 410;
+inline constexpr unsigned WM_PRESET_LOAD_CELL = 0x0400 + 411;
+inline constexpr unsigned WM_PRESET_DELETE_CELL = 0x0400 + 412;
 
 class CProgramDlg : public QDialog {
   Q_OBJECT

@@ -17,12 +17,10 @@ class ShellLink : public lumora::DeviceSenders {
  public:
   // The view that owns the link, given once it exists.
   virtual void AttachView(CLumoraView* pView) { (void)pView; }
-  // WM_STARTUP_CONNECT: find and open a device, handshake and read everything.
+  // The start-up connection: find and open a device, handshake and read everything.
   virtual void StartupConnect() = 0;
   // Connect button and link menus (1413, 732, 733, 6600..6700).
   virtual void OnLinkCommand(int nId) = 0;
-  // A message of the link (LinkMessages.h) that arrived at the view.
-  virtual void OnLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) = 0;
   // Stop steps, in the order the exit runs them.
   virtual void StopTransferThread(bool bRestart) = 0;
   virtual void ReleaseUsbDevicePath() = 0;
@@ -82,7 +80,6 @@ class CNoLink : public ShellLink {
  public:
   void StartupConnect() override {}
   void OnLinkCommand(int) override {}
-  void OnLinkMessage(unsigned, std::uintptr_t, std::intptr_t) override {}
   void StopTransferThread(bool) override {}
   void ReleaseUsbDevicePath() override {}
   void StopPing(bool) override {}

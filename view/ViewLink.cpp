@@ -8,7 +8,7 @@
 #include "controls/XPButton.h"
 #include "controls/dialogs/MessageBox.h"
 #include "link/LinkGlobals.h"
-#include "link/LinkMessages.h"
+#include "link/LinkReports.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/ModelView.h"
@@ -33,7 +33,13 @@ CViewLink::CViewLink(CKTV_Data& data, lumora::link::HidBackend& backend,
       m_times(times),
       m_pController(std::make_unique<LinkController>(data, *this, backend, probe, times,
                                                      std::move(usbLockFolder))),
-      m_pUpgradeHost(std::make_unique<CViewUpgradeHost>(*m_pController, firmwareTimes)) {}
+      m_pUpgradeHost(std::make_unique<CViewUpgradeHost>(*m_pController, firmwareTimes)) {
+  // The end of the firmware transfer is the update window's to handle.
+  LinkReports* r = &m_pController->Reports();
+  QObject::connect(
+      r, &LinkReports::firmwareDone, r,
+      [this](int nCode) { m_pUpgradeHost->OnFirmwareDone(nCode); }, Qt::QueuedConnection);
+}
 
 CViewLink::~CViewLink() = default;
 
@@ -74,10 +80,6 @@ void CViewLink::OnLinkCommand(int nId) {
     m_pController->OnConnectButton();
   else
     m_pController->OnLinkCommand(nId);
-}
-
-void CViewLink::OnLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
-  m_pController->OnLinkMessage(nMessage, wParam, lParam);
 }
 
 void CViewLink::StopTransferThread(bool bRestart) {
@@ -164,18 +166,7 @@ void CViewLink::LoadDefaultData() {
   if (m_pView) m_pView->LoadDefaultData();
 }
 
-void CViewLink::OnOtherLinkMessage(unsigned nMessage, std::uintptr_t, std::intptr_t lParam) {
-  if (m_pView && nMessage == WM_PRESET_NAME) m_pView->OnPresetNameCustom();
-  if (nMessage == WM_FIRMWARE_DONE) m_pUpgradeHost->OnFirmwareDone(lParam);
-  if (nMessage == WM_FIRMWARE_RECONNECT_FAILED) m_pUpgradeHost->OnFirmwareReconnectFailed();
-}
-
 // ---------------------------------------------------------------- firmware update
-
-void CViewLink::PostLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
-  // Set before any worker or ping thread starts; a message before the view came has no reader.
-  if (m_pView) m_pView->PostLinkMessage(nMessage, wParam, lParam);
-}
 
 void CViewLink::AttachView(CLumoraView* pView) {
   m_pView = pView;
@@ -224,8 +215,4 @@ void CViewLink::SetTransferProgress(int nPos) {
 
 void CViewLink::WriteAllPresetsFile() {
   if (m_pView) m_pView->Presets().WriteAllPresetsFile();
-}
-
-void CViewLink::UnscrambleLockedOutputs(int) {
-  if (m_pView) m_pView->Presets().UnscrambleLockedOutputs();
 }

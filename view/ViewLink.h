@@ -1,6 +1,7 @@
 #pragma once
 // The device link as the view uses it: the link controller, wired both ways. The view calls the
-// controller through ShellLink; the controller calls the view through LinkViewOps.
+// controller through ShellLink; the controller handles its own reports and calls the view
+// through LinkViewOps for what the view shows.
 #include <filesystem>
 #include <memory>
 
@@ -30,7 +31,6 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   void AttachView(CLumoraView* pView) override;
   void StartupConnect() override;
   void OnLinkCommand(int nId) override;
-  void OnLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
   void StopTransferThread(bool bRestart) override;
   void ReleaseUsbDevicePath() override;
   void StopPing(bool bRestart) override;
@@ -54,8 +54,7 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   void ResetInputEq(int nInput) override;
   void RefreshInputPanel() override;
 
-  // LinkViewOps. The controller's messages go to the view's mailbox, which hands them back.
-  void PostLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
+  // LinkViewOps.
   void TimedMessage(const char* pszCn, const char* pszEn, int nMs) override;
   void ShowLinkState(bool bLinked) override;
   void ShowLinkMenu(const std::vector<LinkMenuItem>& items) override;
@@ -63,7 +62,6 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   void OnModelEvent(const lumora::ModelNotice& notice) override;
   void SelectInputType(int nType, bool bSend) override;
   void LoadDefaultData() override;
-  void OnOtherLinkMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
 
   // The firmware update: the window's host and the link's firmware messages.
   UpgradeHost* FirmwareHost() override;
@@ -90,7 +88,6 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   // The I/O worker, under g_csSend: the bar only posts its repaint.
   void SetTransferProgress(int nPos) override;
   void WriteAllPresetsFile() override;
-  void UnscrambleLockedOutputs(int nPreset) override;
 
  private:
   CKTV_Data& m_data;

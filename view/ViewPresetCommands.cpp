@@ -357,10 +357,6 @@ void CViewPresetCommands::ResetLockedPreset() {
   m_view.update();
 }
 
-void CViewPresetCommands::UnscrambleLockedOutputs() {
-  lumora::model::UnmaskCurrentPreset(g_bOldAllPresets);
-}
-
 bool CViewPresetCommands::IsLinked() const { return m_view.Link().IsLinked(); }
 void CViewPresetCommands::ReadPresetFromDevice(int nPreset) {
   m_view.Link().ReadPresetFromDevice(nPreset);

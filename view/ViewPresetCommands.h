@@ -27,7 +27,6 @@ class CViewPresetCommands : public PresetCommands, public PresetSlotHost {
   bool SaveOutputMapFile() override;
   bool LoadOutputMapFile() override;
   bool WriteAllPresetsFile() override;
-  void UnscrambleLockedOutputs() override;
   void ShowPresetNameDirty(bool bDirty) override;
 
   bool LoadPresetFile();

@@ -6,7 +6,6 @@
 #include "controls/dialogs/MessageBox.h"
 #include "link/LinkController.h"
 #include "link/LinkGlobals.h"
-#include "link/LinkMessages.h"
 #include "model/Globals.h"
 #include "model/Prompts.h"
 #include "view/FirmwareFileChooser.h"
@@ -139,11 +138,8 @@ bool CViewUpgradeHost::ReconnectForUpdate(bool bRetry) {
       });
     } else {
       ShowFirmwareStatus("固件更新失败", "The firmware update failed");
-      // Through the view's message queue, as the link's other messages travel.
-      if (m_pView)
-        m_pView->PostLinkMessage(WM_FIRMWARE_RECONNECT_FAILED, 0, 0);
-      else
-        OnGuiThread([this] { OnFirmwareReconnectFailed(); });
+      // Queued on the GUI thread behind the link's reports.
+      OnGuiThread([this] { OnFirmwareReconnectFailed(); });
     }
     return false;
   }

@@ -42,10 +42,10 @@ class CViewUpgradeHost : public UpgradeHost {
   int FirmwareBarRange() override;
   bool ReconnectForUpdate(bool bRetry) override;
 
-  // The link's firmware messages (GUI thread).
-  // WM_FIRMWARE_DONE: leaves update mode, closes the link and says so (lParam 0x39 only).
-  void OnFirmwareDone(std::intptr_t lParam);
-  // WM_FIRMWARE_RECONNECT_FAILED.
+  // The end of the firmware transfer, as the link reports it (GUI thread): leaves update mode,
+  // closes the link and says so (code 0x39 only).
+  void OnFirmwareDone(std::intptr_t nCode);
+  // The network update could not reconnect (GUI thread).
   void OnFirmwareReconnectFailed();
   // The update window's status line, while the window is open (any thread: the line posts).
   static void ShowFirmwareStatus(const char* pszCn, const char* pszEn);

@@ -17,6 +17,7 @@
 #include "controls/dialogs/MessageBox.h"
 #include "controls/dialogs/ModalSeam.h"
 #include "link/LinkGlobals.h"
+#include "link/LinkReports.h"
 #include "link/NetProbe.h"
 #include "link/UsbPathLocks.h"
 #include "model/Globals.h"
@@ -453,7 +454,7 @@ TEST_F(FirmwareFromTheView, QuitDuringASilentEraseOverTheNetworkStopsAtOnce) {
 TEST_F(FirmwareFromTheView, ALateDoneMessageLeavesANormalLinkAlone) {
   Start(false);
   ASSERT_TRUE(WaitOnline());
-  View().PostLinkMessage(WM_FIRMWARE_DONE, 0, 0x39);
+  emit static_cast<CViewLink&>(View().Link()).Controller().Reports().firmwareDone(0x39);
   // The message is handled here and now, with whatever it posts in turn.
   QCoreApplication::sendPostedEvents();
   QCoreApplication::sendPostedEvents();

@@ -31,7 +31,6 @@
 #include "view/LumoraView.h"
 #include "view/PresetCommands.h"
 #include "view/ViewLink.h"
-#include "view/standins/StandInPages.h"
 
 namespace {
 
@@ -54,13 +53,6 @@ void Drag(QWidget* w, std::initializer_list<QPoint> path) {
 }
 
 // The real output page beside the stand-ins of the other pages.
-class OutputPageFactory : public CStandInPageFactory {
- public:
-  OutputPage* CreateOutputPage(const lumora::PageServices& services, QWidget* pParent) override {
-    return new COutputDlg(services, pParent);
-  }
-};
-
 class OutputEditorsEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -77,7 +69,6 @@ class OutputEditorsEndToEnd : public ::testing::Test {
     auto link = std::make_unique<CViewLink>(m_data, m_backend, m_probe, lumora::link::LinkTimes{},
                                             m_locks.filePath("usb-locks").toStdString());
     m_pView = std::make_unique<CLumoraView>(*m_pIni, &m_data, std::move(link), nullptr);
-    m_pView->SetPageFactory(std::make_unique<OutputPageFactory>());
     m_pView->OnInitialUpdate();
     m_pView->show();
     m_pView->activateWindow();

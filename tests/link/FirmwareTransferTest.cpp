@@ -18,7 +18,6 @@
 #include <thread>
 
 #include "link/LinkGlobals.h"
-#include "link/LinkMessages.h"
 #include "link/NetSocket.h"
 #include "link/UsbTransport.h"
 #include "model/Globals.h"
@@ -31,6 +30,8 @@
 #include "tools/sim/SimTcpServer.h"
 
 namespace {
+
+using lumora::link::LinkReport;
 
 using namespace std::chrono_literals;
 using namespace lumora::model;
@@ -123,8 +124,8 @@ struct Firmware : ::testing::Test {
   // Steps as the worker does until the update ends one way or the other.
   template <class Step>
   void Run(Step step, int nMaxSteps = 20000) {
-    for (int i = 0; i < nMaxSteps && view.Count(WM_FIRMWARE_DONE) == 0 && !transfer.HasFailed();
-         ++i)
+    for (int i = 0;
+         i < nMaxSteps && view.Count(LinkReport::kFirmwareDone) == 0 && !transfer.HasFailed(); ++i)
       step();
   }
   void ExpectFlashEqualsFile(const Bytes& dsp, const Bytes& mcu) {
@@ -134,8 +135,8 @@ struct Firmware : ::testing::Test {
     EXPECT_EQ(s.dsp, dsp);
     ASSERT_GE(s.mcu.size(), mcu.size());
     EXPECT_EQ(Bytes(s.mcu.begin(), s.mcu.begin() + static_cast<std::ptrdiff_t>(mcu.size())), mcu);
-    EXPECT_EQ(view.Count(WM_FIRMWARE_DONE), 1);
-    EXPECT_EQ(view.Count(WM_LINK_LOST), 0);
+    EXPECT_EQ(view.Count(LinkReport::kFirmwareDone), 1);
+    EXPECT_EQ(view.Count(LinkReport::kLinkLost), 0);
     EXPECT_TRUE(g_bFirmwareDone);
     EXPECT_EQ(bar->Pos(), bar->Upper());
     const auto texts = bar->Texts();
@@ -146,8 +147,8 @@ struct Firmware : ::testing::Test {
   template <class Step>
   void ExpectStoppedWithMessage(Step step) {
     EXPECT_TRUE(transfer.HasFailed());
-    EXPECT_EQ(view.Count(WM_LINK_LOST), 1);
-    EXPECT_EQ(view.Count(WM_FIRMWARE_DONE), 0);
+    EXPECT_EQ(view.Count(LinkReport::kLinkLost), 1);
+    EXPECT_EQ(view.Count(LinkReport::kFirmwareDone), 0);
     EXPECT_FALSE(device.Loader().bFinished);
     const std::size_t nLogged = device.LogCount();
     for (int i = 0; i < 5; ++i) step();
@@ -288,7 +289,7 @@ TEST_F(FirmwareUsb, StoppingCutsTheRestartWaitShortAndSendsNothingMore) {
   EXPECT_LT(clock.Now() - start, 60s) << "the wait ended at the cancel, not at its end";
   EXPECT_EQ(LoggedSequence(device), std::vector<unsigned>{kFwEnterCode})
       << "the enter pattern and nothing after it";
-  EXPECT_EQ(view.Count(WM_LINK_LOST), 0);
+  EXPECT_EQ(view.Count(LinkReport::kLinkLost), 0);
   EXPECT_EQ(device.Loader().nApplyCount, 0);
 }
 

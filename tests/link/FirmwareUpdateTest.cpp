@@ -9,12 +9,11 @@
 #include <thread>
 
 #include "link/LinkController.h"
-#include "link/LinkMessages.h"
+#include "link/LinkReports.h"
 #include "model/Globals.h"
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "tests/link/LinkTestUtil.h"
-#include "tests/support/MailboxOps.h"
 #include "tools/sim/SimClock.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
@@ -25,15 +24,12 @@ using namespace std::chrono_literals;
 
 using lumora::link::test::NoNetwork;
 
-// Keeps the messages the controller hands on to the view.
-class ViewOps : public lumora::link::test::MailboxOps {
+// The view's part: quiet, and the firmware transfer's end kept as the view gets it.
+class ViewOps : public LinkViewOps {
  public:
   void TimedMessage(const char*, const char*, int) override {}
   void ShowLinkState(bool) override {}
   void ShowLinkMenu(const std::vector<LinkMenuItem>&) override {}
-  void OnOtherLinkMessage(unsigned nMessage, std::uintptr_t, std::intptr_t lParam) override {
-    if (nMessage == WM_FIRMWARE_DONE) nDoneParam = static_cast<int>(lParam);
-  }
   int nDoneParam = 0;
 };
 
@@ -59,7 +55,9 @@ TEST(FirmwareUpdateTest, TheWorkerRunsTheUpdateAndTheDoneMessageClosesTheLink) {
   lumora::link::LinkTimes times;
   times.idlePoll = 5ms;
   LinkController link{data, ops, backend, probe, times, folder.Path()};
-  ops.DeliverTo(&link);
+  QObject::connect(
+      &link.Reports(), &LinkReports::firmwareDone, &link.Reports(),
+      [&ops](int nCode) { ops.nDoneParam = nCode; }, Qt::QueuedConnection);
   CFirmwareUpdate update{link, lumora::link::FirmwareTimes{}, clock};
 
   std::mt19937 rng(31);

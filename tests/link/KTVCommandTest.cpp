@@ -5,16 +5,17 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
-#include <tuple>
+#include <utility>
 #include <vector>
 
-#include "link/LinkMessages.h"
 #include "link/UsbReport.h"
 #include "model/Globals.h"
 #include "model/OutputLinks.h"
 #include "model/frames/DeviceFrame.h"
 
 namespace {
+
+using lumora::link::LinkReport;
 
 std::unique_ptr<CSendData> Frame(std::uint8_t tag, std::size_t length = 24) {
   auto p = std::make_unique<CSendData>();
@@ -23,10 +24,8 @@ std::unique_ptr<CSendData> Frame(std::uint8_t tag, std::size_t length = 24) {
 }
 
 struct RecordingView : LinkView {
-  std::vector<std::tuple<unsigned, std::uintptr_t, std::intptr_t>> posted;
-  void PostLinkMessage(unsigned m, std::uintptr_t w, std::intptr_t l) override {
-    posted.emplace_back(m, w, l);
-  }
+  std::vector<std::pair<LinkReport, int>> posted;
+  void Report(LinkReport what, int nValue) override { posted.emplace_back(what, nValue); }
 };
 
 // Opens the receiver state so a test can leave half a reply in it.
@@ -115,8 +114,7 @@ TEST(CommandQueue, NotifyOnReplyFrameIsReportedToTheView) {
     EXPECT_TRUE(cmd.NotifyHeadDone(c.ok));
     EXPECT_EQ(cmd.GetQueueCount(), c.popped ? 1 : 2) << "ok " << c.ok;
     ASSERT_EQ(view.posted.size(), 1u);
-    EXPECT_EQ(view.posted[0], std::make_tuple(WM_NETWORK_SETTINGS_DONE, std::uintptr_t{0},
-                                              std::intptr_t{c.ok ? 1 : 0}));
+    EXPECT_EQ(view.posted[0], std::make_pair(LinkReport::kNetworkSettingsDone, c.ok ? 1 : 0));
   }
 }
 

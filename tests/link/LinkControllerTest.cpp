@@ -13,14 +13,12 @@
 #include <thread>
 
 #include "link/LinkGlobals.h"
-#include "link/LinkMessages.h"
 #include "model/Globals.h"
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
 #include "model/SpeakerRoles.h"
 #include "tests/link/LinkTestUtil.h"
-#include "tests/support/MailboxOps.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
 #include "tools/sim/SimTcpServer.h"
@@ -83,7 +81,7 @@ class FakeProbe : public lumora::link::NetProbe {
 };
 
 // Records what the controller asks of the view.
-class RecordingOps : public lumora::link::test::MailboxOps {
+class RecordingOps : public LinkViewOps {
  public:
   void TimedMessage(const char*, const char* pszEn, int) override { messages.emplace_back(pszEn); }
   void ShowLinkState(bool b) override { linkStates.push_back(b); }
@@ -172,12 +170,12 @@ struct LinkFixture : ::testing::TestWithParam<Via> {
     std::copy_n(g_CurPreset.data(), image.size(), image.begin());
     for (std::size_t i = lumora::sim::kMusicOffset; i < image.size(); i += 97)
       image[i] = static_cast<std::uint8_t>(i % 50);
-    image[lumora::sim::kOutOffset + 289] = 0;  // 31-band mode
+    image[lumora::sim::kOutOffset + 288] = ' ';  // an open preset: the read unmasks nothing
+    image[lumora::sim::kOutOffset + 289] = 0;    // 31-band mode
     device.SetCurrent(image);
     ASSERT_TRUE(server.Start(0));
     link =
         std::make_unique<LinkController>(*data, ops, backend, probe, ShortTimes(), folder.Path());
-    ops.DeliverTo(link.get());
     link->NetSocket().SetTarget("127.0.0.1", server.Port());
   }
   void TearDown() override {
@@ -262,7 +260,6 @@ TEST_P(LinkFixture, IdleStatusIsPacedWhileEditsStillLeave) {
   LinkTimes times = ShortTimes();
   times.statusPeriod = 1h;
   link = std::make_unique<LinkController>(*data, ops, backend, probe, times, folder.Path());
-  ops.DeliverTo(link.get());
   link->NetSocket().SetTarget("127.0.0.1", server.Port());
   ASSERT_TRUE(Connect());
   ASSERT_TRUE(Online());

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the link's tests: a view that records what the link posts (from any thread), and
+// Helpers of the link's tests: an owner that records what the link reports (from any thread), and
 // snapshots of the program-wide image to show that refused input changed nothing.
 #include <chrono>
 #include <condition_variable>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "link/LinkView.h"
@@ -19,14 +19,14 @@
 
 namespace lumora::link::test {
 
-using Posted = std::tuple<unsigned, std::uintptr_t, std::intptr_t>;
+using Posted = std::pair<LinkReport, int>;
 
 class RecordingView : public LinkView {
  public:
-  void PostLinkMessage(unsigned m, std::uintptr_t w, std::intptr_t l) override {
+  void Report(LinkReport what, int nValue) override {
     {
       std::lock_guard lock(m_mutex);
-      m_posted.emplace_back(m, w, l);
+      m_posted.emplace_back(what, nValue);
     }
     m_cv.notify_all();
   }
@@ -42,19 +42,19 @@ class RecordingView : public LinkView {
     std::lock_guard lock(m_mutex);
     return m_progress;
   }
-  int Count(unsigned m) const {
+  int Count(LinkReport m) const {
     std::lock_guard lock(m_mutex);
     int n = 0;
-    for (const Posted& p : m_posted) n += std::get<0>(p) == m ? 1 : 0;
+    for (const Posted& p : m_posted) n += p.first == m ? 1 : 0;
     return n;
   }
-  // Waits until message m has been posted at least nTimes.
-  bool WaitFor(unsigned m, int nTimes = 1,
+  // Waits until report m has been made at least nTimes.
+  bool WaitFor(LinkReport m, int nTimes = 1,
                std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     std::unique_lock lock(m_mutex);
     return m_cv.wait_for(lock, limit, [&] {
       int n = 0;
-      for (const Posted& p : m_posted) n += std::get<0>(p) == m ? 1 : 0;
+      for (const Posted& p : m_posted) n += p.first == m ? 1 : 0;
       return n >= nTimes;
     });
   }
@@ -88,7 +88,7 @@ inline std::vector<std::uint8_t> ImageSnapshot() {
 // Runs transfer steps until the queue is empty or the link is reported lost, at most nMaxSteps;
 // returns the steps taken.
 template <class Command, class Step>
-int RunUntilIdle(Command& cmd, const RecordingView& view, unsigned nLost, Step step,
+int RunUntilIdle(Command& cmd, const RecordingView& view, LinkReport nLost, Step step,
                  int nMaxSteps) {
   int n = 0;
   while (n < nMaxSteps && cmd.GetQueueCount() > 0 && view.Count(nLost) == 0) {

@@ -10,13 +10,14 @@
 #include <thread>
 
 #include "link/LinkGlobals.h"
-#include "link/LinkMessages.h"
 #include "model/frames/DeviceFrame.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimTcpServer.h"
 
 namespace {
+
+using lumora::link::LinkReport;
 
 using namespace std::chrono_literals;
 using lumora::link::HasPingReply;
@@ -185,7 +186,7 @@ struct NetLink : ::testing::Test {
   }
   int RunUntilIdle(int nMaxSteps = 10) {
     return lumora::link::test::RunUntilIdle(
-        cmd, view, WM_LINK_LOST, [this] { net.NetTransferStep(); }, nMaxSteps);
+        cmd, view, LinkReport::kLinkLost, [this] { net.NetTransferStep(); }, nMaxSteps);
   }
 };
 
@@ -303,7 +304,7 @@ TEST_F(NetLink, AFrameIsSentAtMostTwiceThenTheLinkIsLostOnce) {
   device.AddFault(SimFault::Of(SimFaultKind::Drop, 5));
   for (int i = 0; i < 5; ++i) net.NetTransferStep();
   EXPECT_EQ(device.LogCount(), 2u);
-  EXPECT_EQ(view.Posts(), (std::vector<Posted>{{WM_LINK_LOST, 0, 0}}));
+  EXPECT_EQ(view.Posts(), (std::vector<Posted>{{LinkReport::kLinkLost, 0}}));
   EXPECT_EQ(g_nLinkState[3], 0);
   EXPECT_EQ(cmd.GetQueueCount(), 1);
 }
@@ -315,7 +316,8 @@ TEST_F(NetLink, AFrameRejectedEveryTimeIsDroppedAndReported) {
   device.AddFault(SimFault::Of(SimFaultKind::Reject, CKTVCommand::kMaxRejects));
   net.NetTransferStep();
   net.NetTransferStep();
-  EXPECT_EQ(view.Posts(), (std::vector<Posted>{{WM_LINK_LOST, 0, CKTVCommand::kLostRejected}}));
+  EXPECT_EQ(view.Posts(),
+            (std::vector<Posted>{{LinkReport::kLinkLost, CKTVCommand::kLostRejected}}));
   EXPECT_EQ(cmd.GetQueueCount(), 1);
 }
 
@@ -325,7 +327,7 @@ TEST_F(NetLink, WithTheSubnetGoneASilentDeviceEndsTheLink) {
   device.AddFault(SimFault::Of(SimFaultKind::Drop));
   probe.SetAdapters({{"10.0.0.5", "255.255.255.0"}});
   net.NetTransferStep();
-  EXPECT_EQ(view.Posts(), (std::vector<Posted>{{WM_LINK_LOST, 0, 0}}));
+  EXPECT_EQ(view.Posts(), (std::vector<Posted>{{LinkReport::kLinkLost, 0}}));
   EXPECT_EQ(g_nLinkState[3], 0);
   EXPECT_TRUE(Accepted(1)) << "no reconnect without the subnet";
 }
@@ -348,7 +350,8 @@ TEST_F(NetLink, AReplyStillIncompleteAfterTheStepLimitReconnectsOrEndsTheLink) {
   device.AddFault(SimFault::Split(everyByte));
   probe.SetAdapters({});
   net.NetTransferStep();
-  EXPECT_EQ(view.Posts(), (std::vector<Posted>{{WM_LINK_LOST, 0, CNetTransport::kLostStepLimit}}));
+  EXPECT_EQ(view.Posts(),
+            (std::vector<Posted>{{LinkReport::kLinkLost, CNetTransport::kLostStepLimit}}));
   EXPECT_EQ(cmd.GetQueueCount(), 1);
 }
 
@@ -360,7 +363,7 @@ TEST_F(NetLink, TheWifiResetIsSentOnceAndNeverWaitsForAReply) {
   g_bShowTransfer = true;
   net.NetTransferStep();
   net.NetTransferStep();
-  EXPECT_EQ(view.Posts(), (std::vector<Posted>{{WM_NETWORK_SETTINGS_DONE, 0, 0}}));
+  EXPECT_EQ(view.Posts(), (std::vector<Posted>{{LinkReport::kNetworkSettingsDone, 0}}));
   EXPECT_FALSE(g_bShowTransfer);
   EXPECT_EQ(cmd.GetQueueCount(), 0);
   ASSERT_TRUE(device.WaitForLog(1, 30s));
@@ -424,7 +427,7 @@ TEST_F(NetLink, TheCheckPingsOnlyAnUnreachableDeviceOnItsSubnet) {
   EXPECT_TRUE(sock.CheckLink(running));
   EXPECT_TRUE(sock.CheckLink(running));
   EXPECT_EQ(probe.Pings(), 2) << "a reachable device is not pinged again";
-  EXPECT_EQ(view.Posts(), (std::vector<Posted>{{WM_DEVICE_REACHABLE, 0, 0}}));
+  EXPECT_EQ(view.Posts(), (std::vector<Posted>{{LinkReport::kDeviceReachable, 0}}));
 }
 
 TEST_F(NetLink, AfterAFirmwareUpdateTheCheckClearsTheFlagBeforeTellingTheView) {
@@ -432,17 +435,17 @@ TEST_F(NetLink, AfterAFirmwareUpdateTheCheckClearsTheFlagBeforeTellingTheView) {
   g_bFirmwareDone = true;
   EXPECT_TRUE(sock.CheckLink(running));
   EXPECT_FALSE(g_bFirmwareDone);
-  EXPECT_EQ(view.Count(WM_DEVICE_REACHABLE), 1);
+  EXPECT_EQ(view.Count(LinkReport::kDeviceReachable), 1);
 
   CRunFlag stopped(false);
   sock.SetReachable(false);
   EXPECT_FALSE(sock.CheckLink(stopped));
-  EXPECT_EQ(view.Count(WM_DEVICE_REACHABLE), 1) << "a stopped check reports nothing";
+  EXPECT_EQ(view.Count(LinkReport::kDeviceReachable), 1) << "a stopped check reports nothing";
 }
 
 TEST_F(NetLink, ThePingThreadFindsTheDeviceAndStopsOnlyAfterItsCheck) {
   sock.StartPing();
-  ASSERT_TRUE(view.WaitFor(WM_DEVICE_REACHABLE));
+  ASSERT_TRUE(view.WaitFor(LinkReport::kDeviceReachable));
   EXPECT_TRUE(sock.IsReachable());
   sock.StopPing(true);
 

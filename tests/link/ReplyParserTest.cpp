@@ -7,12 +7,13 @@
 
 #include "link/KTVCommand.h"
 #include "link/LinkGlobals.h"
-#include "link/LinkMessages.h"
 #include "model/frames/DeviceFrame.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/sim/SimTestUtil.h"
 
 namespace {
+
+using lumora::link::LinkReport;
 
 using lumora::link::test::ImageSnapshot;
 using lumora::link::test::Posted;
@@ -152,10 +153,10 @@ TEST_F(Parser, TheLastOutputBlockTellsTheViewWhichReadEnded) {
     std::vector<Posted> posted;
   };
   const Case cases[] = {
-      {0, kStored, {{WM_DEVICE_READ_DONE, 0, 0}}},
-      {6, kStored, {{WM_PRESETS_READ_DONE, 6, 0}}},
+      {0, kStored, {{LinkReport::kDeviceReadDone, 0}}},
+      {6, kStored, {{LinkReport::kPresetsReadDone, 6}}},
       {3, kStored, {}},
-      {2, 0, {{WM_DEVICE_READ_DONE, 2, 0}}},
+      {2, 0, {{LinkReport::kDeviceReadDone, 2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "preset " << c.preset << " item " << int(c.item));
@@ -194,14 +195,14 @@ TEST_F(Parser, SystemItemsLandInTheirFieldsAndNotifyTheView) {
   const Case cases[] = {
       {2, Counting(8), g_DevSys.pc_source_set.data(), 8, {}},
       {5, Counting(8), g_DevSys.system_data.data(), 8, {}},
-      {6, Counting(8), g_DevSys.system_spk_type.data(), 8, {{WM_DEVICE_SYSTEM_UPDATE, 0, 0}}},
-      {8, Counting(8), g_DevSys.system_extra.data(), 8, {{WM_DEVICE_SYSTEM_UPDATE, 0, 0}}},
-      {64, Counting(66), g_DevSys.sound_delay_field.data(), 66, {{WM_DEVICE_SYSTEM_UPDATE, 0, 0}}},
+      {6, Counting(8), g_DevSys.system_spk_type.data(), 8, {{LinkReport::kSystemUpdated, 0}}},
+      {8, Counting(8), g_DevSys.system_extra.data(), 8, {{LinkReport::kSystemUpdated, 0}}},
+      {64, Counting(66), g_DevSys.sound_delay_field.data(), 66, {{LinkReport::kSystemUpdated, 0}}},
       {4,
        Bytes{'D', 'A', 'D', 'O', '-', 'D', 'A', '1', '.', '0', '0'},
        g_DevSys.version.data(),
        11,
-       {{WM_DEVICE_VERSION, 0, 0}}},
+       {{LinkReport::kDeviceVersion, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "item " << c.item);
@@ -249,7 +250,7 @@ TEST_F(Parser, StatusReplyFillsTheReceivedValues) {
   // The change walk's status request goes out as system item 3.
   ASSERT_TRUE(cmd.QueueCommand(BuildItemFrame(7, 0, 0)));
   EXPECT_EQ(Feed(HandFrame(kData, 0, 9, 3, 0, Counting(20, 100))), 1);
-  EXPECT_EQ(view.Posts(), (std::vector<Posted>{{WM_DEVICE_STATUS, 0, 20}}));
+  EXPECT_EQ(view.Posts(), (std::vector<Posted>{{LinkReport::kDeviceStatus, 20}}));
   EXPECT_EQ(g_nRxSystem[0], 100);
   EXPECT_EQ(g_nRxSystem[19], 119);
   EXPECT_EQ(g_nRxSystem[20], 0);
@@ -272,7 +273,7 @@ TEST_F(Parser, AnEmptyDataReplyMeansOutdatedFirmwareAndKeepsTheRequest) {
   QueueSystemRequest(8);
   EXPECT_EQ(Feed(HandFrame(kData, 0, 9, 8, 0, {})), 1);
   EXPECT_TRUE(g_bFirmwareOutdated);
-  EXPECT_EQ(view.Posts(), (std::vector<Posted>{{WM_FIRMWARE_OUTDATED, 0, 0}}));
+  EXPECT_EQ(view.Posts(), (std::vector<Posted>{{LinkReport::kFirmwareOutdated, 0}}));
   EXPECT_EQ(cmd.GetQueueCount(), 1);
 }
 
@@ -393,7 +394,7 @@ TEST_F(Parser, ARejectedWifiResetIsReportedAndTheFrameBehindStaysUnmarked) {
   cmd.QueueCommand(std::move(reset));
   QueueItem();
   EXPECT_EQ(Feed(HandFrame(kReject, 0, 9, 65, 0, Bytes(8, 0))), 0);
-  EXPECT_EQ(view.Posts(), (std::vector<Posted>{{WM_NETWORK_SETTINGS_DONE, 0, 0}}));
+  EXPECT_EQ(view.Posts(), (std::vector<Posted>{{LinkReport::kNetworkSettingsDone, 0}}));
   ASSERT_EQ(cmd.GetQueueCount(), 1);
   EXPECT_FALSE(cmd.GetHead()->IsRejected());
 }
@@ -409,7 +410,8 @@ TEST_F(Parser, AFrameRejectedAgainAndAgainIsDroppedAndTheLinkReported) {
   EXPECT_TRUE(view.Posts().empty());
   EXPECT_EQ(Feed(reject), 0);
   EXPECT_EQ(cmd.GetQueueCount(), 1) << "the next frame gets its turn";
-  EXPECT_EQ(view.Posts(), (std::vector<Posted>{{WM_LINK_LOST, 0, CKTVCommand::kLostRejected}}));
+  EXPECT_EQ(view.Posts(),
+            (std::vector<Posted>{{LinkReport::kLinkLost, CKTVCommand::kLostRejected}}));
 }
 
 // ---- Progress of a transfer and of a firmware update.
@@ -425,9 +427,9 @@ TEST_F(Parser, BulkFramesReportProgressAndTheEndOfTheirTransfer) {
   const Case cases[] = {
       {"no progress", 0, false, false, false, {}, {}},
       {"step", 4, false, false, false, {4}, {}},
-      {"last of a write", 9, true, false, false, {9}, {{WM_TRANSFER_DONE, 0, 1}}},
-      {"last of a read", 9, false, true, false, {9}, {{WM_TRANSFER_DONE, 0, 0}}},
-      {"ends the transfer", 3, true, false, true, {}, {{WM_TRANSFER_DONE, 0, 0}}},
+      {"last of a write", 9, true, false, false, {9}, {{LinkReport::kTransferDone, 1}}},
+      {"last of a read", 9, false, true, false, {9}, {{LinkReport::kTransferDone, 0}}},
+      {"ends the transfer", 3, true, false, true, {}, {{LinkReport::kTransferDone, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -480,7 +482,7 @@ TEST_F(Parser, FirmwareRepliesAdvanceTheUpdateWindowStepByStep) {
   EXPECT_EQ(bar.nPos, 10);
   EXPECT_EQ(bar.texts.back(), g_strFwDoneCn);
   EXPECT_TRUE(g_bFirmwareDone);
-  EXPECT_EQ(view.Posts(), (std::vector<Posted>{{WM_FIRMWARE_DONE, 0, 0x39}}));
+  EXPECT_EQ(view.Posts(), (std::vector<Posted>{{LinkReport::kFirmwareDone, 0x39}}));
 
   // The DSP part ends the update only when no microcontroller part follows.
   for (bool bMcu : {true, false}) {
@@ -489,7 +491,7 @@ TEST_F(Parser, FirmwareRepliesAdvanceTheUpdateWindowStepByStep) {
     bar.nPos = 2;
     feedCode('<');
     EXPECT_EQ(bar.nPos, bMcu ? 3 : 10);
-    EXPECT_EQ(view.Count(WM_FIRMWARE_DONE), bMcu ? 0 : 1);
+    EXPECT_EQ(view.Count(LinkReport::kFirmwareDone), bMcu ? 0 : 1);
   }
 
   // While the window is closing, nothing is written to it.

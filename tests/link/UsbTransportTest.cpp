@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "link/LinkGlobals.h"
-#include "link/LinkMessages.h"
 #include "link/UsbDeviceWatcher.h"
 #include "model/frames/DeviceFrame.h"
 #include "tests/link/LinkTestUtil.h"
@@ -21,6 +20,8 @@
 #include "tools/sim/SimHidBackend.h"
 
 namespace {
+
+using lumora::link::LinkReport;
 
 using namespace std::chrono_literals;
 using lumora::link::LinkTimes;
@@ -61,7 +62,7 @@ struct UsbLink : ::testing::Test {
   // Steps until the queue is empty or the link is reported lost; returns the steps taken.
   int RunUntilIdle(int nMaxSteps = 20) {
     return lumora::link::test::RunUntilIdle(
-        cmd, view, WM_LINK_LOST, [this] { usb.UsbTransferStep(); }, nMaxSteps);
+        cmd, view, LinkReport::kLinkLost, [this] { usb.UsbTransferStep(); }, nMaxSteps);
   }
 };
 
@@ -229,7 +230,7 @@ TEST_F(UsbLink, InjectedFaultsEndInRetryOrLinkLostNeverAHang) {
     cmd.QueueCommand(BuildItemFrame(4, 2, 2));
     device.AddFault(c.fault);
     RunUntilIdle();
-    EXPECT_EQ(view.Count(WM_LINK_LOST), c.lost ? 1 : 0);
+    EXPECT_EQ(view.Count(LinkReport::kLinkLost), c.lost ? 1 : 0);
     EXPECT_EQ(cmd.GetQueueCount(), c.lost ? 2 : 0);
     if (c.lost) {
       // As the view does: the link is closed, and opened again once the device is quiet.
@@ -252,7 +253,7 @@ TEST_F(UsbLink, ARefusedReplyChangesNothingAndTheLinkEndsByTimeOut) {
   const auto before = ImageSnapshot();
   usb.UsbTransferStep();
   EXPECT_EQ(ImageSnapshot(), before);
-  EXPECT_EQ(view.Count(WM_LINK_LOST), 1);
+  EXPECT_EQ(view.Count(LinkReport::kLinkLost), 1);
   EXPECT_EQ(cmd.GetQueueCount(), 1);
 }
 
@@ -263,7 +264,7 @@ TEST_F(UsbLink, AFrameRejectedEveryTimeIsDroppedAndReported) {
   device.AddFault(SimFault::Of(SimFaultKind::Reject, CKTVCommand::kMaxRejects));
   usb.UsbTransferStep();
   usb.UsbTransferStep();
-  EXPECT_EQ(view.Count(WM_LINK_LOST), 1);
+  EXPECT_EQ(view.Count(LinkReport::kLinkLost), 1);
   EXPECT_EQ(cmd.GetQueueCount(), 1);
 }
 
@@ -277,9 +278,9 @@ TEST_F(UsbLink, ARequestForABlockTypeTheDeviceLacksIsRejected) {
   cmd.QueueCommand(BuildItemFrame(4, 0, 2));
   usb.UsbTransferStep();
   usb.UsbTransferStep();
-  EXPECT_EQ(view.Count(WM_FIRMWARE_OUTDATED), 0);
+  EXPECT_EQ(view.Count(LinkReport::kFirmwareOutdated), 0);
   EXPECT_FALSE(g_bFirmwareOutdated);
-  EXPECT_EQ(view.Count(WM_LINK_LOST), 1);
+  EXPECT_EQ(view.Count(LinkReport::kLinkLost), 1);
   EXPECT_EQ(cmd.GetQueueCount(), 1);
 }
 
@@ -290,8 +291,8 @@ TEST_F(UsbLink, TheWifiResetWaitsWithItsLongerLimits) {
   cmd.QueueCommand(std::move(reset));
   device.AddFault(SimFault::Slow(450));  // beyond a report's limit, within the reset's
   usb.UsbTransferStep();
-  EXPECT_EQ(view.Count(WM_LINK_LOST), 0);
-  EXPECT_EQ(view.Count(WM_NETWORK_SETTINGS_DONE), 1);
+  EXPECT_EQ(view.Count(LinkReport::kLinkLost), 0);
+  EXPECT_EQ(view.Count(LinkReport::kNetworkSettingsDone), 1);
   EXPECT_EQ(cmd.GetQueueCount(), 0);
 }
 
@@ -301,7 +302,7 @@ TEST_F(UsbLink, AnUnpluggedDeviceIsReportedOnceAndTheStepsStop) {
   device.AddFault(SimFault::Unplug());
   usb.UsbTransferStep();
   usb.UsbTransferStep();
-  EXPECT_EQ(view.Count(WM_LINK_LOST), 1);
+  EXPECT_EQ(view.Count(LinkReport::kLinkLost), 1);
   EXPECT_FALSE(usb.IsActive());
   EXPECT_EQ(cmd.GetQueueCount(), 1);
 }
@@ -329,7 +330,7 @@ TEST_F(UsbLink, AClosedDeviceIsReopenedAtTheNextWriteAndTheFrameGoesAgainWhole) 
   backend.Unplug(0);
   cmd.QueueCommand(BuildItemFrame(4, 0, 0));
   usb.UsbTransferStep();
-  EXPECT_EQ(view.Count(WM_LINK_LOST), 1) << "no device to reopen";
+  EXPECT_EQ(view.Count(LinkReport::kLinkLost), 1) << "no device to reopen";
 }
 
 TEST_F(UsbLink, StoppingEndsAReadThatWaitsForASlowReply) {
@@ -346,7 +347,7 @@ TEST_F(UsbLink, StoppingEndsAReadThatWaitsForASlowReply) {
   slow.StopUsb();
   slow.DisconnectUsb();  // the close wakes the read
   step.get();
-  EXPECT_EQ(view.Count(WM_LINK_LOST), 0) << "a stop is not a lost link";
+  EXPECT_EQ(view.Count(LinkReport::kLinkLost), 0) << "a stop is not a lost link";
   EXPECT_EQ(cmd.GetQueueCount(), 1);
 }
 

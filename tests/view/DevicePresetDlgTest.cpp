@@ -20,13 +20,13 @@
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "model/PresetLock.h"
+#include "tests/support/StandInPages.h"
 #include "tests/view/PresetTestSupport.h"
 #include "view/LumoraView.h"
 #include "view/ProgramDlg.h"
 #include "view/SaveDlg.h"
 #include "view/UnlockDlg.h"
 #include "view/ViewPresetCommands.h"
-#include "view/standins/StandInPages.h"
 
 using lumora::model::kLockEqModeOffset;
 using lumora::model::kLockMarkerOffset;

@@ -424,7 +424,7 @@ TEST(DisplayDlgTest, TheViewKeepsOneHiddenWindowWhoseBarTheLinkMoves) {
   ASSERT_NE(g_pDisplayDlg, nullptr);
   EXPECT_FALSE(g_pDisplayDlg->isVisible());
   g_pDisplayDlg->m_progress.SetRange(0, 50);
-  std::thread worker([&] { static_cast<LinkView&>(*view).SetTransferProgress(20); });
+  std::thread worker([&] { view->SetTransferProgress(20); });
   worker.join();
   EXPECT_EQ(g_pDisplayDlg->m_progress.GetPos(), 20);
   view.reset();

@@ -27,12 +27,12 @@
 #include "model/PresetLock.h"
 #include "model/SpeakerRoles.h"
 #include "platform/qt/PostedMessage.h"
+#include "tests/support/StandInPages.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/LumoraView.h"
 #include "view/PresetCommands.h"
 #include "view/SaveData_Dlg.h"
 #include "view/ViewGlobals.h"
-#include "view/standins/StandInPages.h"
 
 using lumora::test::RecordingLink;
 using lumora::test::ScriptedModal;
@@ -160,7 +160,7 @@ TEST_F(ViewTest, LanguageToggleChangesTextsAndTheStoredValue) {
   };
   EXPECT_EQ(view.m_btnInputType->GetEntryText(2), "Phone");
   EXPECT_TRUE(menuTexts().contains("Firmware Update"));
-  const int before = Output().CountOf("SetPanelLanguage");
+  const QImage pageBefore = view.OutputDlg().Widget()->grab().toImage();
   view.OnCommand(viewcmd::kLanguage);
   EXPECT_TRUE(g_bChineseUi);
   EXPECT_EQ(view.BackgroundId(), 285);
@@ -168,7 +168,8 @@ TEST_F(ViewTest, LanguageToggleChangesTextsAndTheStoredValue) {
   EXPECT_TRUE(menuTexts().contains(QString::fromUtf8("固件更新")));
   EXPECT_TRUE(menuTexts().contains("English"));
   EXPECT_EQ(m_pIni->Read("DspMcu", "Language").value_or(""), "Chinese");
-  EXPECT_EQ(Output().CountOf("SetPanelLanguage"), before + 1);
+  // The page was drawn again in the new language.
+  EXPECT_NE(view.OutputDlg().Widget()->grab().toImage(), pageBefore);
   // The settings menu offers no way to the advanced settings.
   EXPECT_EQ(view.SettingsMenu()->actions().size(), 6);
 }
@@ -229,9 +230,10 @@ TEST_F(ViewTest, InputTypeChoice) {
 
 TEST_F(ViewTest, PageButtonsAndTheLevelPageMessage) {
   CLumoraView& view = Start();
-  const int shown = Output().CountOf("ShowPanel(5)");
-  view.OnCommand(viewcmd::kPageOutput);  // already shown
-  EXPECT_EQ(Output().CountOf("ShowPanel(5)"), shown);
+  view.OnCommand(viewcmd::kPageOutput);  // already shown: it stays, alone
+  EXPECT_TRUE(view.OutputDlg().Widget()->isVisible());
+  EXPECT_FALSE(view.LevelDlg().Widget()->isVisible());
+  EXPECT_EQ(g_nCurPage, 1);
   Post(WM_SHOW_LEVEL_PAGE);
   EXPECT_EQ(g_nCurPage, 2);
   EXPECT_TRUE(view.LevelDlg().Widget()->isVisible());
@@ -241,7 +243,7 @@ TEST_F(ViewTest, PageButtonsAndTheLevelPageMessage) {
   EXPECT_TRUE(view.LevelDlg().Widget()->isVisible());
   // The output page's key leads back, by a click as a user gives it.
   QTest::mouseClick(view.m_btnPageOutput, Qt::LeftButton);
-  EXPECT_EQ(Output().CountOf("ShowPanel(5)"), shown + 1);
+  EXPECT_TRUE(view.OutputDlg().Widget()->isVisible());
   EXPECT_EQ(g_nCurPage, 1);
   EXPECT_FALSE(view.LevelDlg().Widget()->isVisible());
   EXPECT_TRUE(view.m_btnPageOutput->IsToggled());

@@ -28,6 +28,7 @@
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "model/PresetLock.h"
+#include "tests/support/StandInPages.h"
 #include "tests/view/PresetTestSupport.h"
 #include "tools/sim/ModelFactory.h"
 #include "tools/sim/SimDevice.h"
@@ -40,7 +41,6 @@
 #include "view/ViewLink.h"
 #include "view/ViewPresetCommands.h"
 #include "view/core/LumoraDoc.h"
-#include "view/standins/StandInPages.h"
 
 using lumora::test::AnswerMessage;
 using lumora::test::AnswerPassword;
@@ -582,7 +582,7 @@ struct Held {
   bool operator==(const Held&) const = default;
 };
 
-// The connection's read through the view's one mailbox, seen by the recording stand-in pages.
+// The connection's read up the link's road to the pages, seen by the recording stand-in pages.
 class DeviceReadEventsTest : public PresetDeviceTest {
  protected:
   void ChoosePages(CLumoraView& view) override {

@@ -17,10 +17,10 @@
 #include "model/KTVData.h"
 #include "model/PresetLock.h"
 #include "panels/output/ReMap_Dlg.h"
+#include "tests/support/StandInPages.h"
 #include "tests/view/PresetTestSupport.h"
 #include "view/LumoraView.h"
 #include "view/ViewPresetCommands.h"
-#include "view/standins/StandInPages.h"
 
 using lumora::test::PresetLink;
 using lumora::test::ScriptedFiles;

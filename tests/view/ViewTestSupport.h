@@ -62,9 +62,6 @@ class RecordingLink : public RecordingSendersOf<ShellLink> {
  public:
   void StartupConnect() override { m_calls << "StartupConnect"; }
   void OnLinkCommand(int nId) override { m_calls << QString("Link(%1)").arg(nId); }
-  void OnLinkMessage(unsigned nMessage, std::uintptr_t, std::intptr_t) override {
-    m_calls << QString("Message(%1)").arg(nMessage);
-  }
   void StopTransferThread(bool) override { m_calls << "StopTransferThread"; }
   void ReleaseUsbDevicePath() override { m_calls << "ReleaseUsbDevicePath"; }
   void StopPing(bool) override { m_calls << "StopPing"; }

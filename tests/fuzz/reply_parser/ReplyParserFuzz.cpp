@@ -18,7 +18,7 @@
 
 namespace {
 struct NullView : LinkView {
-  void PostLinkMessage(unsigned, std::uintptr_t, std::intptr_t) override {}
+  void Report(lumora::link::LinkReport, int) override {}
 };
 
 std::unique_ptr<CSendData> Head(std::uint8_t kind, std::uint8_t a, std::uint8_t b) {

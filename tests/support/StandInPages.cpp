@@ -1,4 +1,4 @@
-#include "view/standins/StandInPages.h"
+#include "tests/support/StandInPages.h"
 
 #include <QPainter>
 

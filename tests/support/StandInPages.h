@@ -1,5 +1,5 @@
 #pragma once
-// Stand-ins for the output, input and level pages until the real pages land: plain framed
+// Test stand-ins for the output, input and level pages: plain framed
 // widgets that record every call the view makes and every model event they get, so tests can
 // check what the view asked, in which order, and that the send lock was free each time.
 #include <QString>
@@ -83,7 +83,7 @@ class CStandInLevelPage : public CStandInPage, public LevelPage {
   void ClearLevelLamps() override { Record("ClearLevelLamps"); }
 };
 
-// The view's page factory until the real pages land.
+// A page factory of stand-ins, for view tests that look at what the view does around the pages.
 class CStandInPageFactory : public PageFactory {
  public:
   OutputPage* CreateOutputPage(const lumora::PageServices& services, QWidget* pParent) override;
