@@ -39,7 +39,8 @@ void StepLinkedDelays(CKTV_Data& data, int nOutput, int nDir, int nUnit,
     CNumSpin* spin = spinOf(n);
     CKTV_OutData* out = data.GetOutput(n);
     if (!spin || !out) continue;
-    const int d = StepDelayInUnit(spin->GetPos(), nDir, nUnit);
+    // From the delay the output holds: a field that was not shown since may lag behind it.
+    const int d = StepDelayInUnit(out->GetDelay(), nDir, nUnit);
     if (d != out->GetDelay()) {
       out->SetDelay(static_cast<short>(d));
       spin->SetPos(d);

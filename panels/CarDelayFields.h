@@ -15,8 +15,8 @@ namespace lumora::panels {
 NumField MakeCarDelayField(QWidget* pParent, int k, int nUnit);
 
 // A step of nOutput's delay by nDir (+1, -1) moves every other output of its role's linked group
-// by one step of the unit, each from the delay its own field shows (spinOf gives the spin bound
-// to an output, nullptr when none is): a relative move, clamped to 0..354.
+// by one step of the unit, each from its own delay, which its field then shows (spinOf gives the
+// spin bound to an output, nullptr when none is): a relative move, clamped to 0..354.
 void StepLinkedDelays(CKTV_Data& data, int nOutput, int nDir, int nUnit,
                       const std::function<CNumSpin*(int nOutput)>& spinOf);
 

@@ -458,20 +458,16 @@ void CLevel_Delay_Dlg::RefreshFromData() {
     b->hide();
     b->SetToggled(false);
   }
-  for (int i = 0; i < 8; ++i) {
-    BindDelayControls(i, g_byRoleState[kRoleOfOutput + i]);
-    const DelayBinding& bd = m_bindings[static_cast<std::size_t>(i)];
-    if (bd.nField >= 0)
-      m_delays[static_cast<std::size_t>(bd.nField)].spin->SetPos(m_data.GetOutput(i)->GetDelay());
-  }
+  for (int i = 0; i < 8; ++i) BindDelayControls(i, g_byRoleState[kRoleOfOutput + i]);
   // A field taken over keeps only its last output.
   for (int i = 0; i < 8; ++i) {
     DelayBinding& bd = m_bindings[static_cast<std::size_t>(i)];
     if (bd.nField >= 0 && m_delays[static_cast<std::size_t>(bd.nField)].spin->GetIndex() != i)
       bd = DelayBinding{};
   }
+  // Every bound field shows its output's delay in the unit, whatever the unit was.
   const int nUnit = g_nDelayUnit;
-  g_nDelayUnit = 0;  // re-render whatever the unit was
+  g_nDelayUnit = 0;
   SetDelayUnit(nUnit >= 1 && nUnit <= 3 ? nUnit : 1);
   m_bLoading = false;
   update();
@@ -620,7 +616,7 @@ void CLevel_Delay_Dlg::OnMasterValue(int v, bool bFromSlider) {
 }
 
 void CLevel_Delay_Dlg::OnMasterMute() {
-  const bool bOn = !m_pMasterOn->IsToggled();
+  const bool bOn = lumora::model::ReadSystemValue(SystemValue::kMasterOn) == 0;
   lumora::model::WriteSystemValue(SystemValue::kMasterOn, bOn ? 1 : 0);
   m_services.senders.SetMasterDirty(true);
   m_pMasterOn->SetToggled(bOn);
@@ -715,16 +711,18 @@ void CLevel_Delay_Dlg::ShowLinkedLevels(int nOutput) {
 
 void CLevel_Delay_Dlg::OnOutputMute(int i) {
   Column& c = m_columns[static_cast<std::size_t>(i)];
-  const bool bOn = !c.on->IsToggled();
-  m_data.GetOutput(i)->SetOn(bOn ? 1 : 0);
+  CKTV_OutData* out = m_data.GetOutput(i);
+  const bool bOn = out->GetOn() == 0;
+  out->SetOn(bOn ? 1 : 0);
   c.on->SetToggled(bOn);
   SelectOutput(i);
 }
 
 void CLevel_Delay_Dlg::OnOutputPhase(int i) {
   Column& c = m_columns[static_cast<std::size_t>(i)];
-  const bool bInverted = !c.phase->IsToggled();
-  m_data.GetOutput(i)->SetPolarity(bInverted ? 1 : 0);
+  CKTV_OutData* out = m_data.GetOutput(i);
+  const bool bInverted = out->GetPolarity() == 0;
+  out->SetPolarity(bInverted ? 1 : 0);
   c.phase->SetToggled(bInverted);
   SelectOutput(i);
 }
@@ -758,11 +756,19 @@ void CLevel_Delay_Dlg::SetDelayUnit(int nUnit) {
   // The output page shares the unit, so the key lit here need not be the old unit's.
   for (int u = 1; u <= 3; ++u) m_units[static_cast<std::size_t>(u - 1)]->SetToggled(u == nUnit);
   g_nDelayUnit = nUnit;
-  for (Field& fd : m_delays) {
-    fd.edit->SetValueKind(DelayKind(nUnit), QString());
-    fd.edit->SetValue(fd.spin->GetPos());
-  }
+  for (Field& fd : m_delays) fd.edit->SetValueKind(DelayKind(nUnit), QString());
+  // The delays the outputs hold, in the new unit: a field's own text may be an edit that was
+  // never committed.
+  ShowDelays();
   SelectOutput(-1);
+}
+
+void CLevel_Delay_Dlg::ShowDelays() {
+  for (int i = 0; i < 8; ++i) {
+    const DelayBinding& bd = m_bindings[static_cast<std::size_t>(i)];
+    if (bd.nField >= 0)
+      m_delays[static_cast<std::size_t>(bd.nField)].spin->SetPos(m_data.GetOutput(i)->GetDelay());
+  }
 }
 
 void CLevel_Delay_Dlg::OnSpeakerPosition(int nButton) {

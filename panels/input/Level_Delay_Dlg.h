@@ -76,6 +76,8 @@ class CLevel_Delay_Dlg : public QWidget, public LevelPage, public lumora::ModelE
   Field MakeField(int nEditId, int nSpinId, NumKind nKind, double dScale, double dOffset,
                   int nLower, int nUpper, const QRect& rcPair);
   void BindDelayControls(int nOutput, int nRole);
+  // Each bound field shows the delay its output holds.
+  void ShowDelays();
   void ShowRoleColumns();
   void ShowVariantControls();
   void SkinSourceButtons();

@@ -30,9 +30,6 @@ using lumora::panels::ItemRect;
 using lumora::panels::PageControl;
 
 namespace {
-// Roles 22 and above are the subwoofers.
-constexpr int kFirstSubRole = 22;
-
 int SourceType() { return ReadSystemValue(SystemValue::kInputType); }
 }  // namespace
 
@@ -67,11 +64,6 @@ CMasterControls::CMasterControls(COutputDlg& page, const lumora::PageServices& s
     s->setGeometry(ItemRect(5084));
     (nId == 5084 ? m_pPhaseNormal : m_pPhaseInverted) = s;
   }
-
-  // The subwoofer fader, its field and toggle belong to the speaker map, which swaps them with
-  // the master fader; a reload shows the lowest subwoofer level on them.
-  m_pSubSpin = PageControl<CNumSpin>(page, 2838);
-  m_pSubSlider = PageControl<CBitmapSlider>(page, 2835);
   AfterReload();
   ShowMasterVolume();
 }
@@ -107,7 +99,7 @@ void CMasterControls::OnMasterSlider(bool bMoved) {
 
 void CMasterControls::OnMasterMute() {
   m_services.senders.BeginSourceSwitch();
-  const bool bOn = !m_pMasterOn->IsToggled();
+  const bool bOn = ReadSystemValue(SystemValue::kMasterOn) == 0;
   WriteSystemValue(SystemValue::kMasterOn, bOn ? 1 : 0);
   m_services.senders.SetMasterDirty(true);
   m_pMasterOn->SetToggled(bOn);
@@ -142,10 +134,11 @@ void CMasterControls::ShowPhaseLabel(bool bInverted) {
 }
 
 void CMasterControls::OnPhase() {
-  const bool bInverted = !m_pPhase->IsToggled();
+  CKTV_OutData* out = m_services.data.GetOutput(g_nCurOut);
+  const bool bInverted = out->GetPolarity() == 0;
   m_pPhase->SetToggled(bInverted);
   ShowPhaseLabel(bInverted);
-  m_services.data.GetOutput(g_nCurOut)->SetPolarity(bInverted ? 1 : 0);
+  out->SetPolarity(bInverted ? 1 : 0);
   // The output's strip (and a linked partner's, which the model turns too) shows it at once.
   m_page.RefreshPhases();
 }
@@ -160,12 +153,4 @@ void CMasterControls::OnLevelPageButton() {
   m_services.host.PostViewMessage(WM_SHOW_LEVEL_PAGE, 0, 0);
 }
 
-void CMasterControls::AfterReload() {
-  ShowPhase();
-  int nLowest = lumora::panels::kLevelMax;
-  for (int n = 0; n < 8; ++n)
-    if (g_byRoleState[kRoleOfOutput + n] >= kFirstSubRole)
-      nLowest = std::min<int>(nLowest, m_services.data.GetOutput(n)->GetLevel());
-  if (m_pSubSpin) m_pSubSpin->SetPos(nLowest);
-  if (m_pSubSlider) m_pSubSlider->SetValue(nLowest);
-}
+void CMasterControls::AfterReload() { ShowPhase(); }

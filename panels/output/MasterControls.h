@@ -1,7 +1,7 @@
 #pragma once
 // The output page's controls that are not filters: the master volume and mute of the active
-// input source, the delay unit, the phase of the current output with its labels, the lowest
-// subwoofer level after a reload, and the level-page button. The master values
+// input source, the delay unit, the phase of the current output with its labels, and the
+// level-page button; each shows what the model holds. The master values
 // go into the system block through the model's system values and reach the device through the
 // senders; output values through the output's setters.
 #include <QObject>
@@ -32,7 +32,7 @@ class CMasterControls : public QObject {
   // The phase key and its label from the current output.
   void ShowPhase();
   void OnLevelPageButton();
-  // After the page showed another output: phase and the lowest subwoofer level.
+  // After the page showed another output: its phase.
   void AfterReload();
 
  signals:
@@ -52,6 +52,4 @@ class CMasterControls : public QObject {
   QLabel* m_pPhaseNormal = nullptr;    // 5084
   QLabel* m_pPhaseInverted = nullptr;  // 5085
   CBitButton* m_units[3] = {};
-  CNumSpin* m_pSubSpin = nullptr;         // 2838, the speaker map's
-  CBitmapSlider* m_pSubSlider = nullptr;  // 2835, the speaker map's
 };

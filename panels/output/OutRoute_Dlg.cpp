@@ -181,35 +181,26 @@ int COutRoute_Dlg::Role() const { return g_byRoleState[kRoleOfOutput + m_nOutput
 void COutRoute_Dlg::RefreshStrip() {
   const CKTV_OutData* out = Output();
   if (!out) return;
-  m_byOn = out->GetOn();
-  m_pMute->SetToggled(m_byOn != 0);
+  m_pMute->SetToggled(out->GetOn() != 0);
   RefreshPhase();
   RefreshLevel();
   RefreshDelay();
 }
 
 void COutRoute_Dlg::RefreshPhase() {
-  if (const CKTV_OutData* out = Output()) {
-    m_byPolarity = out->GetPolarity();
-    m_pPhase->SetToggled(m_byPolarity != 0);
-  }
+  if (const CKTV_OutData* out = Output()) m_pPhase->SetToggled(out->GetPolarity() != 0);
 }
 
 void COutRoute_Dlg::RefreshLevel() {
   if (const CKTV_OutData* out = Output()) {
-    m_nLevel = out->GetLevel();
-    m_level.spin->SetPos(m_nLevel);
-    m_pSlider->SetValue(m_nLevel);
-    m_byOn = out->GetOn();
-    m_pMute->SetToggled(m_byOn != 0);
+    m_level.spin->SetPos(out->GetLevel());
+    m_pSlider->SetValue(out->GetLevel());
+    m_pMute->SetToggled(out->GetOn() != 0);
   }
 }
 
 void COutRoute_Dlg::RefreshDelay() {
-  if (const CKTV_OutData* out = Output()) {
-    m_nDelay = out->GetDelay();
-    m_delay.spin->SetPos(m_nDelay);
-  }
+  if (const CKTV_OutData* out = Output()) m_delay.spin->SetPos(out->GetDelay());
 }
 
 void COutRoute_Dlg::RefreshRoleCaption() {
@@ -259,7 +250,9 @@ void COutRoute_Dlg::EnableStrip(bool bEnable) {
 void COutRoute_Dlg::SetDelayKind(int nKind) {
   // Kinds 0, 1 and 2 are ms, cm and inch.
   m_delay.edit->SetValueKind(static_cast<NumKind>(std::clamp(nKind, 0, 2)), QString());
-  m_delay.spin->SetPos(m_nDelay);
+  // The delay the output holds, in the new unit: the field's own text may be an edit that was
+  // never committed.
+  RefreshDelay();
 }
 
 int COutRoute_Dlg::DelayPos() const { return m_delay.spin->GetPos(); }
@@ -271,17 +264,17 @@ void COutRoute_Dlg::Post(std::function<void()> fn) { QTimer::singleShot(0, this,
 void COutRoute_Dlg::OnMute() {
   CKTV_OutData* out = Output();
   if (!out) return;
-  m_byOn = out->GetOn() ? 0 : 1;
-  out->SetOn(m_byOn);
-  m_pMute->SetToggled(m_byOn != 0);
+  const std::uint8_t byOn = out->GetOn() ? 0 : 1;
+  out->SetOn(byOn);
+  m_pMute->SetToggled(byOn != 0);
 }
 
 void COutRoute_Dlg::OnPhase() {
   CKTV_OutData* out = Output();
   if (!out) return;
-  m_byPolarity = out->GetPolarity() ? 0 : 1;
-  out->SetPolarity(m_byPolarity);
-  m_pPhase->SetToggled(m_byPolarity != 0);
+  const std::uint8_t byPolarity = out->GetPolarity() ? 0 : 1;
+  out->SetPolarity(byPolarity);
+  m_pPhase->SetToggled(byPolarity != 0);
   if (m_pPage) m_pPage->RefreshPhases();
 }
 
@@ -291,11 +284,9 @@ void COutRoute_Dlg::OnLevel(int nLevel, bool bFromSlider) {
   const int nOld = out->GetLevel();
   if (nLevel == nOld) return;
   out->SetLevel(static_cast<short>(nLevel));
-  m_nLevel = nLevel;
   // Any level change switches the output on.
   if (!out->GetOn()) {
     out->SetOn(1);
-    m_byOn = 1;
     m_pMute->SetToggled(true);
   }
   if (bFromSlider)

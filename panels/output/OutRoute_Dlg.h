@@ -65,7 +65,8 @@ class COutRoute_Dlg : public QWidget {
   // Map locked (false) or unlocked (true): an output without a role is greyed whole, one with
   // a role keeps all but its role button.
   virtual void EnableStrip(bool bEnable);
-  // The delay unit of the page: value kind 0 ms, 1 cm, 2 inch.
+  // The delay unit of the page: value kind 0 ms, 1 cm, 2 inch; the field then shows the output's
+  // delay in it.
   void SetDelayKind(int nKind);
 
   // The role menu (the program's shared one) prepared for this output: own role ticked and
@@ -111,10 +112,7 @@ class COutRoute_Dlg : public QWidget {
   lumora::PageServices m_services;
   COutputDlg* m_pPage;
   int m_nOutput = 0;
-  std::uint8_t m_byOn = 0;
-  std::uint8_t m_byPolarity = 0;
-  int m_nLevel = 0;
-  int m_nDelay = 0;
+  // The output's values are read from the model whenever shown: the strip keeps no copy.
   bool m_bSelected = false;
   std::array<std::uint8_t, kRoleStateSize> m_byRoleCopy{};
   CBitButton* m_pName = nullptr;

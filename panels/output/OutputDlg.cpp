@@ -428,7 +428,7 @@ void COutputDlg::SelectOutputChannel() {
   if (m_pEq) m_pEq->AfterReload();
   if (m_pMaster) m_pMaster->AfterReload();
   m_pCurveBar->RefreshToggles();
-  m_nSubLevel = LowestSubLevel(m_data);
+  m_pMap->ShowSubLevel();
   m_bReloading = false;
   // Data that had to be clamped is told once, after the whole page shows the output.
   if (m_bClamped) m_services.host.PostViewMessage(WM_DATA_ERROR, 0, 0);
@@ -454,20 +454,7 @@ void COutputDlg::LightLinkedOutputs() {
     m_strips[static_cast<std::size_t>(i)]->SetSelected(true);
 }
 
-int COutputDlg::LowestSubLevel(const CKTV_Data& data) {
-  int nLowest = lumora::panels::kLevelMax;
-  for (int i = 0; i < 8; ++i) {
-    const CKTV_OutData* out = data.GetOutput(i);
-    if (out && g_byRoleState[kRoleOfOutput + i] > 21)
-      nLowest = std::min<int>(nLowest, out->GetLevel());
-  }
-  return nLowest;
-}
-
-void COutputDlg::OnStripSubLevel() {
-  // The subwoofer fader (with the master block's editors) shows this value.
-  m_nSubLevel = LowestSubLevel(m_data);
-}
+void COutputDlg::OnStripSubLevel() { m_pMap->ShowSubLevel(); }
 
 void COutputDlg::ApplyGroupLevelDelta(int nOutput, int nOld, int nNew) {
   lumora::panels::PassLevelChange(m_data, nOutput, nOld, nNew);
@@ -480,12 +467,14 @@ void COutputDlg::OnDelayChanged(int nOutput) {
   if (!out) return;
   const int nNew = std::clamp(Strip(nOutput)->DelayPos(), 0, lumora::panels::kDelayMax);
   const int nOld = out->GetDelay();
-  // An unchanged delay gives the group nothing to send.
-  if (nNew == nOld) return;
-  out->SetDelay(static_cast<short>(nNew));
-  lumora::panels::PassDelayChange(m_data, nOutput, nOld, nNew);
-  for (int i : lumora::panels::LinkedOutputs(nOutput))
-    m_strips[static_cast<std::size_t>(i)]->RefreshDelay();
+  // An unchanged delay gives the group nothing to send; the field shows what the output holds.
+  if (nNew != nOld) {
+    out->SetDelay(static_cast<short>(nNew));
+    lumora::panels::PassDelayChange(m_data, nOutput, nOld, nNew);
+    for (int i : lumora::panels::LinkedOutputs(nOutput))
+      m_strips[static_cast<std::size_t>(i)]->RefreshDelay();
+  }
+  Strip(nOutput)->RefreshDelay();
 }
 
 void COutputDlg::EnableStrip(int n, bool bEnable) { Strip(n)->EnableStrip(bEnable); }

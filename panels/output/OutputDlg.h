@@ -97,11 +97,10 @@ class COutputDlg : public QWidget,
   void ApplyGroupLevelDelta(int nOutput, int nOld, int nNew);
   // Strip nOutput's delay field changed: the output and the same change on its link group.
   void OnDelayChanged(int nOutput);
-  // A subwoofer output's level changed: the subwoofer level shows the lowest of them.
+  // A subwoofer output's level changed: the subwoofer fader and field show the lowest of them.
   void OnStripSubLevel();
   // Every strip's phase key and the page's own, after a phase changed.
   void RefreshPhases();
-  int SubLevel() const { return m_nSubLevel; }
   // Where Left from the first strip's level goes (the subwoofer level when shown, else master).
   QWidget* LevelLeftOfStrips() const;
 
@@ -131,7 +130,6 @@ class COutputDlg : public QWidget,
   // Step 4 of the reload: each strip selected or not, its role and values.
   void RefreshStrips();
   void LightLinkedOutputs();
-  static int LowestSubLevel(const CKTV_Data& data);
   void BuildBands();
   Field MakeField(int nEditId, int nSpinId, NumKind nKind, double dScale, double dOffset,
                   int nLower, int nUpper, const QFont& font);
@@ -174,7 +172,6 @@ class COutputDlg : public QWidget,
   CXPButton* m_pEqReset = nullptr;
   std::array<COutRoute_Dlg*, 8> m_strips{};
   CChangnal_Line* m_pCurveBar = nullptr;
-  int m_nSubLevel = 600;
   int m_nLabelLit = -1;
   CNumEdit* m_pEditLit = nullptr;
   // A spin clamped a model value while the page reloaded: one notice after the reload.

@@ -352,12 +352,7 @@ void CSpeakerMap::OnResetOutputMap() {
     m_services.senders.SetOutputMixDefaults(n, nRole);
   }
   if (bDefault) {
-    const int nLowest = GetLowestSubLevel();
-    const int nLevel = nLowest < 0 ? kSubLevelNone : nLowest;
-    m_bShowingSub = true;
-    m_sub.spin->SetPos(nLevel);
-    m_pSubSlider->SetValue(nLevel);
-    m_bShowingSub = false;
+    ShowSubLevel();
     for (int n = 0; n < 8; ++n)
       if (IsSubRole(RoleOf(n))) m_page.ShowStripLevel(n);
   }
@@ -578,20 +573,29 @@ void CSpeakerMap::OnSubwooferToggle() {
   m_pSubSlider->setVisible(bOn);
   m_sub.edit->setVisible(bOn);
   m_sub.spin->setVisible(bOn);
-  if (bOn) {
-    const int nLowest = GetLowestSubLevel();
-    const int nLevel = nLowest < 0 ? kSubLevelNone : nLowest;
-    m_bShowingSub = true;
-    m_pSubSlider->SetValue(nLevel);
-    m_sub.spin->SetPos(nLevel);
-    m_bShowingSub = false;
-  }
+  if (bOn) ShowSubLevel();
   m_pSubToggle->SetToggled(bOn);
+}
+
+int CSpeakerMap::SubLevelShown() const {
+  const int nLowest = GetLowestSubLevel();
+  return nLowest < 0 ? kSubLevelNone : nLowest;
+}
+
+void CSpeakerMap::ShowSubLevel() {
+  const int nLevel = SubLevelShown();
+  m_bShowingSub = true;
+  m_pSubSlider->SetValue(nLevel);
+  m_sub.spin->SetPos(nLevel);
+  m_bShowingSub = false;
 }
 
 void CSpeakerMap::OnSubLevel(int nLevel) {
   if (m_bShowingSub) return;
   nLevel = std::clamp(nLevel, 0, kSubLevelNone);
+  // The field and fader show the lowest subwoofer level: a notice that leaves it there (a click
+  // into the field, a fader let go where it was) must not give every subwoofer that level.
+  if (nLevel == SubLevelShown()) return;
   if (m_sub.spin->GetPos() != nLevel) m_sub.spin->SetPos(nLevel);
   if (m_pSubSlider->GetValue() != nLevel) m_pSubSlider->SetValue(nLevel);
   // Every subwoofer output gets the same absolute level, whatever it had.

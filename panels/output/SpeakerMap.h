@@ -101,6 +101,9 @@ class CSpeakerMap : public QWidget {
 
   // ---- Subwoofer level.
   int GetLowestSubLevel() const;
+  // The subwoofer fader and field show the lowest subwoofer level the outputs hold (0.0 dB when
+  // no output is a subwoofer).
+  void ShowSubLevel();
   void OnSubwooferToggle();
   void OnSubLevel(int nLevel);
   bool SubToggleOn() const;
@@ -124,6 +127,7 @@ class CSpeakerMap : public QWidget {
  private:
   void BuildButtons();
   void BuildSubLevel(QWidget* pPage);
+  int SubLevelShown() const;
   void PlaceCentre();
   void SetRoleOfOutput(int nOutput, int nRole);
   void UnlockAfterReset();

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
 #include "controls/NumEdit.h"
 #include "controls/SharedResources.h"
 #include "controls/dialogs/MessageBox.h"
@@ -155,10 +156,15 @@ TEST_F(OutputStripTest, SubwooferLevelFollowsTheLowestSubwooferOutput) {
   Out(4).SetLevel(500);
   Out(5).SetLevel(450);
   m_page->SelectOutputChannel();
-  EXPECT_EQ(m_page->SubLevel(), 450);
+  auto* subField = qobject_cast<CNumEdit*>(m_page->Control(2837));
+  auto* subFader = qobject_cast<CBitmapSlider*>(m_page->Control(2835));
+  ASSERT_TRUE(subField && subFader);
+  EXPECT_EQ(subField->GetValue(), 450);
+  EXPECT_EQ(subFader->GetValue(), 450);
   Type(Strip(4).LevelEdit(), "-30.0");
   Drain();
-  EXPECT_EQ(m_page->SubLevel(), 300);
+  EXPECT_EQ(subField->GetValue(), 300);
+  EXPECT_EQ(subFader->GetValue(), 300);
 }
 
 TEST_F(OutputStripTest, MuteAndPhaseToggleTheirOutputOnly) {

@@ -435,6 +435,11 @@ TEST_F(SpeakerMapTest, HiddenCarFieldsStepLinkedGroupsAndCommitThroughTheStrip) 
   f.OnDelayField(0);
   EXPECT_EQ(m_data.GetOutput(0)->GetDelay(), 110);
   EXPECT_EQ(m_data.GetOutput(1)->GetDelay(), 211);  // relative within the link group
+  // Output 2's hidden field still shows 201; a linked step moves it from the 211 it holds.
+  f.OnDelayLink(GroupLinkButton(g_SpeakerGroups, CarGroup::kFrontLeft));
+  f.OnSpinDelta(6020, +1);
+  EXPECT_EQ(m_data.GetOutput(1)->GetDelay(), 212);
+  EXPECT_EQ(f.Field(1).spin->GetPos(), 212);
 }
 
 TEST_F(SpeakerMapTest, NavigationKeysMoveAndPushThePointerOffTheGraph) {
