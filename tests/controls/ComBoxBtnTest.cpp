@@ -74,6 +74,21 @@ TEST(CComBoxBtn, SizesItselfToItsBitmapAndListTakesItsWidth) {
   EXPECT_EQ(p.btn->text(), "6 dB/oct");
 }
 
+// An entry's underscore lies low in its line: the entry below must not paint over it.
+TEST(CComBoxBtn, UnderscoresOfAnEntryStayVisible) {
+  auto listShot = [](const char* pszFirst) {
+    Page p(0);
+    p.btn->AddString(QString::fromLatin1(pszFirst));
+    p.btn->AddString(QStringLiteral("Bessel"));
+    p.btn->SetCurSel(1);
+    p.Show();
+    p.Open();
+    QApplication::processEvents();
+    return p.btn->DropWnd()->grab().toImage();
+  };
+  EXPECT_NE(listShot("Link_Ril"), listShot("Link Ril"));
+}
+
 TEST(CComBoxBtn, ListOpensBelowOverlappingByOnePixelOrAboveNearTheBottom) {
   struct Case {
     int entries;
