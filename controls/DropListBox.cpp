@@ -79,6 +79,8 @@ void CDropListBox::DrawEntry(QPainter& p, const QRect& rcItem, int nIndex,
   p.drawRect(r.adjusted(0, 0, -1, -1));
   r.setLeft(4);
   r.setRight(r.right() - 5);
+  // The next entry's fill covers this entry's last row: the text keeps to the rows above it.
+  r.setBottom(r.bottom() - 2);
   p.setFont(m_bFontSet ? m_font : font());
   p.setPen(bHighlighted ? m_clrHighlightText : m_clrText);
   const QString text = p.fontMetrics().elidedText(it->text(), Qt::ElideRight, r.width());

@@ -86,7 +86,14 @@ TEST(CComBoxBtn, UnderscoresOfAnEntryStayVisible) {
     QApplication::processEvents();
     return p.btn->DropWnd()->grab().toImage();
   };
-  EXPECT_NE(listShot("Link_Ril"), listShot("Link Ril"));
+  // The underscore is a short run of text pixels: most of it, not a faint fringe, must show.
+  const QImage with = listShot("Link_Ril"), without = listShot("Link Ril");
+  ASSERT_EQ(with.size(), without.size());
+  int nShown = 0;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x)
+      if (std::abs(qGray(with.pixel(x, y)) - qGray(without.pixel(x, y))) > 100) ++nShown;
+  EXPECT_GE(nShown, 4);
 }
 
 TEST(CComBoxBtn, ListOpensBelowOverlappingByOnePixelOrAboveNearTheBottom) {
