@@ -149,8 +149,7 @@ void CComBoxBtn::paintEvent(QPaintEvent*) {
     return;
   }
   p.setPen(clr);
-  DrawTextFormat(p, rect().adjusted(m_layout.nLeftMargin, 0, -m_layout.nRightMargin, 0), caption,
-                 m_layout.nFormat | DT_VCENTER | DT_SINGLELINE);
+  DrawTextFormat(p, CaptionRect(), caption, m_layout.nFormat | DT_VCENTER | DT_SINGLELINE);
 }
 
 void CComBoxBtn::OpenList() {

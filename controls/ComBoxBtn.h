@@ -26,6 +26,11 @@ class CComBoxBtn : public CSkinButtonBase {
   void SetBitmaps(int nNormal, int nHover);
   void SetDisabledBitmap(int nId) { m_nDisabledBitmap = nId; }
   void SetTextLayout(const TextLayout& layout) { m_layout = layout; }
+  // Where the caption goes while enabled, and in which font.
+  QRect CaptionRect() const {
+    return rect().adjusted(m_layout.nLeftMargin, 0, -m_layout.nRightMargin, 0);
+  }
+  const QFont& CaptionFont() const { return *m_pNormalFont; }
   void SetNullWhenDisabled(bool bOn) { m_bNullWhenDisabled = bOn; }
   // The list is as wide as the button is now. Returns false when the pop-up cannot be made.
   bool CreateDropList(QWidget* pOwner, unsigned nNotifyId);

@@ -44,9 +44,13 @@ CDropListBox::CDropListBox(CDropWnd* pOwner) : QListWidget(pOwner), m_pOwner(pOw
 void CDropListBox::SetFont(const QFont& font) {
   if (m_bFontSet) return;
   m_bFontSet = true;
-  m_font = font;
-  setFont(font);
   m_nItemHeight = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
+  // The font's height names the whole line, ascent and descent, as the list's item height does:
+  // a face whose line is taller is drawn smaller, or the next entry would cover its underscores.
+  m_font = font;
+  while (m_font.pixelSize() > 6 && QFontMetrics(m_font).height() > m_nItemHeight)
+    m_font.setPixelSize(m_font.pixelSize() - 1);
+  setFont(m_font);
   doItemsLayout();
 }
 
@@ -75,6 +79,8 @@ void CDropListBox::DrawEntry(QPainter& p, const QRect& rcItem, int nIndex,
   p.drawRect(r.adjusted(0, 0, -1, -1));
   r.setLeft(4);
   r.setRight(r.right() - 5);
+  // The next entry's fill covers this entry's last row: the text keeps to the rows above it.
+  r.setBottom(r.bottom() - 2);
   p.setFont(m_bFontSet ? m_font : font());
   p.setPen(bHighlighted ? m_clrHighlightText : m_clrText);
   const QString text = p.fontMetrics().elidedText(it->text(), Qt::ElideRight, r.width());

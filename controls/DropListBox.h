@@ -12,7 +12,8 @@ class CDropListBox : public QListWidget {
  public:
   explicit CDropListBox(CDropWnd* pOwner);
 
-  // Only the first call takes effect: the list keeps the button's font and its line height.
+  // Only the first call takes effect: the item height is the font's height, and the entries are
+  // drawn in the font, made smaller when needed so that its whole line fits an item.
   void SetFont(const QFont& font);
   int AddString(const QString& strText);
   int InsertString(int nIndex, const QString& strText);

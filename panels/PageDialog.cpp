@@ -1,9 +1,11 @@
 #include "panels/PageDialog.h"
 
 #include <QKeyEvent>
+#include <QObject>
 #include <QWidget>
 
 #include "controls/ControlIds.h"
+#include "controls/NumEdit.h"
 #include "controls/Skin.h"
 
 namespace lumora::panels {
@@ -35,6 +37,31 @@ bool KeepOpenOnKey(QWidget& dlg, QKeyEvent* e) {
     default:
       return false;
   }
+}
+
+namespace {
+
+// Enter and Escape in a field, handled as if the dialog had them first.
+class FieldKeyFilter : public QObject {
+ public:
+  explicit FieldKeyFilter(QWidget& dlg) : QObject(&dlg), m_dlg(dlg) {}
+
+ protected:
+  bool eventFilter(QObject* pWatched, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress && KeepOpenOnKey(m_dlg, static_cast<QKeyEvent*>(e)))
+      return true;
+    return QObject::eventFilter(pWatched, e);
+  }
+
+ private:
+  QWidget& m_dlg;
+};
+
+}  // namespace
+
+void KeepOpenOnFieldKeys(QWidget& dlg) {
+  auto* filter = new FieldKeyFilter(dlg);
+  for (CNumEdit* e : dlg.findChildren<CNumEdit*>()) e->installEventFilter(filter);
 }
 
 }  // namespace lumora::panels

@@ -13,5 +13,9 @@ QWidget* FindControl(const QWidget& window, int nId);
 // Enter and Escape move the focus to the dialog, so the field being typed in takes its value,
 // and never close it. True when the key was one of them (and was taken).
 bool KeepOpenOnKey(QWidget& dlg, QKeyEvent* e);
+// The numeric fields take Enter and Escape for themselves, so the dialog's own key handling
+// never sees them: this routes those keys from every numeric field the dialog holds now to
+// KeepOpenOnKey, so that the typed value is stored there and then.
+void KeepOpenOnFieldKeys(QWidget& dlg);
 
 }  // namespace lumora::panels

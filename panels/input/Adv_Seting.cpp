@@ -107,6 +107,7 @@ constexpr int kSourceButton = 2729, kSourceCombo = 2796, kThresholdEdit = 2731,
 constexpr int kFirstSourceItem = 174;
 
 const QColor kRed(255, 0, 0), kGrey(128, 128, 128);
+constexpr int kListRowHeight = 16;
 
 QString Text(const char* pszEn, const char* pszCn) {
   return g_bChineseUi ? QString::fromUtf8(pszCn) : QString::fromUtf8(pszEn);
@@ -205,15 +206,17 @@ void CAdv_Seting::BuildControls() {
                        30, dlu(95, 96, 34, 8), 6);
   m_noise = field(kNoiseEdit, kNoiseSpin, NumKind::kLevel, 1.0, 120, "dBu", 0, 100,
                   dlu(95, 109, 34, 8), 8);
+  // The limiter fields are as wide as their longest values in Arial 14 ("5000ms", "-30.0dBu",
+  // "8.659Vpp"), not all 36 units: each still ends before the next caption.
   m_limAttack =
       field(kAttackEdit, kAttackSpin, NumKind::kAttack, 0, 0, "", 0, 206, dlu(149, 127, 36, 8), 7);
   m_limRelease = field(kLimReleaseEdit, kLimReleaseSpin, NumKind::kRelease, 0, 0, "ms",
                        CKTV_OutData::kLimiterReleaseMinMs, CKTV_OutData::kLimiterReleaseMaxMs,
-                       dlu(233, 127, 36, 8), 7);
+                       dlu(233, 127, 40, 8), 7);
   m_limDbu = field(kDbuEdit, kDbuSpin, NumKind::kLevelDbuOffAtMax, 0.1, 30, "", 0, 420,
-                   dlu(319, 127, 36, 8), 7);
+                   dlu(319, 127, 50, 8), 7);
   m_limLevel =
-      field(kLevelEdit, kLevelSpin, NumKind::kVpp, 0.1, 30, "", 0, 420, dlu(386, 127, 36, 8), 9);
+      field(kLevelEdit, kLevelSpin, NumKind::kVpp, 0.1, 30, "", 0, 420, dlu(386, 127, 48, 8), 9);
   for (Field* fd : {&m_limAttack, &m_limRelease, &m_limDbu, &m_limLevel})
     fd->edit->setFont(g_fontArial14);
   // Nothing keeps the mixer's attenuation and release: shown, not edited.
@@ -289,15 +292,18 @@ void CAdv_Seting::BuildControls() {
 
   m_list = new CListCtrlCl(this);
   lumora::controls::SetControlId(*m_list, kList);
-  m_list->setGeometry(dlu(150, 16, 133, 96));
+  // All eight rows under the header without a scroll bar, and every title whole: the list is a
+  // little larger than the template's 133 x 96 units, its rows 16 pixels (the cell font's line).
+  m_list->setGeometry(dlu(150, 16, 136, 100));
   m_list->SetExtendedStyle(CListCtrlCl::LVS_EX_GRIDLINES | CListCtrlCl::LVS_EX_FULLROWSELECT);
-  m_list->SetRowHeight(18);
+  m_list->SetRowHeight(kListRowHeight);
+  m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_list->SetBkColor(kGrey);
   m_list->SetTextColor(Qt::white);
-  m_list->InsertColumn(0, Text("Channel", "通道"), CListCtrlCl::LVCFMT_CENTER, 45);
-  m_list->InsertColumn(1, Text("Channel Map", "通道设置"), CListCtrlCl::LVCFMT_CENTER, 90);
-  m_list->InsertColumn(2, EditMark(), CListCtrlCl::LVCFMT_CENTER, 30);
+  m_list->InsertColumn(0, Text("Channel", "通道"), CListCtrlCl::LVCFMT_CENTER, 56);
+  m_list->InsertColumn(1, Text("Channel Map", "通道设置"), CListCtrlCl::LVCFMT_CENTER, 88);
+  m_list->InsertColumn(2, EditMark(), CListCtrlCl::LVCFMT_CENTER, 28);
   m_list->InsertColumn(3, QString(), CListCtrlCl::LVCFMT_CENTER, 30);
   for (int n = 0; n < 8; ++n) m_list->InsertItem(n, QStringLiteral("CH%1").arg(n + 1));
   connect(m_list, &QTableWidget::cellClicked, this, [this](int nRow, int) { OnListClick(nRow); });

@@ -9,6 +9,7 @@
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "controls/Skin.h"
+#include "controls/dialogs/DialogUnits.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/MusicInData.h"
@@ -19,10 +20,10 @@
 
 namespace {
 
-// ---- Layout, in dialog units of Arial 8 (5 x 14 pixels per 4 x 8 units).
-int DluX(int n) { return (n * 5 + 2) / 4; }
-int DluY(int n) { return (n * 14 + 4) / 8; }
-QRect Dlu(int x, int y, int cx, int cy) { return QRect(DluX(x), DluY(y), DluX(cx), DluY(cy)); }
+// ---- Layout, in dialog units of the template's Arial 8, measured as the other dialogs are.
+QRect Dlu(int x, int y, int cx, int cy) {
+  return lumora::dialogs::DluRect(x, y, cx, cy, lumora::dialogs::kArial8);
+}
 
 constexpr int kGroupLeft = 46, kGroupTop = 24, kGroupW = 168, kGroupH = 116, kGroupPitchX = 170,
               kGroupPitchY = 122;
@@ -61,7 +62,7 @@ QRect FieldRect(int n, int nColumn, int nRow) {
              kGroupTop + (n / 4) * kGroupPitchY + kRowTop[nRow], kEditW, kFieldH);
 }
 QRect SpinRect(const QRect& edit) {
-  return QRect(edit.right() + 1, edit.top(), DluX(kSpinW), edit.height());
+  return QRect(edit.right() + 1, edit.top(), Dlu(0, 0, kSpinW, 0).width(), edit.height());
 }
 
 // The template's texts; "&&" shows one ampersand. The first lacks the space the others have.
@@ -74,13 +75,15 @@ QString GroupCaption(int n) {
 
 CCurSYSDlg::CCurSYSDlg(const lumora::PageServices& services, QWidget* parent)
     : QDialog(parent), m_services(services), m_data(services.data) {
-  setFixedSize(DluX(kWidthDlu), DluY(kHeightDlu));
+  setFixedSize(Dlu(0, 0, kWidthDlu, kHeightDlu).size());
   setWindowTitle(g_bChineseUi ? QStringLiteral("系统") : QStringLiteral("System"));
   lumora::panels::ApplyDialogLook(*this);
   setAutoFillBackground(true);
   BuildControls();
   InitChannelControls();
   LoadValues();
+  // A value typed and confirmed with Enter or Escape is stored at once.
+  lumora::panels::KeepOpenOnFieldKeys(*this);
   m_services.events.Subscribe(this);
 }
 

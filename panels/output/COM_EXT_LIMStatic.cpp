@@ -1,5 +1,6 @@
 #include "panels/output/COM_EXT_LIMStatic.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -23,6 +24,19 @@ const QColor kText(200, 200, 200);
 const QColor kFrame(0, 180, 0);
 const QColor kGrid(21, 100, 21);
 const QColor kHandle(255, 255, 0);
+constexpr int kLabelPixels = 14, kLabelGap = 2;
+
+// The label font: Arial 14, made smaller where the graph is too narrow for it, so that the widest
+// label fits the left margin and the 10 dB pitch of the input axis with a gap.
+QFont LabelFont(double dPitch) {
+  QFont font(QStringLiteral("Arial"));
+  const double room = std::min(dPitch, static_cast<double>(kInsetLeft - 3)) - kLabelGap;
+  for (int px = kLabelPixels; px > 6; --px) {
+    font.setPixelSize(px);
+    if (QFontMetricsF(font).horizontalAdvance(QStringLiteral("-20")) <= room) break;
+  }
+  return font;
+}
 }  // namespace
 
 CCOM_EXT_LIMStatic::CCOM_EXT_LIMStatic(const lumora::PageServices& services, QWidget* parent,
@@ -105,9 +119,7 @@ bool CCOM_EXT_LIMStatic::OverHandle(QPoint pt) const {
 void CCOM_EXT_LIMStatic::paintEvent(QPaintEvent*) {
   if (m_nDrawMode != 3) return;
   QPainter p(this);
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(14);
-  p.setFont(font);
+  p.setFont(LabelFont(100 * m_dScaleX));
   p.fillRect(rect(), Qt::black);
   p.setPen(kText);
   const int top = m_rcPlot.top, left = m_rcPlot.left;

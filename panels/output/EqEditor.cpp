@@ -324,8 +324,9 @@ void CEqEditor::OnBandShape(int nBand, int nShape) {
   (nBand == 0 ? m_pFirstShelf : m_pLastShelf)->SetToggled(bShelf);
   (nBand == 0 ? m_pFirstPeak : m_pLastPeak)->SetToggled(!bShelf);
   list->setVisible(bShelf);
+  // The Q spin is never shown (the arrow keys step it): it would lie over the next band.
   b.qEdit->setVisible(!bShelf);
-  b.qSpin->setVisible(!bShelf);
+  b.qSpin->hide();
   if (bShelf) {
     list->SetCurSel(f->GetSlope());
     list->setFocus();

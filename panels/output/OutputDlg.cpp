@@ -13,6 +13,7 @@
 #include "controls/NumSpin.h"
 #include "controls/SharedResources.h"
 #include "controls/Skin.h"
+#include "controls/SkinFont.h"
 #include "controls/VirtualKey.h"
 #include "controls/XPButton.h"
 #include "controls/dialogs/ViewMessages.h"
@@ -228,9 +229,18 @@ void COutputDlg::BuildBands() {
   m_pShapeLastPeak->SetBitmaps(2830, 2831, 2832, 2832, 2832, 2832);
   m_pShapeLastShelf = new CBitButton(this, 2822);
   m_pShapeLastShelf->SetBitmaps(2836, 2837, 2838, 2838, 2838, 2838);
+  // A shelf list is one band pitch wide: "12dB" fits between its margins only a little smaller
+  // and condensed.
+  static const QFont fontShelf = [] {
+    QFont f = SkinFont(QStringLiteral("Arial"), 11);
+    f.setStretch(90);
+    return f;
+  }();
   auto shelf = [this](int nId, unsigned nNotify) {
     auto* l = new CComBoxBtn(this, nId);
     l->SetBitmaps(2827, 2828);
+    l->SetTextLayout({2, 10, DT_CENTER});
+    l->SetFonts(&fontShelf, &fontShelf);
     l->CreateDropList(this, nNotify);
     l->AddString(QStringLiteral("6dB"));
     l->AddString(QStringLiteral("12dB"));

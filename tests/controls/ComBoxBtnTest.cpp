@@ -74,6 +74,28 @@ TEST(CComBoxBtn, SizesItselfToItsBitmapAndListTakesItsWidth) {
   EXPECT_EQ(p.btn->text(), "6 dB/oct");
 }
 
+// An entry's underscore lies low in its line: the entry below must not paint over it.
+TEST(CComBoxBtn, UnderscoresOfAnEntryStayVisible) {
+  auto listShot = [](const char* pszFirst) {
+    Page p(0);
+    p.btn->AddString(QString::fromLatin1(pszFirst));
+    p.btn->AddString(QStringLiteral("Bessel"));
+    p.btn->SetCurSel(1);
+    p.Show();
+    p.Open();
+    QApplication::processEvents();
+    return p.btn->DropWnd()->grab().toImage();
+  };
+  // The underscore is a short run of text pixels: most of it, not a faint fringe, must show.
+  const QImage with = listShot("Link_Ril"), without = listShot("Link Ril");
+  ASSERT_EQ(with.size(), without.size());
+  int nShown = 0;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x)
+      if (std::abs(qGray(with.pixel(x, y)) - qGray(without.pixel(x, y))) > 100) ++nShown;
+  EXPECT_GE(nShown, 4);
+}
+
 TEST(CComBoxBtn, ListOpensBelowOverlappingByOnePixelOrAboveNearTheBottom) {
   struct Case {
     int entries;

@@ -5,10 +5,12 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 
 #include "controls/BitButton.h"
 #include "controls/ListCtrlCl.h"
+#include "controls/ListFonts.h"
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "controls/VirtualKey.h"
@@ -18,6 +20,7 @@
 #include "model/KTVData.h"
 #include "model/OutData.h"
 #include "model/OutputLinks.h"
+#include "model/SpeakerRoles.h"
 #include "panels/input/Adv_Seting.h"
 #include "panels/input/CurSYSDlg.h"
 #include "panels/output/COM_EXT_LIMStatic.h"
@@ -255,6 +258,44 @@ TEST_F(AdvancedDialog, TheFocusRingSkipsDisabledEntries) {
   QTest::keyClick(m_dlg.get(), Qt::Key_Escape);
   QTest::keyClick(m_dlg.get(), Qt::Key_Return);
   EXPECT_TRUE(m_dlg->isVisible());
+}
+
+// Nothing is cut: the limiter fields at their longest values, every row of the list without a
+// scroll bar, the titles, every role name and the marks in their columns, in both languages.
+TEST_F(AdvancedDialog, TextsStandWholeInBothLanguages) {
+  for (bool bChinese : {false, true}) {
+    SCOPED_TRACE(bChinese);
+    g_bChineseUi = bChinese;
+    g_bLinkOn = true;
+    g_nLinkGroup[1] = g_nLinkGroup[0];
+    Open();
+    for (auto [nId, nValue] :
+         {std::pair{2759, 0}, std::pair{2759, 206}, std::pair{2760, 5000}, std::pair{2758, 0},
+          std::pair{2758, 419}, std::pair{2778, 419}, std::pair{2778, 0}}) {
+      CNumEdit* e = Get<CNumEdit>(nId);
+      e->SetValue(nValue);
+      EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()), e->width() - 4)
+          << e->text().toStdString();
+    }
+    CListCtrlCl* list = List();
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+    for (int r = 0; r < 8; ++r)
+      EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(r, 3))))
+          << "row " << r;
+    const QFontMetrics m(ListCellFont());
+    auto fits = [&](const QString& text, int nCol) {
+      EXPECT_LE(m.horizontalAdvance(text), list->columnWidth(nCol) - 2)
+          << text.toStdString() << " in column " << nCol;
+    };
+    for (int c = 0; c < 4; ++c) fits(list->Header().m_titles.value(c), c);
+    for (int r = 0; r < 8; ++r)
+      for (int c : {0, 2, 3}) fits(list->GetItemText(r, c), c);
+    EXPECT_EQ(list->GetItemText(1, 3), bChinese ? QString::fromUtf8("联调") : QString("Link"));
+    for (int nRole = 0; nRole <= 24; ++nRole) fits(QString::fromUtf8(RoleText(nRole, bChinese)), 1);
+    m_dlg.reset();
+  }
+  g_bChineseUi = false;
+  g_nLinkGroup[1] = 1;
 }
 
 }  // namespace

@@ -58,7 +58,6 @@ TEST_F(LimiterDialog, OpensWithTheModelsValues) {
   m_data.GetMusicInput(0)->SetNoiseGate(70);
   Open();
   EXPECT_EQ(m_dlg->windowTitle(), QString("System"));
-  EXPECT_EQ(m_dlg->size(), QSize(913, 474));
   EXPECT_EQ(Spin(5652)->GetPos(), 0);
   EXPECT_EQ(Edit(5622)->text(), QString("-30.0dBu"));
   EXPECT_EQ(Spin(5662)->GetPos(), 3);
@@ -164,6 +163,69 @@ TEST_F(LimiterDialog, ReturnAndEscapeDoNotClose) {
   EXPECT_TRUE(m_dlg->isVisible());
 }
 
+// The field takes the key before the dialog can: the typed value must still be stored there and
+// then, not only when another field is clicked.
+TEST_F(LimiterDialog, EnterOrEscapeStoresTheTypedValue) {
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    SCOPED_TRACE(key);
+    Out(4).SetLimiterLevel(300);
+    Open();
+    CNumEdit* e = Edit(5624);
+    e->setFocus(Qt::TabFocusReason);
+    e->selectAll();
+    QTest::keyClicks(e, "5");
+    QTest::keyClick(e, key);
+    Drain();
+    EXPECT_EQ(Out(4).GetLimiterLevel(), 350);
+    EXPECT_EQ(e->text(), QString("5.0dBu"));
+    EXPECT_FALSE(e->hasFocus());
+    EXPECT_TRUE(m_dlg->isVisible());
+    m_dlg.reset();
+  }
+}
+
+// Laid out in the template's Arial 8 units as measured from the font (6 x 12 pixels per 4 x 8),
+// like the other dialogs: 730 x 271 units, each graph 67 x 90.
+TEST_F(LimiterDialog, LaidOutInMeasuredArial8Units) {
+  Open();
+  EXPECT_EQ(m_dlg->size(), QSize(1095, 407));
+  for (int n = 0; n < 8; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(Graph(n)->size(), QSize(101, 135));
+    const QRect group = m_dlg->Control(5610 + n)->geometry();
+    for (int id : {2513, 5620, 5630, 5700, 9500, 9510, 9520, 9530})
+      EXPECT_TRUE(group.contains(m_dlg->Control(id + n)->geometry())) << id + n;
+  }
+}
+
+// Every input-axis label stands apart from the next: a column without text lies between them.
+TEST_F(LimiterDialog, GraphAxisLabelsDoNotRunTogether) {
+  Open();
+  CCOM_EXT_LIMStatic* g = Graph(0);
+  const QImage img = g->grab().toImage();
+  const auto& plot = g->PlotRect();
+  const double pitch = 100.0 * plot.Width() / CCOM_EXT_LIMStatic::kUnits;
+  // Label text is grey; the curve that starts at the plot's corner is the output's colour.
+  auto text = [&](int x, int y) {
+    const QColor c = img.pixelColor(x, y);
+    return qGray(c.rgb()) > 60 && std::abs(c.red() - c.green()) < 30 &&
+           std::abs(c.green() - c.blue()) < 30;
+  };
+  auto blankColumn = [&](int x) {
+    for (int y = plot.bottom + 1; y < img.height(); ++y)
+      if (text(x, y)) return false;
+    return true;
+  };
+  // Labels -20, -10 and 0 start 8, 8 and 3 pixels left of their grid lines.
+  const int starts[3] = {static_cast<int>(plot.left + pitch - 8),
+                         static_cast<int>(plot.left + 2 * pitch - 8),
+                         static_cast<int>(plot.left + 3 * pitch - 3)};
+  // Each label's text ends before the column where the next one begins.
+  for (int k = 0; k < 2; ++k) EXPECT_TRUE(blankColumn(starts[k + 1] - 1)) << k;
+  // The output-axis labels end left of the plot's frame.
+  for (int y = 0; y < img.height(); ++y) EXPECT_FALSE(text(plot.left - 1, y)) << y;
+}
+
 TEST_F(LimiterDialog, Screenshots) {
   Out(0).SetLimiterLevel(300);
   Out(5).SetLimiterLevel(120);
@@ -173,7 +235,7 @@ TEST_F(LimiterDialog, Screenshots) {
     EXPECT_EQ(m_dlg->windowTitle(), chinese ? QString::fromUtf8("系统") : QString("System"));
     const QImage shot = m_dlg->grab().toImage();
     SaveShot(shot, chinese ? "limiter-dialog-cn.png" : "limiter-dialog-en.png");
-    EXPECT_EQ(shot.size(), QSize(913, 474));
+    EXPECT_EQ(shot.size(), QSize(1095, 407));
   }
 }
 

@@ -404,6 +404,18 @@ TEST_F(OutputEditors, ShapeToggleMovesTheShelfAndItsList) {
   EXPECT_EQ(Band(4, 9).GetType(), 0);
 }
 
+// Back to a peak, the band shows its Q field again but never the Q spin, which would lie over the
+// next band's field.
+TEST_F(OutputEditors, BackToAPeakTheQSpinStaysHidden) {
+  m_page->SelectOutputChannel();
+  Click(2818);
+  Click(2820);
+  EXPECT_EQ(Band(0, 0).GetType(), CFilter::kPeq);
+  EXPECT_TRUE(m_page->Control(4500)->isVisible());
+  EXPECT_FALSE(m_page->Control(4540)->isVisible());
+  EXPECT_FALSE(m_page->Control(2823)->isVisible());
+}
+
 // ---- Confirmations: No leaves everything, Yes sends the group.
 
 TEST_F(OutputEditors, ConfirmationsNoChangesNothingYesSendsTheGroup) {

@@ -9,6 +9,9 @@
 
 #include "controls/BitButton.h"
 #include "controls/BitmapSlider.h"
+#include "controls/ComBoxBtn.h"
+#include "controls/DropListBox.h"
+#include "controls/DropWnd.h"
 #include "controls/NumEdit.h"
 #include "controls/SharedResources.h"
 #include "controls/dialogs/MessageBox.h"
@@ -434,6 +437,31 @@ TEST_F(OutputStripTest, BandFieldsShowTheirWholeValueInBothLanguages) {
         EXPECT_LE(nText, edit->width() - 4) << edit->text().toStdString() << " on strip " << n;
       }
       Strip(n).SetDelayKind(0);
+    }
+  }
+  g_bChineseUi = false;
+}
+
+// The drop lists' entries stand whole on their buttons and in their pop-ups: the shelf slopes on a
+// list one band pitch wide, the crossover characteristics with their underscores.
+TEST_F(OutputStripTest, ListEntriesFitTheirButtonsAndPopUps) {
+  for (bool bChinese : {false, true}) {
+    g_bChineseUi = bChinese;
+    m_page->SetPanelLanguage();
+    for (int nId : {2823, 9578, 2824, 1010, 1011, 1012, 1013}) {
+      auto* l = qobject_cast<CComBoxBtn*>(m_page->Control(nId));
+      ASSERT_NE(l, nullptr) << nId;
+      const CDropListBox& pop = l->DropWnd()->List();
+      const QFontMetrics button(l->CaptionFont()), list(pop.font());
+      EXPECT_LE(list.height(), pop.ItemHeight()) << nId;
+      for (int k = 0; k < l->GetCount(); ++k) {
+        const QString text = l->GetEntryText(k);
+        EXPECT_LE(button.horizontalAdvance(text), l->CaptionRect().width())
+            << text.toStdString() << " on " << nId;
+        // The pop-up is the button's width; an entry keeps 4 and 5 pixels from its sides.
+        EXPECT_LE(list.horizontalAdvance(text), l->width() - 9)
+            << text.toStdString() << " in the list of " << nId;
+      }
     }
   }
   g_bChineseUi = false;
