@@ -75,7 +75,6 @@ class CLumoraView : public QWidget, public LinkView, public ModelView, public lu
   // thread, send lock free (asserted).
   void OnModelNotice(const lumora::ModelNotice& notice);
   // The output curves' layout from the output page's graph rectangle.
-  void LayoutOutputCurves();
   lumora::ModelEvents& Events() { return m_events; }
   lumora::PageServices Services();
 
