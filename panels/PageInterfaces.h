@@ -36,8 +36,6 @@ class OutputPage {
   virtual void SetLinkButton(bool bToggled) = 0;
   // Redraws the response graph (-1: no band selected).
   virtual void RedrawGraph(int nBand) = 0;
-  // Rectangle of the response graph, for the output curves' layout.
-  virtual QRect GraphRect() const = 0;
 };
 
 // The input EQ page.

@@ -153,7 +153,7 @@ void CLumoraView::OnModelNotice(const lumora::ModelNotice& notice) {
       m_btnLock->SetToggled(notice.nValue != 0);
       break;
     case ModelEvent::kEqMode:
-      LayoutOutputCurves();
+      // The graph lays the curves out on its own plot when it hears of the mode.
       ShowEqModeCommand();
       break;
     case ModelEvent::kImageLoaded:
@@ -175,12 +175,6 @@ void CLumoraView::OnModelNotice(const lumora::ModelNotice& notice) {
       update();
     }
   }
-}
-
-void CLumoraView::LayoutOutputCurves() {
-  if (!m_OutputDlg || !m_pData) return;
-  const QRect r = m_OutputDlg->GraphRect();
-  m_pData->LayoutOutputCurves({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
 }
 
 bool CLumoraView::LoadOutputMapFile() { return m_pPresets->LoadOutputMapFile(); }

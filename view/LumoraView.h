@@ -73,7 +73,6 @@ class CLumoraView : public QWidget, public ModelView, public lumora::PageHost {
   // thread, send lock free (asserted).
   void OnModelNotice(const lumora::ModelNotice& notice);
   // The output curves' layout from the output page's graph rectangle.
-  void LayoutOutputCurves();
   lumora::ModelEvents& Events() { return m_events; }
   lumora::PageServices Services();
 

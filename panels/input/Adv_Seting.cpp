@@ -36,6 +36,7 @@ namespace {
 using enum SkinLook;
 using lumora::dialogs::DluRect;
 using lumora::dialogs::kArial8;
+using lumora::model::ReadSystemValue;
 using lumora::model::SystemValue;
 constexpr SkinKind B = SkinKind::Bitmap;
 constexpr SkinLang A = SkinLang::Any;
@@ -169,9 +170,7 @@ CAdv_Seting::CAdv_Seting(const lumora::PageServices& services, QWidget* parent)
   ShowNetworkAddress();
   m_btnCurves->SetToggled(g_bShowOtherCurves);
   m_btnNetDefaults->setEnabled(g_bOnline.load());
-  const bool bSwitched = g_DevSys.system_data[DeviceSystemBlock::kSourceSwitched] != 0;
-  m_threshold.edit->EnableWindow(bSwitched);
-  m_threshold.spin->SetPos(g_DevSys.system_data[5]);
+  ShowMixerThreshold();
   m_services.events.Subscribe(this);
 }
 
@@ -380,15 +379,21 @@ void CAdv_Seting::OnModelEvent(const lumora::ModelNotice& notice) {
   }
 }
 
+// The system bytes are read under the send lock: a reply may be filling the block meanwhile.
 void CAdv_Seting::ShowInputOptions() {
-  m_groupDelay.spin->SetPos(g_DevSys.system_data[2]);
-  m_noise.spin->SetPos(g_DevSys.system_data[3]);
+  m_groupDelay.spin->SetPos(ReadSystemValue(SystemValue::kMusicGroupDelay));
+  m_noise.spin->SetPos(ReadSystemValue(SystemValue::kNoiseThreshold));
+}
+
+void CAdv_Seting::ShowMixerThreshold() {
+  // Only a device that switched its source lets the threshold be edited.
+  m_threshold.edit->EnableWindow(ReadSystemValue(SystemValue::kSystemFlag) != 0);
+  m_threshold.spin->SetPos(ReadSystemValue(SystemValue::kMixerThreshold));
 }
 
 void CAdv_Seting::RefreshFromData() {
   SkinSourceButton();
-  m_threshold.edit->EnableWindow(g_DevSys.system_data[DeviceSystemBlock::kSourceSwitched] != 0);
-  m_threshold.spin->SetPos(g_DevSys.system_data[5]);
+  ShowMixerThreshold();
   ShowInputOptions();
   ShowNetworkAddress();
   m_list->clearSelection();

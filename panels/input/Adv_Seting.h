@@ -86,6 +86,7 @@ class CAdv_Seting : public QDialog, public lumora::ModelEventSink {
   // in use, or the port differs.
   void UpdateApply();
   void ShowInputOptions();
+  void ShowMixerThreshold();
   CKTV_OutData& Out() const;
 
   lumora::PageServices m_services;

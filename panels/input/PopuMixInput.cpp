@@ -61,7 +61,7 @@ QString RowName(int nType, int nRow) {
 }  // namespace
 
 CPopuMixInput::CPopuMixInput(const lumora::PageServices& services, QWidget* parent)
-    : QDialog(parent), m_services(services), m_nSourceType(g_DevSys.pc_source_set[0]) {
+    : QDialog(parent), m_services(services), m_nSourceType(lumora::panels::ActiveSourceType()) {
   const bool bTall = m_nSourceType == 1 || m_nSourceType == 3;
   setWindowTitle(g_bChineseUi ? QString::fromUtf8("输入信号") : QStringLiteral("Input Signal"));
   setFont(g_fontArial16);
@@ -92,16 +92,24 @@ CPopuMixInput::~CPopuMixInput() {
 int CPopuMixInput::StripX(int i) { return 134 * i + kStripStep[i]; }
 
 void CPopuMixInput::OnModelEvent(const lumora::ModelNotice& notice) {
-  if (notice.what == lumora::ModelEvent::kImageLoaded) BindOutputs();
+  switch (notice.what) {
+    case lumora::ModelEvent::kImageLoaded:
+      BindOutputs();
+      break;
+    case lumora::ModelEvent::kSystemUpdated:
+    case lumora::ModelEvent::kInputType:
+    case lumora::ModelEvent::kSourceChanged:
+      // Another source: the layout stays as opened, the rows show that source's levels.
+      for (CRouteMixCom* s : m_strips) s->RefreshStrip();
+      update();
+      break;
+    default:
+      break;
+  }
 }
 
 void CPopuMixInput::BindOutputs() {
-  // The layout stays as opened; the edits follow the source type the device has now.
-  for (int i = 0; i < 8; ++i) {
-    CRouteMixCom& s = Strip(i);
-    s.SetSourceType(g_DevSys.pc_source_set[0]);
-    s.Bind(m_services.data.GetOutput(i));
-  }
+  for (int i = 0; i < 8; ++i) Strip(i).Bind(m_services.data.GetOutput(i));
   update();
 }
 
@@ -119,7 +127,7 @@ void CPopuMixInput::keyPressEvent(QKeyEvent* e) {
 void CPopuMixInput::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), CSkin::Rgb(skincolor::kPanel));
-  const int t = g_DevSys.pc_source_set[0];
+  const int t = lumora::panels::ActiveSourceType();
   const int nLayoutRows = lumora::panels::MixRowsOf(m_nSourceType);
   const bool bTall = nLayoutRows == 6;
   const int y0 = bTall ? 19 : 21;

@@ -14,10 +14,13 @@
 #include "controls/dialogs/DialogUnits.h"
 #include "model/Globals.h"
 #include "model/OutData.h"
+#include "model/SystemValues.h"
 #include "panels/PageDialog.h"
 #include "panels/input/PopuMixInput.h"
 
 namespace lumora::panels {
+
+int ActiveSourceType() { return model::ReadSystemValue(model::SystemValue::kActiveSource); }
 
 int MixRowsOf(int nSourceType) { return nSourceType == 1 || nSourceType == 3 ? 6 : 2; }
 
@@ -91,7 +94,6 @@ CRouteMixCom::CRouteMixCom(CPopuMixInput& owner, int nOutput, CKTV_OutData* pOut
       m_owner(owner),
       m_nOutput(nOutput),
       m_pOut(pOut),
-      m_nSourceType(nSourceType),
       m_nLayoutType(nSourceType) {
   QFont f(QStringLiteral("Arial"));
   f.setPixelSize(9);
@@ -176,17 +178,23 @@ void CRouteMixCom::ShowLevel(int k, int v) {
 
 void CRouteMixCom::RefreshStrip() {
   const int nRows = lumora::panels::MixRowsOf(m_nLayoutType);
+  const int nSource = lumora::panels::ActiveSourceType();
   for (int k = 0; k < kRows; ++k) {
-    const int v = k < nRows && m_pOut ? lumora::panels::ReadMix(*m_pOut, m_nSourceType, k + 1) : 0;
+    const int v = k < nRows && m_pOut ? lumora::panels::ReadMix(*m_pOut, nSource, k + 1) : 0;
     m_anRemembered[static_cast<std::size_t>(k)] = v;
     ShowLevel(k, v);
   }
   update();
 }
 
+void CRouteMixCom::WriteRow(int k, int v) {
+  // Under the source the device plays now, whatever the rows were laid out for.
+  if (m_pOut) lumora::panels::WriteMix(*m_pOut, lumora::panels::ActiveSourceType(), k + 1, v);
+}
+
 void CRouteMixCom::ApplyLevel(int k, int v) {
   m_anRemembered[static_cast<std::size_t>(k)] = v;
-  if (m_pOut) lumora::panels::WriteMix(*m_pOut, m_nSourceType, k + 1, v);
+  WriteRow(k, v);
   m_rows[static_cast<std::size_t>(k)].onOff->SetToggled(v != 0);
 }
 
@@ -217,13 +225,13 @@ void CRouteMixCom::OnMixRowOnOff(int k) {
   if (r.onOff->IsToggled()) {
     nRemembered = r.field.spin->GetPos();
     ShowLevel(k, 0);
-    if (m_pOut) lumora::panels::WriteMix(*m_pOut, m_nSourceType, k + 1, 0);
+    WriteRow(k, 0);
     r.onOff->SetToggled(false);
     return;
   }
   if (nRemembered == 0) nRemembered = 100;
   ShowLevel(k, nRemembered);
-  if (m_pOut) lumora::panels::WriteMix(*m_pOut, m_nSourceType, k + 1, nRemembered);
+  WriteRow(k, nRemembered);
   r.onOff->SetToggled(true);
 }
 

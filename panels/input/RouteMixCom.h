@@ -3,7 +3,8 @@
 // source reach one output. A row is an edit (its spin hidden), a fader and an on/off button that
 // remembers the level it had, so switching a row off and on again brings it back (from 0 it comes
 // back at 100). Levels are read from and written to the output's own mix values, so an edit made
-// offline shows again when the mixer is reopened.
+// offline shows again when the mixer is reopened. The rows keep the layout of the source they
+// were opened for; which mix values they show and write is the source the device plays now.
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -16,6 +17,8 @@ class CKTV_OutData;
 class CPopuMixInput;
 
 namespace lumora::panels {
+// The source type the device plays (pc_source_set byte 0), read under the send lock.
+int ActiveSourceType();
 // Rows a source type lays out: six for high level (1) and AUX (3), two otherwise.
 int MixRowsOf(int nSourceType);
 // True when the type's rows store mix values: high level, Bluetooth (2), AUX, AUX3 (5).
@@ -45,8 +48,6 @@ class CRouteMixCom : public QWidget {
   // Takes another output object (after the parameter set was reloaded) and shows its values.
   void Bind(CKTV_OutData* pOut);
   void RefreshStrip();
-  // The source type the next edit writes under (the layout stays as opened).
-  void SetSourceType(int nType) { m_nSourceType = nType; }
   void SkinEnableButtons();
 
   // ---- Handlers of row k (0-based).
@@ -75,13 +76,13 @@ class CRouteMixCom : public QWidget {
   };
   // The level v is the row's new value: controls, remembered level, model, button.
   void ApplyLevel(int k, int v);
+  void WriteRow(int k, int v);
   void ShowLevel(int k, int v);
   bool Tall() const;
 
   CPopuMixInput& m_owner;
   int m_nOutput;
   CKTV_OutData* m_pOut;  // borrowed from the parameter set
-  int m_nSourceType;
   const int m_nLayoutType;
   std::array<Row, kRows> m_rows{};
   std::array<int, kRows> m_anRemembered{};

@@ -130,11 +130,7 @@ CCFStatic::~CCFStatic() { m_services.events.Unsubscribe(this); }
 void CCFStatic::OnModelEvent(const lumora::ModelNotice& notice) {
   switch (notice.what) {
     case lumora::ModelEvent::kEqMode:
-      if (m_pActive) ClearDragFlags(*m_pActive);
-      m_pActive = nullptr;
-      m_bHit = false;
-      LayoutChannels();
-      update();
+      LayoutForBandMode();
       break;
     case lumora::ModelEvent::kLanguage:
       // The badge carries a word in the interface language.
@@ -165,7 +161,17 @@ void CCFStatic::AttachModel(int nType) {
 void CCFStatic::LayoutGraph() {
   m_layout = ComputeResponseGraphLayout(width(), height());
   m_bBaseValid = m_bOverlayValid = false;
-  if (!m_timer.isActive()) m_timer.start();
+  if (m_bOwnTimer && !m_timer.isActive()) {
+    m_timer.start();
+    m_tLastNotice = m_pClock->Now();
+  }
+}
+
+void CCFStatic::UseClock(const lumora::platform::TickClock& clock) {
+  m_pClock = &clock;
+  m_bOwnTimer = false;
+  m_timer.stop();
+  m_tLastNotice = clock.Now();
 }
 
 void CCFStatic::LayoutChannels() {
@@ -185,9 +191,13 @@ void CCFStatic::resizeEvent(QResizeEvent*) {
 void CCFStatic::DeliverPendingChange() {
   // Linked outputs follow a drag through the notice: it must reach the page with the channel
   // the change was made on, before the graph shows another one.
-  if (m_bChangedSinceTick || m_bEndPending)
-    Post(WM_GRAPH_BAND_CHANGED, m_nReported, m_nChannelCode);
+  if (m_bChangedSinceTick || m_bEndPending) TellChange();
   m_bChangedSinceTick = m_bEndPending = m_bDragChanged = false;
+}
+
+void CCFStatic::TellChange() {
+  Post(WM_GRAPH_BAND_CHANGED, m_nReported, m_nChannelCode);
+  m_tLastNotice = m_pClock->Now();
 }
 
 void CCFStatic::Bind(CKTVEQ* pEq, int nKind, int nMode, int nCode) {
@@ -235,6 +245,14 @@ void CCFStatic::RedrawGraph(int nBand) {
 void CCFStatic::EnableGraph(bool bEnable) {
   update();
   setEnabled(bEnable);
+}
+
+void CCFStatic::LayoutForBandMode() {
+  if (m_pActive) ClearDragFlags(*m_pActive);
+  m_pActive = nullptr;
+  m_bHit = false;
+  LayoutChannels();
+  update();
 }
 
 void CCFStatic::EnableAndRepaint(bool bEnable) {
@@ -307,6 +325,12 @@ void CCFStatic::Changed(bool bChanged) {
   if (!bChanged) return;
   m_bChangedSinceTick = true;
   m_bDragChanged = true;
+  // A burst of pointer moves can hold the timer's ticks back for long: the move itself tells the
+  // page once a whole period has passed since it last heard, so linked outputs never lag further.
+  if (m_pClock->Now() - m_tLastNotice >= std::chrono::milliseconds(kNoticeMs)) {
+    TellChange();
+    m_bChangedSinceTick = false;
+  }
 }
 
 void CCFStatic::TrackMouse(Point pt) {
@@ -455,8 +479,7 @@ void CCFStatic::mouseMoveEvent(QMouseEvent* e) {
 void CCFStatic::OnTimer() {
   // During a drag the page hears of it at most once a tick; after the button went up it hears
   // exactly once more, and then nothing until the next change.
-  if (m_bChangedSinceTick || m_bEndPending)
-    Post(WM_GRAPH_BAND_CHANGED, m_nReported, m_nChannelCode);
+  if (m_bChangedSinceTick || m_bEndPending) TellChange();
   m_bChangedSinceTick = m_bEndPending = false;
   // The page reads the flag when it handles a notice posted before (by this tick or by a
   // rebinding): it is cleared after those.

@@ -21,6 +21,7 @@
 #include "panels/output/CurveLayer.h"
 #include "panels/output/GraphLayout.h"
 #include "platform/Geometry.h"
+#include "platform/TickClock.h"
 
 class CFilter;
 class CKTVEQ;
@@ -69,9 +70,15 @@ class CCFStatic : public QWidget, public lumora::ModelEventSink {
   void RedrawGraph(int nBand);
   virtual void EnableGraph(bool bEnable);
   void EnableAndRepaint(bool bEnable);
+  // The band mode changed: every channel of the graph's kind is laid out on the plot again (the
+  // hidden bands leave it or come back) and nothing stays grabbed.
+  void LayoutForBandMode();
 
   // One tick of the notice timer (every 200 ms while the graph is laid out).
   void OnTimer();
+  // Measures the notices' spacing on clock from now on, and stops the graph's own timer: the
+  // caller (a test) calls OnTimer for each tick it wants.
+  void UseClock(const lumora::platform::TickClock& clock);
 
   // Set when the left button went up over the graph, cleared when it goes down. The graph clears
   // it itself after the drag's last notice was handled; a page may clear it too.
@@ -104,6 +111,8 @@ class CCFStatic : public QWidget, public lumora::ModelEventSink {
   void LayoutChannels();
   // Delivers a change not yet told (before the graph is bound elsewhere).
   void DeliverPendingChange();
+  // Posts WM_GRAPH_BAND_CHANGED for the reported band and notes when.
+  void TellChange();
   void Bind(CKTVEQ* pEq, int nKind, int nMode, int nCode);
   // Applies the selected band index: element nBand becomes the active filter.
   void ResolveSelection();
@@ -157,6 +166,10 @@ class CCFStatic : public QWidget, public lumora::ModelEventSink {
   QPixmap m_badge;
   int m_nBadgeId = 0;
   QTimer m_timer;
+  bool m_bOwnTimer = true;
+  const lumora::platform::TickClock* m_pClock = &lumora::platform::SteadyClock();
+  // When the page was last told of a change (or the ticks began).
+  lumora::platform::TickClock::TimePoint m_tLastNotice{};
   int m_nPaints = 0;
 
   // Cached layers: the base (frame, labels, plot ground, logo) and the overlay laid over the

@@ -459,10 +459,7 @@ void COutputDlg::RefreshStrips() {
   }
 }
 
-void COutputDlg::LightLinkedOutputs() {
-  for (int i : lumora::panels::LinkedOutputs(g_nCurOut))
-    m_strips[static_cast<std::size_t>(i)]->SetSelected(true);
-}
+void COutputDlg::LightLinkedOutputs() { m_pMap->LightLinkedOutputs(g_nCurOut); }
 
 void COutputDlg::OnStripSubLevel() { m_pMap->ShowSubLevel(); }
 
@@ -596,11 +593,7 @@ void COutputDlg::SetEncryptedView(bool bLocked) {
   update();
 }
 
-void COutputDlg::RefreshLinkedOutputs(int nOutput) {
-  for (int i : lumora::panels::LinkedOutputs(nOutput))
-    m_strips[static_cast<std::size_t>(i)]->SetSelected(false);
-  m_pMap->RefreshLinkedOutputs(nOutput);
-}
+void COutputDlg::RefreshLinkedOutputs(int nOutput) { m_pMap->RefreshLinkedOutputs(nOutput); }
 
 void COutputDlg::ApplyMapLock() { m_pMap->ApplyMapLock(); }
 
@@ -618,6 +611,8 @@ void COutputDlg::SetCurveBarEqMode(bool bToggled) { m_pCurveBar->SetEqModeToggle
 void COutputDlg::SetLinkButton(bool bToggled) { m_pMap->SetLinkButton(bToggled); }
 
 void COutputDlg::RedrawGraph(int nBand) { m_pGraph->RedrawGraph(nBand); }
+
+void COutputDlg::LayoutGraphCurves() { m_pGraph->LayoutForBandMode(); }
 
 QRect COutputDlg::GraphRect() const { return m_pGraph->geometry(); }
 

@@ -56,7 +56,8 @@ class COutputDlg : public QWidget,
   void SetCurveBarEqMode(bool bToggled) override;
   void SetLinkButton(bool bToggled) override;
   void RedrawGraph(int nBand) override;
-  QRect GraphRect() const override;
+  void LayoutGraphCurves() override;
+  QRect GraphRect() const;
 
   void OnModelEvent(const lumora::ModelNotice& notice) override;
 

@@ -30,6 +30,7 @@
 #include "panels/CarMap.h"
 #include "panels/CarPicture.h"
 #include "panels/output/All_Link_Dlg.h"
+#include "panels/output/LinkGroupEdits.h"
 #include "panels/output/MapDelayFields.h"
 #include "panels/output/OutputLayout.h"
 #include "panels/output/PageControls.h"
@@ -491,25 +492,19 @@ void CSpeakerMap::ShowLinkBadges(bool bShow) {
   for (QLabel* l : m_badges) l->setVisible(bShow);
 }
 
-void CSpeakerMap::LightLinkedOutputs(int nOutput) {
-  if (nOutput < 0 || nOutput >= 8 || !HasLinkedOutput(nOutput)) return;
-  for (int n = 0; n < 8; ++n) {
-    if (n == nOutput || g_nLinkGroup[n] != g_nLinkGroup[nOutput]) continue;
-    m_page.SetStripSelected(n, true);
-    SetPositionLit(RoleOf(n), true);
-  }
-  ShowLinkBadges(true);
-  m_page.RedrawGraph(-1);
-}
+void CSpeakerMap::LightLinkedOutputs(int nOutput) { ShowLinkedOutputs(nOutput, true); }
 
-void CSpeakerMap::RefreshLinkedOutputs(int nOutput) {
-  if (nOutput < 0 || nOutput >= 8 || !HasLinkedOutput(nOutput)) return;
-  for (int n = 0; n < 8; ++n) {
-    if (n == nOutput || g_nLinkGroup[n] != g_nLinkGroup[nOutput]) continue;
-    m_page.SetStripSelected(n, false);
-    SetPositionLit(RoleOf(n), false);
+void CSpeakerMap::RefreshLinkedOutputs(int nOutput) { ShowLinkedOutputs(nOutput, false); }
+
+void CSpeakerMap::ShowLinkedOutputs(int nOutput, bool bLit) {
+  const std::vector<int> partners = lumora::panels::LinkedOutputs(nOutput);
+  if (partners.empty()) return;
+  // Strip, car position and badges together: whoever selects an output, all three follow.
+  for (int n : partners) {
+    m_page.SetStripSelected(n, bLit);
+    SetPositionLit(RoleOf(n), bLit);
   }
-  ShowLinkBadges(false);
+  ShowLinkBadges(bLit);
   m_page.RedrawGraph(-1);
 }
 
@@ -547,8 +542,8 @@ void CSpeakerMap::OnPositionButton(int nButton) {
   RefreshLinkedOutputs(g_nCurOut);
   g_nCurOut = n;
   b->SetToggled(true);
+  // The reload lights the new output's link partners.
   m_page.ReloadCurrentOutput();
-  if (g_bLinkOn) LightLinkedOutputs(n);
   update();
 }
 
@@ -663,10 +658,7 @@ void CSpeakerMap::SetEqMode(bool) {
   SetLinkButton(false);
   g_bLinkOn = false;
   m_services.host.ClearOutputLinks();
-  if (QWidget* pGraph = m_page.PageControl(4000)) {
-    const QRect r = pGraph->geometry();
-    Data().LayoutOutputCurves({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
-  }
+  m_page.LayoutGraphCurves();
   m_page.ReloadCurrentOutput();
 }
 

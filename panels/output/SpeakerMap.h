@@ -30,6 +30,8 @@ class SpeakerMapPage {
   // Reloads every control from the current output (g_nCurOut).
   virtual void ReloadCurrentOutput() = 0;
   virtual void RedrawGraph(int nBand) = 0;
+  // Lays every output's curve out again on the graph's plot (the band mode changed).
+  virtual void LayoutGraphCurves() = 0;
   // Highlights a band's number and redraws the graph for it; ClearBandHighlight undoes it.
   virtual void HighlightBand(int nBand) = 0;
   virtual void ClearBandHighlight() = 0;
@@ -132,6 +134,8 @@ class CSpeakerMap : public QWidget {
   void SetRoleOfOutput(int nOutput, int nRole);
   void UnlockAfterReset();
   void SelectFirstRoleOutput();
+  // Output n's link partners: strips selected, car positions lit and badges shown, or none.
+  void ShowLinkedOutputs(int nOutput, bool bLit);
   void FocusNavTarget(const lumora::panels::NavMove& m);
   lumora::panels::NavContext NavContextNow() const;
   void MovePointerOffGraph();

@@ -26,6 +26,7 @@
 #include "panels/output/COM_EXT_LIMStatic.h"
 #include "tests/panels/GraphTestSupport.h"
 #include "tests/panels/PanelServices.h"
+#include "tests/support/WorkerWrite.h"
 
 using namespace lumora::test;
 
@@ -174,6 +175,22 @@ TEST_F(AdvancedDialog, SystemValuesGoToTheirBytesAndMarkTheSystemData) {
   EXPECT_EQ(m_svc.senders.m_senderCalls,
             (std::vector<std::string>{"MasterDirty(1)", "MasterDirty(1)", "MasterDirty(1)"}));
   EXPECT_EQ(m_svc.senders.m_nUnderLock, 0);
+}
+
+TEST_F(AdvancedDialog, SystemBytesAreShownAsTheWorkerWroteThemWhole) {
+  Open();
+  ReadWhileWorkerWrites(
+      [] {
+        g_DevSys.system_data[2] = 12;  // music group delay
+        g_DevSys.system_data[3] = 60;  // noise threshold
+        g_DevSys.system_data[4] = 1;   // switched: the mixer threshold may be edited
+        g_DevSys.system_data[5] = 100;
+      },
+      [this] { m_dlg->RefreshFromData(); });
+  EXPECT_EQ(Get<CNumEdit>(2734)->GetValue(), 12);
+  EXPECT_EQ(Get<CNumEdit>(2765)->GetValue(), 60);
+  EXPECT_TRUE(Get<CNumEdit>(2731)->isEnabled());
+  EXPECT_EQ(Get<CNumEdit>(2731)->GetValue(), 100);
 }
 
 TEST_F(AdvancedDialog, AddressAndPortAreCheckedAndStoredByApply) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Geometry.h"
+#include "platform/TickClock.h"
 #include "platform/qt/PostedMessage.h"
 #include "tests/support/TestSupport.h"
 
@@ -44,6 +45,16 @@ inline void Release(QWidget* w, QPoint pt) {
 inline void Drain() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
+
+// A clock that stands still until the test moves it.
+class ManualClock : public platform::TickClock {
+ public:
+  TimePoint Now() const override { return m_now; }
+  void Advance(std::chrono::milliseconds d) { m_now += d; }
+
+ private:
+  TimePoint m_now = TimePoint{} + std::chrono::hours(1);
+};
 
 // Records WM_USER messages posted to it; pfnOnMessage runs as each one is handled.
 class MessageSink : public QObject {

@@ -14,11 +14,13 @@
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
+#include "model/SystemValues.h"
 #include "panels/input/PopuMixInput.h"
 #include "panels/input/RouteMixCom.h"
 #include "panels/output/OutputDlg.h"
 #include "tests/panels/GraphTestSupport.h"
 #include "tests/panels/PanelServices.h"
+#include "tests/support/WorkerWrite.h"
 
 using namespace lumora::test;
 
@@ -197,6 +199,33 @@ TEST_F(MixerTest, AReloadedParameterSetIsShownAtOnce) {
   Out(6).SetHiLevelMix2(12);
   m_svc.events.Dispatch({lumora::ModelEvent::kImageLoaded, 0, 0});
   EXPECT_EQ(Edit(6, 1)->GetValue(), 12);
+}
+
+TEST_F(MixerTest, EditsFollowTheActiveSourceWhileOpen) {
+  Open(1);
+  Out(0).SetAuxMix1(20);
+  const int nHiLevel = Out(0).GetHiLevelMix(0);
+  // The device switches to AUX1 while the mixer is open: the six rows stay and write AUX.
+  lumora::model::WriteSystemValue(lumora::model::SystemValue::kActiveSource, 3);
+  Type(0, 0, "37");
+  EXPECT_EQ(Out(0).GetAuxMix(0), 37);
+  EXPECT_EQ(Out(0).GetHiLevelMix(0), nHiLevel);
+  ClickOnOff(0, 0);
+  EXPECT_EQ(Out(0).GetAuxMix(0), 0);
+  EXPECT_EQ(Out(0).GetHiLevelMix(0), nHiLevel);
+  // Told of the switch, the rows show the source's levels.
+  Out(1).SetAuxMix2(44);
+  m_svc.events.Dispatch({lumora::ModelEvent::kSystemUpdated, -1, 3});
+  EXPECT_EQ(Edit(1, 1)->GetValue(), 44);
+  EXPECT_EQ(m_mixer->size(), QSize(1216, 580));
+}
+
+TEST_F(MixerTest, OpensOnTheSourceTheWorkerWroteWhole) {
+  g_DevSys.pc_source_set[0] = 1;
+  ReadWhileWorkerWrites([] { g_DevSys.pc_source_set[0] = 2; },
+                        [this] { m_mixer = std::make_unique<CPopuMixInput>(m_svc.Services()); });
+  EXPECT_EQ(m_mixer->SourceType(), 2);
+  EXPECT_EQ(m_mixer->size(), QSize(1216, 237));
 }
 
 }  // namespace

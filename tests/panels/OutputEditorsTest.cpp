@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <deque>
+#include <optional>
 #include <tuple>
 
 #include "controls/BitButton.h"
@@ -77,6 +79,7 @@ class OutputEditors : public ::testing::Test {
     m_page->activateWindow();
     (void)QTest::qWaitForWindowActive(m_page.get());
     m_graph = Get<CCFStatic>(4000);
+    m_graph->UseClock(m_clock);
     g_bOnline = true;
     Walk();  // nothing pending from the set-up
   }
@@ -137,6 +140,7 @@ class OutputEditors : public ::testing::Test {
 
   PanelServices m_svc;
   AnsweringPrompts m_prompts;
+  ManualClock m_clock;
   CountingView m_view;
   std::unique_ptr<COutputDlg> m_page;
   CCFStatic* m_graph = nullptr;
@@ -211,6 +215,42 @@ TEST_F(OutputEditors, GraphDragReachesTheLinkedOutputOnly) {
     }
     EXPECT_EQ(Walk(), (std::vector<Item>{{4, 0, nBand}, {4, 1, nBand}}));
   }
+}
+
+TEST_F(OutputEditors, AFastDragLeavesTheLinkedOutputStaleAtMost200ms) {
+  Link(0, 1);
+  m_page->SelectOutputChannel();
+  Drain();
+  const CFilter& b = Band(0, 3);
+  const CFilter& p = Band(1, 3);
+  const QPoint start = Q(Centre(b.m_rcHandle));
+  Hover(m_graph, start);
+  Hover(m_graph, start);
+  Press(m_graph, start);
+  // About 85 pointer moves a second, and the graph's timer starved: no tick comes.
+  using std::chrono::milliseconds;
+  std::optional<ManualClock::TimePoint> staleSince;
+  milliseconds longest{0};
+  for (int k = 1; k <= 120; ++k) {
+    m_clock.Advance(milliseconds(12));
+    DragTo(m_graph, start + QPoint(3 * k, -(k % 40)));
+    Drain();
+    const bool bSame = p.GetFreq() == b.GetFreq() && p.GetGainCode() == b.GetGainCode();
+    if (bSame) {
+      staleSince.reset();
+      continue;
+    }
+    if (!staleSince) staleSince = m_clock.Now();
+    longest =
+        std::max(longest, std::chrono::duration_cast<milliseconds>(m_clock.Now() - *staleSince));
+  }
+  EXPECT_LT(longest, milliseconds(200));
+  EXPECT_NE(b.GetFreq(), Out(2).GetBand(3)->GetFreq()) << "the drag moved the band";
+  Release(m_graph, start + QPoint(360, 0));
+  m_graph->OnTimer();
+  Drain();
+  EXPECT_EQ(p.GetFreq(), b.GetFreq());
+  EXPECT_EQ(p.GetGainCode(), b.GetGainCode());
 }
 
 // ---- Crossovers.

@@ -39,6 +39,8 @@ class ResponseGraph : public ::testing::Test {
   void SetUp() override {
     m_host.resize(kW + 20, kH + 20);
     m_graph = new CCFStatic(m_svc.Services(), &m_host, 4000);
+    // The test ticks: no notice depends on when the machine gets round to a timer.
+    m_graph->UseClock(m_clock);
     m_graph->setGeometry(0, 0, kW, kH);
     m_host.show();
     m_graph->SetNotifyWnd(&m_sink);
@@ -74,6 +76,7 @@ class ResponseGraph : public ::testing::Test {
 
   PanelServices m_svc;
   CKTV_Data& m_data = m_svc.data;
+  ManualClock m_clock;
   QWidget m_host;
   CCFStatic* m_graph = nullptr;
   MessageSink m_sink;
@@ -321,6 +324,31 @@ TEST_F(ResponseGraph, ALongDragIsToldEachTickAndOnceAtTheEnd) {
   m_graph->OnTimer();
   Drain();
   EXPECT_EQ(Notices().size(), 3u);
+}
+
+TEST_F(ResponseGraph, MovesFasterThanTheTicksStillTellTheDragEvery200ms) {
+  // About 85 moves a second while no tick gets through: the moves themselves tell the page once
+  // 200 ms have passed since it last heard, and not more often.
+  const CFilter& b = Band(0, 17);
+  const QPoint start = HandleOf(b);
+  Hover(m_graph, start);
+  Hover(m_graph, start);
+  Press(m_graph, start);
+  std::vector<int> toldAt;  // ms after the press
+  for (int k = 1; k <= 85; ++k) {
+    m_clock.Advance(std::chrono::milliseconds(12));
+    DragTo(m_graph, start + QPoint(2 * k, -(k % 30)));
+    Drain();
+    if (Notices().size() > toldAt.size()) toldAt.push_back(12 * k);
+  }
+  ASSERT_EQ(toldAt.size(), 5u);  // 1020 ms of changes, told every 17th move
+  for (std::size_t i = 0; i < toldAt.size(); ++i) EXPECT_EQ(toldAt[i], 204 * int(i + 1));
+  // The release is told at the next tick, as before.
+  Release(m_graph, start + QPoint(170, -25));
+  m_graph->OnTimer();
+  Drain();
+  EXPECT_EQ(Notices().size(), 6u);
+  EXPECT_EQ(Notices().back().wParam, 17u);
 }
 
 TEST_F(ResponseGraph, RebindingDeliversAPendingChangeWithTheOldChannel) {

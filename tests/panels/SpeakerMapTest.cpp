@@ -15,6 +15,7 @@
 #include "controls/NumSpin.h"
 #include "controls/VirtualKey.h"
 #include "model/DeviceImage.h"
+#include "model/Filter.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
@@ -23,6 +24,7 @@
 #include "model/SpeakerRoles.h"
 #include "panels/CarMap.h"
 #include "panels/output/All_Link_Dlg.h"
+#include "panels/output/CFStatic.h"
 #include "panels/output/MapDelayFields.h"
 #include "panels/output/OutRoute_Dlg.h"
 #include "panels/output/OutputDlg.h"
@@ -312,6 +314,67 @@ TEST_F(SpeakerMapTest, SelectingAStripMovesTheLitPosition) {
   ASSERT_EQ(g_nCurOut, 1);
   EXPECT_FALSE(Pos(4605)->IsToggled());
   EXPECT_TRUE(Pos(4611)->IsToggled());
+}
+
+TEST_F(SpeakerMapTest, LinkedPartnersStayLitWhicheverOutputIsSelected) {
+  Map().OnSpeakerRoleSet(0, 1);
+  Map().OnSpeakerRoleSet(1, 7);
+  Map().OnSpeakerRoleSet(2, 3);
+  AnswerLink(0);
+  Click(4701);
+  ASSERT_EQ(g_nLinkGroup[1], g_nLinkGroup[0]);
+  const auto badgesShown = [this] {
+    for (int nId : {5080, 5081, 5082})
+      if (!m_page->Control(nId)->isVisible()) return false;
+    return true;
+  };
+  const auto selectStrip = [this](int n) {
+    QTest::mouseClick(m_page->Strip(n)->Control(2815), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(g_nCurOut, n);
+  };
+  struct Step {
+    int nSelect;
+    bool bLinkShown;  // badges, both partners' places lit and strips selected
+  };
+  // To the partner, to an unlinked output, and back into the group from outside it.
+  for (const Step& s :
+       {Step{1, true}, Step{2, false}, Step{0, true}, Step{2, false}, Step{1, true}}) {
+    SCOPED_TRACE(s.nSelect);
+    selectStrip(s.nSelect);
+    EXPECT_EQ(badgesShown(), s.bLinkShown);
+    EXPECT_EQ(Pos(4605)->IsToggled(), s.bLinkShown);
+    EXPECT_EQ(Pos(4611)->IsToggled(), s.bLinkShown);
+    EXPECT_EQ(Pos(4603)->IsToggled(), s.nSelect == 2);
+    EXPECT_EQ(m_page->Strip(0)->IsSelected(), s.bLinkShown);
+    EXPECT_EQ(m_page->Strip(1)->IsSelected(), s.bLinkShown);
+  }
+  // The car's own buttons select the same way.
+  QTest::mouseClick(Pos(4603), Qt::LeftButton);
+  QTest::mouseClick(Pos(4605), Qt::LeftButton);
+  ASSERT_EQ(g_nCurOut, 0);
+  EXPECT_TRUE(badgesShown());
+  EXPECT_TRUE(Pos(4611)->IsToggled());
+}
+
+TEST_F(SpeakerMapTest, EqModeSwitchKeepsTheHandlesOnTheGraphsPlot) {
+  auto* graph = qobject_cast<CCFStatic*>(m_page->Control(4000));
+  ASSERT_NE(graph, nullptr);
+  CFilter& b1k = *m_data.GetOutput(0)->GetBand(0);
+  CFilter& b20k = *m_data.GetOutput(0)->GetBand(9);
+  b1k.SetFreq(1000, true);
+  b20k.SetFreq(20000, true);
+  const lumora::platform::Rect h1k = b1k.m_rcHandle, h20k = b20k.m_rcHandle;
+  const lumora::platform::Rect plot = graph->Layout().rcPlot;
+  ASSERT_LE(h20k.right, plot.right);
+  for (int nMode : {1, 0}) {
+    SCOPED_TRACE(nMode);
+    g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = static_cast<std::uint8_t>(nMode);
+    Map().SetEqMode(true);
+    EXPECT_EQ(b1k.m_rcHandle, h1k);
+    EXPECT_EQ(b20k.m_rcHandle, h20k);
+    EXPECT_EQ(m_data.GetOutput(5)->GetBand(0)->m_nGraphWidth, plot.Width());
+  }
 }
 
 TEST_F(SpeakerMapTest, CentreButtonsStandTogetherOnlyWhenBothShow) {

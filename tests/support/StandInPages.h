@@ -60,7 +60,6 @@ class CStandInOutputPage : public CStandInPage, public OutputPage {
   void SetCurveBarEqMode(bool bToggled) override;
   void SetLinkButton(bool bToggled) override;
   void RedrawGraph(int nBand) override;
-  QRect GraphRect() const override { return QRect(20, 40, 700, 260); }
 };
 
 class CStandInInputPage : public CStandInPage, public InputPage {
