@@ -602,6 +602,9 @@ void LinkController::OnDeviceReadDone(int nPreset) {
     byMode = byBlockMode;
     g_DevSys.system_data[kEqModeByte] = byMode;
     m_data.LoadFromDeviceImage(g_CurPreset.data(), nPreset);
+    // The blocks carry a speaker-type byte of their own, read after the roles: each output
+    // takes its role again, so every window shows the one the role table holds.
+    ApplyDeviceRoles();
     g_bBulkQueued = false;
     g_ChannelCopy.Reset();
   }
@@ -661,6 +664,7 @@ bool LinkController::RecalcSpeakerRoles(bool bKeepLock) {
   {
     SendLock lock(g_csSend);
     AdoptOutputRoles(g_DevSys.system_spk_type.data());
+    ApplyDeviceRoles();
     if (!bKeepLock && g_bOutMapLocked) {
       g_bOutMapLocked = false;
       bMapUnlocked = true;
