@@ -85,23 +85,27 @@ class MixerAdvancedEndToEnd : public ::testing::Test {
   }
   void TearDown() override { qputenv("XDG_CONFIG_HOME", m_oldConfig); }
   QString IniPath() const { return m_dir.filePath("Vantrel/VantrelV2.ini"); }
+  // The whole program on the simulated processor over the fake USB backend, once it has read it.
+  bool StartOverUsb(CLumoraApp& app) {
+    app.SetLinkFactory([&](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
+      return std::make_unique<CViewLink>(data, m_backend, m_probe, lumora::link::LinkTimes{},
+                                         m_dir.filePath("usb-locks").toStdString());
+    });
+    return app.InitInstance() &&
+           QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 30000);
+  }
 
   QTemporaryDir m_dir;
   QByteArray m_oldConfig;
   lumora::test::FactoryDevice m_device;
+  lumora::sim::SimHidBackend m_backend{m_device};
+  NoNetwork m_probe;
   lumora::test::ScriptedModal m_modal;
 };
 
 TEST_F(MixerAdvancedEndToEnd, AMixerRowAndAnAdvancedLimiterEditLeaveAsTheirItems) {
-  lumora::sim::SimHidBackend backend(m_device);
-  NoNetwork probe;
   CLumoraApp app;
-  app.SetLinkFactory([&](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
-    return std::make_unique<CViewLink>(data, backend, probe, lumora::link::LinkTimes{},
-                                       m_dir.filePath("usb-locks").toStdString());
-  });
-  ASSERT_TRUE(app.InitInstance());
-  ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 30000));
+  ASSERT_TRUE(StartOverUsb(app));
   CLumoraView& view = *app.View();
   // The high-level source, so the mixer shows its six rows.
   view.OnCommand(kHiLevelButton);
@@ -174,15 +178,8 @@ TEST_F(MixerAdvancedEndToEnd, TheChannelMapShowsTheRolesTheOutputPageShowsAfterA
   const auto image = m_device.Current();
   ASSERT_NE(image[lumora::sim::kOutOffset + OutBlock::kSpkType],
             m_device.System()[lumora::sim::kSpeakerTypeOffset]);
-  lumora::sim::SimHidBackend backend(m_device);
-  NoNetwork probe;
   CLumoraApp app;
-  app.SetLinkFactory([&](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
-    return std::make_unique<CViewLink>(data, backend, probe, lumora::link::LinkTimes{},
-                                       m_dir.filePath("usb-locks").toStdString());
-  });
-  ASSERT_TRUE(app.InitInstance());
-  ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 30000));
+  ASSERT_TRUE(StartOverUsb(app));
   QStringList shown;
   m_modal.Then([&](QDialog& dlg) {
     auto* list = static_cast<CListCtrlCl*>(static_cast<CAdv_Seting&>(dlg).Control(2757));
