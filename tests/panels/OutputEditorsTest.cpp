@@ -281,7 +281,7 @@ TEST_F(OutputEditors, CrossoverEdits) {
       {"OFF reaches the partner whole, and so does the slope chosen after it",
        [&] {
          hp2.SetFreq(120, false);
-         lp.SetSlope(2, false);
+         for (int n : {0, 1}) Out(n).GetLowPass()->SetSlope(2, false);
          Out(1).GetLowPass()->SetFreq(8000, false);
          Choose(1013, 4);
          EXPECT_EQ(lp.GetFreq(), 20000);
