@@ -19,6 +19,7 @@
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
+#include "model/OutputLinks.h"
 #include "panels/output/CFStatic.h"
 #include "panels/output/OutputDlg.h"
 #include "platform/qt/IniSettings.h"
