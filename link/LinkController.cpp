@@ -612,6 +612,9 @@ void LinkController::OnDeviceReadDone(int nPreset) {
     SendLock lock(g_csSend);
     notices = lumora::model::TakeDeviceRead(m_data, nPreset);
     g_bOutMapDirty = g_bDataLocked.load();
+    // The blocks carry a speaker-type byte of their own, read after the roles: each output
+    // takes its role again, so every window shows the one the role table holds.
+    ApplyDeviceRoles();
     g_bBulkQueued = false;
   }
   g_bOnline = true;
@@ -668,6 +671,7 @@ bool LinkController::RecalcSpeakerRoles(bool bKeepLock) {
   {
     SendLock lock(g_csSend);
     AdoptOutputRoles(g_DevSys.system_spk_type.data());
+    ApplyDeviceRoles();
     if (!bKeepLock && g_bOutMapLocked) {
       g_bOutMapLocked = false;
       bMapUnlocked = true;

@@ -92,7 +92,8 @@ void CKTVEQ::BuildThreeBands(int nLast, int nXoverItem, int nLpHz) {
 void CKTVEQ::BuildGraphicBands(int nLastBand, int nXoverItem, int nHpGraphKind, int nHpHz,
                                int nLpHz) {
   DeleteAll();
-  const int* table = (TenBandMode() || m_nOwner > 5) ? g_nThirdOctFreqB : g_nThirdOctFreq;
+  m_bOutputChain = true;
+  const int* table = ShowsTenBands() ? g_nThirdOctFreqB : g_nThirdOctFreq;
   for (int i = 0; i <= nLastBand; ++i) {
     CFilter& f = Append();
     CFilter::DeferUpdate defer(f);
@@ -149,14 +150,16 @@ void CKTVEQ::Layout(Rect rcGraph) {
   for (int i = 0; i < kGraphPoints; ++i)
     m_ptCurve[i] = {FreqToX(g_dGraphFreq[i], m_nGraphWidth) + kLeft, m_nGraphHeight / 2};
   for (auto& f : m_filters) f->SetGraphRect({});
-  // In 10-band mode the hidden bands keep an empty plot, which parks their handles in the
-  // corner left of and above the plot.
-  const bool tenBand = TenBandMode();
+  // Bands the output page does not show keep an empty plot, which parks their handles in the
+  // corner left of and above the plot: the graph offers only what the page edits.
+  const bool tenBand = ShowsTenBands();
   for (int i = 0; i < GetSize(); ++i) {
     if (tenBand && i >= kFirstHidden && i <= kLastHidden) continue;
     GetAt(i)->SetGraphRect(rcGraph);
   }
 }
+
+bool CKTVEQ::ShowsTenBands() const { return TenBandMode() || (m_bOutputChain && m_nOwner > 5); }
 
 void CKTVEQ::CopyFrom(const CKTVEQ& src) {
   const int n = std::min(GetSize(), src.GetSize());

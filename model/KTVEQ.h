@@ -50,8 +50,11 @@ class CKTVEQ {
   // The summed curve of every element, into the integer and float points / the float points.
   void SumResponse();
   void SumResponseFloat();
-  // Graph geometry for the plot rectangle; in 10-band mode elements 10..30 get none.
+  // Graph geometry for the plot rectangle; in 10-band mode, and on outputs 7 and 8 always,
+  // elements 10..30 get none.
   void Layout(lumora::platform::Rect rcGraph);
+  // Only bands 1-10 are edited: the 10-band mode, and outputs 7 and 8 in either mode.
+  bool ShowsTenBands() const;
 
   // Both chains must have the same layout.
   void CopyFrom(const CKTVEQ& src);
@@ -77,4 +80,6 @@ class CKTVEQ {
   void Sum(double dSum[kGraphPoints]) const;
 
   std::vector<std::unique_ptr<CFilter>> m_filters;
+  // Set by the output builder: m_nOwner then names an output.
+  bool m_bOutputChain = false;
 };

@@ -577,10 +577,11 @@ void CLumoraView::OnCommand(int nId) {
       OnHelp();
       return;
     case kFirmware:
+      // A link without firmware update has no update window; its command does nothing.
       if (UpgradeHost* pHost = m_pLink->FirmwareHost())
         RunUpgradeDialog(*pHost, this);
       else
-        OnCommandNotYetBuilt(nId);
+        qCInfo(lcView) << "no firmware update on this link";
       return;
     case kAbout: {
       CCVersionDlg dlg(this);
@@ -650,7 +651,7 @@ void CLumoraView::OnCommand(int nId) {
   } else if (nId >= kDeviceMenuFirst && nId <= kDeviceMenuLast) {
     m_pLink->OnLinkCommand(nId);
   } else {
-    OnCommandNotYetBuilt(nId);
+    OnUnknownCommand(nId);
   }
 }
 
@@ -661,10 +662,7 @@ void CLumoraView::OnSystemDialog() {
   m_pPrompts->RunModal(dlg);
 }
 
-void CLumoraView::OnCommandNotYetBuilt(int nId) {
-  // A link without firmware update has no update window; its command does nothing.
-  qCInfo(lcView) << "command not available yet" << nId;
-}
+void CLumoraView::OnUnknownCommand(int nId) { qCInfo(lcView) << "unknown command" << nId; }
 
 void CLumoraView::SelectInputType(int nType, bool bSend) {
   const int nEntry = EntryOfType(nType);

@@ -205,8 +205,8 @@ class CLumoraView : public QWidget, public ModelView, public lumora::PageHost {
   void ConnectButtons();
   // Runs the stop and asks the main window to close.
   void StopAndClose();
-  // Commands whose dialogs are built by later work: logged and otherwise ignored.
-  void OnCommandNotYetBuilt(int nId);
+  // A command id no key or menu entry of the program carries: logged and otherwise ignored.
+  void OnUnknownCommand(int nId);
   // bOnPage: the key goes to a widget of a page, which handles its own Tab and arrow keys.
   bool HandleKey(QKeyEvent* e, bool bOnPage);
 

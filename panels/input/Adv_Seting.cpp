@@ -451,10 +451,10 @@ void CAdv_Seting::LoadLimiter() {
 }
 
 void CAdv_Seting::ShowChannelMap() {
+  // The role table, which the output page shows too: one role per output in every window.
   for (int n = 0; n < 8; ++n)
     m_list->SetItemText(
-        n, 1,
-        QString::fromUtf8(RoleText(m_services.data.GetOutput(n)->GetSpeakerType(), g_bChineseUi)));
+        n, 1, QString::fromUtf8(RoleText(g_byRoleState[kRoleOfOutput + n], g_bChineseUi)));
 }
 
 void CAdv_Seting::OnListClick(int nRow) {

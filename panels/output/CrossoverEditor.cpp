@@ -83,23 +83,27 @@ void CCrossoverEditor::OnSlope(const Side& s, int nSel) {
   CKTV_OutData& out = Current();
   CFilter* f = FilterOf(out, s.bHigh);
   if (!f || nSel < 0 || nSel > kOffItem) return;
-  bool& bShown = s.bHigh ? g_bHpOffShown[g_nCurOut] : g_bLpOffShown[g_nCurOut];
-  std::uint8_t byOff = 0;
-  if (nSel == kOffItem) {
-    // OFF keeps slope and characteristic: only this output moves to the end of the range.
+  bool* pShown = s.bHigh ? g_bHpOffShown : g_bLpOffShown;
+  const bool bOff = nSel == kOffItem;
+  if (bOff) {
+    // OFF keeps slope and characteristic and moves the filter to the end of its range.
     nSel = f->GetSlope();
     if (nSel == 0) s.type->EnableWindow(true);
     f->SetFreq(s.nOffHz, true);
     s.edit->SetValue(s.nOffHz);
     s.edit->setEnabled(false);
-    bShown = true;
-    byOff = 1;
   } else {
     s.type->EnableWindow(nSel != 0);
     s.edit->setEnabled(true);
-    bShown = false;
   }
-  s.bHigh ? out.SetHighPassOff(byOff) : out.SetLowPassOff(byOff);
+  pShown[g_nCurOut] = bOff;
+  // The model hands the OFF flag to the whole link group (it travels with the limiter values);
+  // the group's filters go to the same end, so a partner shows what its processor does.
+  s.bHigh ? out.SetHighPassOff(bOff ? 1 : 0) : out.SetLowPassOff(bOff ? 1 : 0);
+  ForEachLinkedOutput(m_services.data, g_nCurOut, [&](CKTV_OutData& o) {
+    pShown[o.GetIndex()] = bOff;
+    if (CFilter* p = FilterOf(o, s.bHigh); p && bOff) p->SetFreq(s.nOffHz, true);
+  });
   if (nSel != f->GetSlope()) {
     // A 6 dB/Oct filter has no characteristic: it goes back to the first.
     f->SetSlope(nSel, true);

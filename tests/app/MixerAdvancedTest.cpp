@@ -20,6 +20,7 @@
 #include "model/KTVData.h"
 #include "model/OutData.h"
 #include "model/PresetLock.h"
+#include "model/SpeakerRoles.h"
 #include "panels/input/Adv_Seting.h"
 #include "panels/input/PopuMixInput.h"
 #include "panels/input/RouteMixCom.h"
@@ -30,6 +31,7 @@
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimFrame.h"
 #include "tools/sim/SimHidBackend.h"
+#include "tools/sim/SimImage.h"
 #include "tools/sim/SimTcpServer.h"
 #include "view/LumoraView.h"
 #include "view/ViewLink.h"
@@ -83,23 +85,27 @@ class MixerAdvancedEndToEnd : public ::testing::Test {
   }
   void TearDown() override { qputenv("XDG_CONFIG_HOME", m_oldConfig); }
   QString IniPath() const { return m_dir.filePath("Vantrel/VantrelV2.ini"); }
+  // The whole program on the simulated processor over the fake USB backend, once it has read it.
+  bool StartOverUsb(CLumoraApp& app) {
+    app.SetLinkFactory([&](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
+      return std::make_unique<CViewLink>(data, m_backend, m_probe, lumora::link::LinkTimes{},
+                                         m_dir.filePath("usb-locks").toStdString());
+    });
+    return app.InitInstance() &&
+           QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 30000);
+  }
 
   QTemporaryDir m_dir;
   QByteArray m_oldConfig;
   lumora::test::FactoryDevice m_device;
+  lumora::sim::SimHidBackend m_backend{m_device};
+  NoNetwork m_probe;
   lumora::test::ScriptedModal m_modal;
 };
 
 TEST_F(MixerAdvancedEndToEnd, AMixerRowAndAnAdvancedLimiterEditLeaveAsTheirItems) {
-  lumora::sim::SimHidBackend backend(m_device);
-  NoNetwork probe;
   CLumoraApp app;
-  app.SetLinkFactory([&](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
-    return std::make_unique<CViewLink>(data, backend, probe, lumora::link::LinkTimes{},
-                                       m_dir.filePath("usb-locks").toStdString());
-  });
-  ASSERT_TRUE(app.InitInstance());
-  ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 30000));
+  ASSERT_TRUE(StartOverUsb(app));
   CLumoraView& view = *app.View();
   // The high-level source, so the mixer shows its six rows.
   view.OnCommand(kHiLevelButton);
@@ -162,6 +168,34 @@ TEST_F(MixerAdvancedEndToEnd, AMixerRowAndAnAdvancedLimiterEditLeaveAsTheirItems
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0].byCode, 5);
   EXPECT_EQ(writes[0].payload, limiter);
+  app.MainFrame()->close();
+  EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(MixerAdvancedEndToEnd, TheChannelMapShowsTheRolesTheOutputPageShowsAfterADeviceRead) {
+  // The factory device's output blocks carry speaker-type bytes (1, 5, 7, ...) that differ
+  // from its role table (6, 12, 15, ...), which the output page shows.
+  const auto image = m_device.Current();
+  ASSERT_NE(image[lumora::sim::kOutOffset + OutBlock::kSpkType],
+            m_device.System()[lumora::sim::kSpeakerTypeOffset]);
+  CLumoraApp app;
+  ASSERT_TRUE(StartOverUsb(app));
+  QStringList shown;
+  m_modal.Then([&](QDialog& dlg) {
+    auto* list = static_cast<CListCtrlCl*>(static_cast<CAdv_Seting&>(dlg).Control(2757));
+    for (int n = 0; n < 8; ++n) shown << list->item(n, 1)->text();
+    dlg.reject();
+  });
+  app.View()->OnCommand(kAdvancedCommand);
+  ASSERT_EQ(shown.size(), 8);
+  EXPECT_EQ(shown[0], "FL-Full");
+  EXPECT_EQ(shown[4], "L-Subwoofer");
+  for (int n = 0; n < 8; ++n) {
+    const int nRole = g_byRoleState[kRoleOfOutput + n];
+    EXPECT_EQ(nRole, m_device.System()[lumora::sim::kSpeakerTypeOffset + n]) << n;
+    EXPECT_EQ(shown[n], QString::fromUtf8(RoleText(nRole, false))) << n;
+    EXPECT_EQ(app.Data()->GetOutput(n)->GetSpeakerType(), nRole) << n;
+  }
   app.MainFrame()->close();
   EXPECT_EQ(app.ExitInstance(), 0);
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "controls/BitmapSlider.h"
+#include "controls/ComBoxBtn.h"
 #include "controls/NumEdit.h"
 #include "controls/dialogs/MessageBox.h"
 #include "link/LinkGlobals.h"
@@ -18,6 +19,7 @@
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
+#include "model/OutputLinks.h"
 #include "panels/output/CFStatic.h"
 #include "panels/output/OutputDlg.h"
 #include "platform/qt/IniSettings.h"
@@ -182,6 +184,36 @@ TEST_F(OutputEditorsEndToEnd, TypedFaderAndGraphEditsArriveAsTheirItems) {
   EXPECT_NE(b12.GetGainCode(), 200);
   EXPECT_EQ(Get<CNumEdit>(5011)->GetValue(), b12.GetGainCode());
   ExpectBandItem(graphed, 11);
+}
+
+TEST_F(OutputEditorsEndToEnd, OffOnALinkedPairTurnsThePartnersFilterOffOnTheDevice) {
+  g_nLinkGroup[1] = 0;
+  g_bLinkOn = true;
+  g_nCurOut = 0;
+  m_pPage->SelectOutputChannel();
+  CKTV_OutData& partner = *m_data.GetOutput(1);
+  ASSERT_NE(partner.GetLowPass()->GetFreq(), 8000);
+  partner.GetLowPass()->SetFreq(8000, true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Idle(); }, 30000));
+
+  const auto writes =
+      WritesOf([&] { Get<CComBoxBtn>(1013)->OnDropListSelect(4); });  // low-pass OFF
+  ASSERT_FALSE(writes.empty());
+  // Both outputs' crossover (32) and limiter (35) items, as the device now holds them: the
+  // low-pass at 20000 Hz with its OFF byte set.
+  const auto image = m_device.Current();
+  for (int n : {0, 1}) {
+    const auto* b = image.data() + lumora::sim::kOutOffset + lumora::sim::kOutBlockSize * n;
+    EXPECT_EQ(b[8 * 32 + 4] | (b[8 * 32 + 5] << 8), 20000) << "output " << n + 1;
+    EXPECT_EQ(b[8 * 35 + 7], 1) << "output " << n + 1;
+    EXPECT_EQ(b[8 * 35 + 6], 0) << "the high-pass stays on, output " << n + 1;
+  }
+  // Choosing a slope again turns both back on.
+  WritesOf([&] { Get<CComBoxBtn>(1013)->OnDropListSelect(1); });
+  const auto after = m_device.Current();
+  for (int n : {0, 1})
+    EXPECT_EQ(after[lumora::sim::kOutOffset + lumora::sim::kOutBlockSize * n + 8 * 35 + 7], 0)
+        << "output " << n + 1;
 }
 
 }  // namespace

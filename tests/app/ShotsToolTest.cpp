@@ -69,6 +69,20 @@ TEST(ShotsTool, WritesEveryWindowInBothLanguagesWithThePresetLoaded) {
   EXPECT_TRUE(LineOf(sheet, 2773).section(QChar(9), 3).startsWith("checked=0"));
   for (const QString& line : sheet.split('\n', Qt::SkipEmptyParts))
     EXPECT_EQ(line.count('\t'), 3) << line.toStdString();
+  // Two-state keys report their own check flag: band 1 at 0.0 dB is bypassed, the GEQ key
+  // follows the mode.
+  const struct {
+    const char* sheet;
+    int nId;
+    const char* state;
+  } keys[] = {{"output-page-1-en", 5320, "checked=1"},
+              {"output-page-1-en", 5686, "checked=0"},
+              {"output-page-1-geq-en", 5686, "checked=1"}};
+  for (const auto& k : keys) {
+    const QString line = LineOf(Read(out + "/" + k.sheet + ".txt"), k.nId);
+    EXPECT_TRUE(line.startsWith(QString("%1\tCXPButton\t").arg(k.nId))) << line.toStdString();
+    EXPECT_EQ(line.section('\t', 3).section(' ', 0, 0), k.state) << k.sheet << " " << k.nId;
+  }
 }
 
 // The rectangle of a control as its sheet line gives it.

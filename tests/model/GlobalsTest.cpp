@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "model/Prompts.h"
+#include "tests/support/TestSupport.h"
 
-// Two tests in a row: the second must not see what the first changed, because the test support
-// resets the globals before every test.
-TEST(Globals, ADirtyTestChangesThings) {
+// The test support gives every test the start values, whatever the test before it left: here
+// the listener it registers runs on values a test changed.
+TEST(Globals, EveryTestStartsFromTheStartValues) {
   g_bOnline = true;
   g_nLinkState[4] = 7;
   g_nCurPage = 2;
@@ -15,10 +16,17 @@ TEST(Globals, ADirtyTestChangesThings) {
   g_strLockPassword = "123456";
   g_bShowOtherCurves = false;
   g_bBulkQueued = true;
-  SUCCEED();
-}
+  g_nDelayUnit = 3;
+  g_nWorkMode = 0;
+  g_byDeviceId = 9;
+  struct Silent : ModelPrompts {
+    void ShowMessage(const std::string&) override {}
+  } prompts;
+  g_pModelPrompts = &prompts;
 
-TEST(Globals, BStartsCleanAfterADirtyTest) {
+  lumora::test::CleanGlobalsListener().OnTestStart(
+      *::testing::UnitTest::GetInstance()->current_test_info());
+
   EXPECT_FALSE(g_bOnline);
   EXPECT_EQ(g_nLinkState[4], 0);
   EXPECT_EQ(g_nCurPage, 1);

@@ -318,20 +318,33 @@ TEST_F(OutputEditors, CrossoverEdits) {
          EXPECT_EQ(hp2.GetCharacteristic(), 0);
          EXPECT_FALSE(Get<CComBoxBtn>(1010)->isEnabled()) << "shows NULL";
        }},
-      {"OFF leaves the partner alone",
+      {"OFF reaches the partner whole, and so does the slope chosen after it",
        [&] {
          hp2.SetFreq(120, false);
-         lp.SetSlope(2, false);
+         for (int n : {0, 1}) Out(n).GetLowPass()->SetSlope(2, false);
          Out(1).GetLowPass()->SetFreq(8000, false);
          Choose(1013, 4);
-       },
-       [&] {
          EXPECT_EQ(lp.GetFreq(), 20000);
          EXPECT_EQ(Out(0).GetLowPassOff(), 1);
-         // The partner's filter stays; its flag byte travels with the limiter group, which the
-         // model copies to the group on every change of it.
-         EXPECT_EQ(Out(1).GetLowPass()->GetFreq(), 8000);
-         EXPECT_FALSE(g_bLpOffShown[1]);
+         EXPECT_EQ(Out(1).GetLowPassOff(), 1);
+         EXPECT_EQ(Out(1).GetLowPass()->GetFreq(), 20000) << "the partner's filter is off too";
+         EXPECT_TRUE(g_bLpOffShown[1]);
+         EXPECT_EQ(hp2.GetFreq(), 120) << "the other filter stays";
+         // The partner's page shows OFF at the end of the range, as the current one does.
+         g_nCurOut = 1;
+         m_page->SelectOutputChannel();
+         EXPECT_EQ(Get<CComBoxBtn>(1013)->GetCurSel(), 4);
+         EXPECT_EQ(Get<CNumEdit>(1005)->GetValue(), 20000);
+         EXPECT_FALSE(m_page->Control(1005)->isEnabled());
+         Choose(1013, 1);
+       },
+       [&] {
+         for (int n : {0, 1}) {
+           EXPECT_EQ(Out(n).GetLowPassOff(), 0) << n;
+           EXPECT_FALSE(g_bLpOffShown[n]) << n;
+           EXPECT_EQ(Out(n).GetLowPass()->GetSlope(), 1) << n;
+           EXPECT_EQ(Out(n).GetLowPass()->GetFreq(), 20000) << n;
+         }
        }},
       {"a drag stops at the low-pass",
        [&] {

@@ -198,6 +198,34 @@ TEST_F(ResponseGraph, HiddenBandsOfTheTenBandModeAreNeverHitOrHighlighted) {
   EXPECT_EQ(m_graph->ReportedBand(), 9);
 }
 
+TEST_F(ResponseGraph, OutputsSevenAndEightOfferOnlyTheTenBandsThePageEdits) {
+  // 31-band mode: output 1 shows band 20 where outputs 7 and 8 would have it.
+  const QPoint where = HandleOf(Band(0, 19));
+  for (int n : {6, 7}) {
+    SCOPED_TRACE(n);
+    Bind(CCFStatic::kOutput, n);
+    CFilter& hidden = Band(n, 19);
+    EXPECT_EQ(hidden.m_nGraphWidth, 0);
+    const int nGain = hidden.GetGainCode(), nHz = hidden.GetFreq();
+    // A drag where its handle would be moves nothing.
+    Hover(m_graph, where);
+    Hover(m_graph, where);
+    Press(m_graph, where);
+    DragTo(m_graph, where - QPoint(0, 40));
+    Release(m_graph, where - QPoint(0, 40));
+    EXPECT_EQ(hidden.GetGainCode(), nGain);
+    EXPECT_EQ(hidden.GetFreq(), nHz);
+    m_graph->RedrawGraph(19);
+    EXPECT_EQ(m_graph->ActiveFilter(), nullptr);
+    // Band 10 and the crossovers are still there.
+    Hover(m_graph, HandleOf(Band(n, 9)));
+    EXPECT_EQ(m_graph->ReportedBand(), 9);
+    EXPECT_GT(Out(n).GetLowPass()->m_nGraphWidth, 0);
+  }
+  // Outputs 1 to 6 keep all 31.
+  for (int n = 0; n < 6; ++n) EXPECT_GT(Band(n, 19).m_nGraphWidth, 0) << n;
+}
+
 TEST_F(ResponseGraph, HandleDragGivesTheModelThePointsFrequencyAndGain) {
   CFilter& b = Band(0, 17);  // 1000 Hz
   const QPoint to = At(2000, 6.0);

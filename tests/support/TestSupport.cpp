@@ -34,11 +34,14 @@ class CleanGlobals : public ::testing::EmptyTestEventListener {
 };
 
 // Registered during static initialisation, so each test executable that links this support gets
-// it without touching its main.
-const bool g_cleanGlobalsRegistered = [] {
-  ::testing::UnitTest::GetInstance()->listeners().Append(new CleanGlobals);
-  return true;
+// it without touching its main. The listeners own it.
+CleanGlobals* const g_pCleanGlobals = [] {
+  auto* p = new CleanGlobals;
+  ::testing::UnitTest::GetInstance()->listeners().Append(p);
+  return p;
 }();
 
 }  // namespace
+
+::testing::TestEventListener& CleanGlobalsListener() { return *g_pCleanGlobals; }
 }  // namespace lumora::test

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -559,6 +560,41 @@ TEST_F(ViewTest, TypeTwoVolumeSliderSendsOnlyWhenItMayAndChanged) {
     EXPECT_EQ(m_pLink->m_calls, c.sends ? QStringList{"Send(8)"} : QStringList{}) << c.type;
     EXPECT_EQ(g_DevSys.system_extra[0], c.sends ? c.pos : c.stored);
   }
+}
+
+// The view's log lines while it runs, its info lines included.
+class ViewLog {
+ public:
+  ViewLog() {
+    s_lines.clear();
+    QLoggingCategory::setFilterRules("lumora.view.info=true");
+    m_old = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& ctx, const QString& s) {
+      if (QByteArray(ctx.category) == "lumora.view") s_lines << s;
+    });
+  }
+  ~ViewLog() {
+    qInstallMessageHandler(m_old);
+    QLoggingCategory::setFilterRules(QString());
+  }
+  static inline QStringList s_lines;
+
+ private:
+  QtMessageHandler m_old = nullptr;
+};
+
+TEST_F(ViewTest, AnUnknownCommandIsLoggedAsSuchAndDoesNothing) {
+  CLumoraView& view = Start();
+  ScriptedModal modal;
+  m_pLink->m_calls.clear();
+  const ViewLog log;
+  view.OnCommand(54321);
+  EXPECT_EQ(ViewLog::s_lines, QStringList{"unknown command 54321"});
+  // A link without firmware update: the command is known, and does nothing either.
+  view.OnCommand(viewcmd::kFirmware);
+  EXPECT_EQ(ViewLog::s_lines.value(1), "no firmware update on this link");
+  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+  EXPECT_TRUE(m_pPresets->m_calls.isEmpty());
+  EXPECT_TRUE(modal.m_seen.isEmpty());
 }
 
 TEST_F(ViewTest, MissingHelpFileShowsTheOneButtonBox) {

@@ -101,28 +101,46 @@ TEST(DefSourceDlg, TextsInBothLanguages) {
 
 }  // namespace
 
+#include <map>
+
 #include "controls/dialogs/MessageBox.h"
 #include "tests/view/ViewTestSupport.h"
 
 namespace {
 
+// Each dialog is drawn, and drawn in the language chosen: the two shots of one dialog differ.
 TEST(ShellDialogs, ScreenshotsInBothLanguages) {
+  std::map<std::string, QImage> shots[2];
   for (bool chinese : {false, true}) {
     g_bChineseUi = chinese;
+    auto& shot = shots[chinese ? 1 : 0];
     const std::string lang = chinese ? "_cn" : "_en";
+    auto take = [&](QWidget& w, const std::string& name) {
+      w.show();
+      shot[name] = w.grab().toImage();
+      lumora::test::SaveShot(shot[name], name + lang);
+    };
     CMessageBox box(chinese ? QString::fromUtf8("没有连接可以打开") : "No connection can be opened",
                     4, "caption", CMessageBox::kCaptionPromptEn);
-    box.show();
-    lumora::test::SaveShot(box.grab().toImage(), "message_box_yesno" + lang);
+    take(box, "message_box_yesno");
     CSaveData_Dlg save;
-    save.show();
-    lumora::test::SaveShot(save.grab().toImage(), "exit_prompt" + lang);
+    take(save, "exit_prompt");
     CINIT reset;
-    reset.show();
-    lumora::test::SaveShot(reset.grab().toImage(), "factory_reset" + lang);
+    take(reset, "factory_reset");
     CDefSourceDlg source(nullptr);
-    source.show();
-    lumora::test::SaveShot(source.grab().toImage(), "boot_source" + lang);
+    take(source, "boot_source");
+  }
+  for (const auto& [name, en] : shots[0]) {
+    const QImage& cn = shots[1][name];
+    ASSERT_FALSE(en.isNull()) << name;
+    // Not one flat colour: the dialog's parts are drawn.
+    const QImage flat = en.convertToFormat(QImage::Format_RGB32);
+    bool bDrawn = false;
+    for (int y = 0; y < flat.height() && !bDrawn; ++y)
+      for (int x = 0; x < flat.width() && !bDrawn; ++x)
+        bDrawn = flat.pixel(x, y) != flat.pixel(0, 0);
+    EXPECT_TRUE(bDrawn) << name;
+    EXPECT_NE(cn.convertToFormat(QImage::Format_RGB32), flat) << name << ": same in both languages";
   }
 }
 

@@ -8,6 +8,7 @@
 #include "controls/BitButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/ControlIds.h"
+#include "controls/XPButton.h"
 #include "link/SystemItems.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
@@ -83,12 +84,15 @@ namespace {
 
 QString ShownText(const QWidget& w) {
   auto oneLine = [](QString s) { return s.replace('\t', ' ').replace('\n', ' '); };
+  auto key = [&](bool bChecked, const QAbstractButton& b) {
+    return QString("checked=%1 %2").arg(bChecked ? 1 : 0).arg(oneLine(b.text())).trimmed();
+  };
   if (const auto* p = qobject_cast<const CBitmapSlider*>(&w)) return QString::number(p->GetPos());
   if (const auto* p = qobject_cast<const QAbstractSlider*>(&w)) return QString::number(p->value());
-  if (const auto* p = qobject_cast<const CBitButton*>(&w))
-    return QString("checked=%1 %2").arg(p->IsToggled() ? 1 : 0).arg(oneLine(p->text())).trimmed();
-  if (const auto* p = qobject_cast<const QAbstractButton*>(&w))
-    return QString("checked=%1 %2").arg(p->isChecked() ? 1 : 0).arg(oneLine(p->text())).trimmed();
+  // The skinned keys keep their own state; Qt's check flag is never set on them.
+  if (const auto* p = qobject_cast<const CBitButton*>(&w)) return key(p->IsToggled(), *p);
+  if (const auto* p = qobject_cast<const CXPButton*>(&w)) return key(p->IsChecked(), *p);
+  if (const auto* p = qobject_cast<const QAbstractButton*>(&w)) return key(p->isChecked(), *p);
   if (const auto* p = qobject_cast<const QLabel*>(&w)) return oneLine(p->text());
   if (const auto* p = qobject_cast<const QLineEdit*>(&w)) return oneLine(p->text());
   return QString();
