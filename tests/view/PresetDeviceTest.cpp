@@ -796,7 +796,11 @@ TEST_F(LockedFileLoadTest, AnAllPresetsFileLoadedLockedOpensAfterAReconnect) {
 // The older all-presets file is never written by the program: built here from its layout, with
 // the current preset locked as such a file holds it (every output byte but the marker masked).
 TEST_F(LockedFileLoadTest, AnOlderAllPresetsFileLoadedLockedOpensAfterAReconnect) {
+  // The file's blocks name the roles its role table holds, as the program's own blocks do once a
+  // device read has given each output its role.
   PresetImage plain = g_CurPreset;
+  for (int k = 0; k < kOutputs; ++k)
+    plain.out[k].data()[OutBlock::kSpkType] = g_DevSys.system_spk_type[static_cast<std::size_t>(k)];
   std::uint8_t* pField = plain.data() + lumora::model::kLockMarkerOffset;
   pField[0] = '!';
   pField[1] = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode];
