@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "link/ChangeSource.h"
 #include "link/LinkGlobals.h"
@@ -90,30 +91,30 @@ LinkController::LinkController(CKTV_Data& data, LinkViewOps& ops, lumora::link::
   // Each report is handled here, on the GUI thread that made the controller, queued behind what
   // that thread had already queued.
   LinkReports* r = m_pReports.get();
-  constexpr auto kQueued = Qt::QueuedConnection;
-  QObject::connect(
-      r, &LinkReports::deviceVersion, r, [this] { OnDeviceVersion(); }, kQueued);
-  QObject::connect(
-      r, &LinkReports::deviceReadDone, r, [this](int n) { OnDeviceReadDone(n); }, kQueued);
-  QObject::connect(
-      r, &LinkReports::presetsReadDone, r, [this] { OnPresetsReadDone(); }, kQueued);
-  QObject::connect(
-      r, &LinkReports::systemUpdated, r, [this] { OnDeviceSystemUpdate(); }, kQueued);
-  QObject::connect(
-      r, &LinkReports::deviceStatus, r, [this](int n) { OnDeviceStatus(n); }, kQueued);
-  QObject::connect(
-      r, &LinkReports::transferDone, r, [this] { OnTransferDone(); }, kQueued);
-  QObject::connect(
-      r, &LinkReports::networkSettingsDone, r, [this](bool b) { OnNetworkSettingsDone(b); },
-      kQueued);
-  QObject::connect(
-      r, &LinkReports::linkLost, r, [this] { OnLinkLost(); }, kQueued);
-  QObject::connect(
-      r, &LinkReports::firmwareOutdated, r, [this] { OnFirmwareOutdated(); }, kQueued);
-  QObject::connect(
-      r, &LinkReports::deviceReachable, r, [this] { OnDeviceReachable(); }, kQueued);
-  QObject::connect(
-      r, &LinkReports::networkUp, r, [this] { OnNetworkUp(); }, kQueued);
+  const auto handle = [this, r](auto signal, auto handler) {
+    QObject::connect(
+        r, signal, r,
+        [this, handler](auto... args) {
+          TakeReport();
+          // Some handlers need no more than the report itself.
+          if constexpr (std::is_invocable_v<decltype(handler), LinkController*, decltype(args)...>)
+            (this->*handler)(args...);
+          else
+            (this->*handler)();
+        },
+        Qt::QueuedConnection);
+  };
+  handle(&LinkReports::deviceVersion, &LinkController::OnDeviceVersion);
+  handle(&LinkReports::deviceReadDone, &LinkController::OnDeviceReadDone);
+  handle(&LinkReports::presetsReadDone, &LinkController::OnPresetsReadDone);
+  handle(&LinkReports::systemUpdated, &LinkController::OnDeviceSystemUpdate);
+  handle(&LinkReports::deviceStatus, &LinkController::OnDeviceStatus);
+  handle(&LinkReports::networkSettingsDone, &LinkController::OnNetworkSettingsDone);
+  handle(&LinkReports::linkLost, &LinkController::OnLinkLost);
+  handle(&LinkReports::firmwareOutdated, &LinkController::OnFirmwareOutdated);
+  handle(&LinkReports::deviceReachable, &LinkController::OnDeviceReachable);
+  handle(&LinkReports::networkUp, &LinkController::OnNetworkUp);
+  handle(&LinkReports::transferDone, &LinkController::OnTransferDone);
 }
 
 LinkController::~LinkController() {
@@ -125,6 +126,7 @@ LinkController::~LinkController() {
 void LinkController::Report(LinkReport what, int nValue) {
   // Link lost is reported once per worker; the worker then idles until it is stopped.
   if (what == LinkReport::kLinkLost && m_bLostPosted.exchange(true)) return;
+  std::lock_guard lock(m_mxReports);
   LinkReports& r = *m_pReports;
   switch (what) {
     case LinkReport::kDeviceVersion:

@@ -184,6 +184,12 @@ class LinkController {
   int m_nSavedChannelOn = 0;
   std::vector<std::string> m_arrUsbMenu;
 
+  // A report is emitted under this mutex and its handler takes it once before it runs: Qt's
+  // event queue is invisible to the race checker, and this makes what the reporting thread wrote
+  // before the report visibly come before what the handler reads.
+  std::mutex m_mxReports;
+  void TakeReport() { std::lock_guard lock(m_mxReports); }
+
   // The worker and its four events (stop, suspend, firmware, parameter) under m_mxWorker.
   std::thread m_worker;
   std::mutex m_mxWorker;

@@ -89,16 +89,24 @@ class OutputEditorsEndToEnd : public ::testing::Test {
   // The worker is back to its idle status request.
   bool Idle() const { return m_device.LastIsStatusRequest(); }
   // The write frames of one edit, once the worker is idle again after them.
+  // A status request that left before the edit was over says nothing of the edit's later items:
+  // the second one logged after it was made is asked only once the walk found nothing left.
   std::vector<lumora::sim::SimFrame> WritesOf(const std::function<void()>& edit) {
     m_device.ClearLog();
     edit();
+    const std::size_t nMade = m_device.LogCount();
     std::vector<lumora::sim::SimFrame> writes;
     const bool bDone = QTest::qWaitFor(
         [&] {
           writes.clear();
-          for (const auto& e : m_device.Log())
+          int nStatusAfter = 0;
+          const auto log = m_device.Log();
+          for (std::size_t i = 0; i < log.size(); ++i) {
+            const auto& e = log[i];
             if (e.frame.byKind == kKindWrite && e.frame.byType != 9) writes.push_back(e.frame);
-          return !writes.empty() && Idle();
+            if (i >= nMade && lumora::sim::IsStatusRequest(e.frame)) ++nStatusAfter;
+          }
+          return !writes.empty() && nStatusAfter >= 2 && Idle();
         },
         30000);
     EXPECT_TRUE(bDone);

@@ -185,11 +185,16 @@ class OutputStripOnSim : public ::testing::Test {
   }
   // The worker asks for its status whenever its queue is empty; the second request since the
   // log was cleared comes after whatever the edits before it queued.
+  // Until the walk has found nothing left twice since the edit: status requests from before it
+  // say nothing of its items.
   void WaitUntilSent() {
+    const std::size_t nFrom = Device().LogCount();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
           int nRequests = 0;
-          for (const auto& e : Device().Log()) nRequests += lumora::sim::IsStatusRequest(e.frame);
+          const auto log = Device().Log();
+          for (std::size_t i = nFrom; i < log.size(); ++i)
+            nRequests += lumora::sim::IsStatusRequest(log[i].frame);
           return nRequests >= 2 && Device().LastIsStatusRequest();
         },
         30000));
