@@ -621,7 +621,7 @@ void LinkController::OnDeviceReadDone(int nPreset) {
   }
   g_bOnline = true;
   g_bShowTransfer = false;
-  for (const lumora::ModelNotice& notice : notices) m_ops.OnModelEvent(notice);
+  m_ops.OnModelEvents(notices);
 }
 
 void LinkController::OnPresetsReadDone() {

@@ -43,6 +43,10 @@ class LinkViewOps {
 
   // What changed in the model, for the view and its pages. Called with the send lock free.
   virtual void OnModelEvent(const lumora::ModelNotice& notice) { (void)notice; }
+  // The notices of one change, in order: the pages reload once for them all.
+  virtual void OnModelEvents(const std::vector<lumora::ModelNotice>& notices) {
+    for (const lumora::ModelNotice& notice : notices) OnModelEvent(notice);
+  }
   // The view's input-type command: show a type (bSend: also queue items 2 and 8). Lock free.
   virtual void SelectInputType(int nType, bool bSend) {
     (void)nType;

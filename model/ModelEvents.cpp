@@ -61,14 +61,25 @@ void ModelEventHub::Unsubscribe(ModelEventSink* pSink) {
     m_sinks.erase(it);
 }
 
-void ModelEventHub::Dispatch(const ModelNotice& notice) {
-  lumora::model::AssertSendLockFree("a model event");
+template <typename Call>
+void ModelEventHub::ForEachSink(Call call) {
   ++m_nDepth;
   // Sinks that subscribe during the delivery get the next notice, not this one.
   const std::size_t nCount = m_sinks.size();
   for (std::size_t i = 0; i < nCount; ++i)
-    if (ModelEventSink* pSink = m_sinks[i]) pSink->OnModelEvent(notice);
+    if (ModelEventSink* pSink = m_sinks[i]) call(*pSink);
   if (--m_nDepth == 0) std::erase(m_sinks, nullptr);
+}
+
+void ModelEventHub::Dispatch(const ModelNotice& notice) {
+  lumora::model::AssertSendLockFree("a model event");
+  // A notice on its own is a change of its own.
+  Batch batch(*this);
+  ForEachSink([&](ModelEventSink& sink) { sink.OnModelEvent(notice); });
+}
+
+void ModelEventHub::DeliverDone() {
+  ForEachSink([](ModelEventSink& sink) { sink.OnModelEventsDone(); });
 }
 
 std::size_t ModelEventHub::SinkCount() const {

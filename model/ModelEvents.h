@@ -62,6 +62,9 @@ class ModelEventSink {
  public:
   virtual ~ModelEventSink() = default;
   virtual void OnModelEvent(const ModelNotice& notice) = 0;
+  // After every notice of one change has reached every sink: a sink that put a reload off
+  // while the notices came does it here, once for them all.
+  virtual void OnModelEventsDone() {}
 };
 
 // Where pages register: in their constructor, and unregister in their destructor.
@@ -72,19 +75,39 @@ class ModelEvents {
   virtual void Unsubscribe(ModelEventSink* pSink) = 0;
 };
 
-// The dispatcher: delivers each notice to every sink in the order they subscribed. A sink may
-// unsubscribe (itself or another) during a delivery. Dispatch asserts that the calling thread
-// does not hold the send lock.
+// The dispatcher: delivers each notice to every sink in the order they subscribed, then tells
+// every sink the change is done. A sink may unsubscribe (itself or another) during a delivery.
+// Dispatch asserts that the calling thread does not hold the send lock.
 class ModelEventHub : public ModelEvents {
  public:
+  // The notices dispatched while a Batch lives are one change: the sinks hear that it is done
+  // once, when the outermost Batch ends (a device read's lock, EQ mode and image).
+  class Batch {
+   public:
+    explicit Batch(ModelEventHub& hub) : m_hub(hub) { ++m_hub.m_nBatch; }
+    ~Batch() {
+      if (--m_hub.m_nBatch == 0) m_hub.DeliverDone();
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    ModelEventHub& m_hub;
+  };
+
   void Subscribe(ModelEventSink* pSink) override;
   void Unsubscribe(ModelEventSink* pSink) override;
   void Dispatch(const ModelNotice& notice);
   std::size_t SinkCount() const;
 
  private:
+  template <typename Call>
+  void ForEachSink(Call call);
+  void DeliverDone();
+
   std::vector<ModelEventSink*> m_sinks;
   int m_nDepth = 0;
+  int m_nBatch = 0;
 };
 
 }  // namespace lumora

@@ -177,6 +177,11 @@ void CLumoraView::OnModelNotice(const lumora::ModelNotice& notice) {
   }
 }
 
+void CLumoraView::OnModelNotices(const std::vector<lumora::ModelNotice>& notices) {
+  lumora::ModelEventHub::Batch batch(m_events);
+  for (const lumora::ModelNotice& notice : notices) OnModelNotice(notice);
+}
+
 bool CLumoraView::LoadOutputMapFile() { return m_pPresets->LoadOutputMapFile(); }
 bool CLumoraView::SaveOutputMapFile() { return m_pPresets->SaveOutputMapFile(); }
 

@@ -72,6 +72,8 @@ class CLumoraView : public QWidget, public ModelView, public lumora::PageHost {
   // What changed in the model: the view's own part, then every page and page dialog. GUI
   // thread, send lock free (asserted).
   void OnModelNotice(const lumora::ModelNotice& notice);
+  // The notices of one change: each page hears them all, then reloads once.
+  void OnModelNotices(const std::vector<lumora::ModelNotice>& notices);
   // The output curves' layout from the output page's graph rectangle.
   lumora::ModelEvents& Events() { return m_events; }
   lumora::PageServices Services();

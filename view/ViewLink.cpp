@@ -162,6 +162,10 @@ void CViewLink::OnModelEvent(const lumora::ModelNotice& notice) {
   if (m_pView) m_pView->OnModelNotice(notice);
 }
 
+void CViewLink::OnModelEvents(const std::vector<lumora::ModelNotice>& notices) {
+  if (m_pView) m_pView->OnModelNotices(notices);
+}
+
 void CViewLink::LoadDefaultData() {
   if (m_pView) m_pView->LoadDefaultData();
 }

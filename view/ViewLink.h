@@ -60,6 +60,7 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   void ShowLinkMenu(const std::vector<LinkMenuItem>& items) override;
   void ClearLinkUi() override;
   void OnModelEvent(const lumora::ModelNotice& notice) override;
+  void OnModelEvents(const std::vector<lumora::ModelNotice>& notices) override;
   void SelectInputType(int nType, bool bSend) override;
   void LoadDefaultData() override;
 

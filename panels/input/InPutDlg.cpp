@@ -203,6 +203,7 @@ void CInPutDlg::DetachFaders(int nKeep) {
 }
 
 void CInPutDlg::RefreshPage() {
+  ++m_nRefreshes;
   ShowInputName();
   for (CBitButton* b : m_pVariantBtn) b->SetToggled(false);
   m_pStrip->ShowVariantButtons();

@@ -44,6 +44,7 @@ class CInPutDlg : public QWidget, public InputPage, public lumora::ModelEventSin
   // Variant buttons, strip connectors and input buttons for the current input and variant, then
   // RefreshFromData.
   void RefreshPage();
+  int RefreshCount() const { return m_nRefreshes; }
   // The source row of (input, variant); the pop-up key shows OFF when the source fell back.
   void ApplySourceRow(int nInput, int nVariant);
   // The level page's refresh message: the input is shown, nothing is sent.
@@ -152,4 +153,5 @@ class CInPutDlg : public QWidget, public InputPage, public lumora::ModelEventSin
   std::unique_ptr<QMenu> m_menuSource;
   // Source-change notices this page posted that the view has not echoed yet.
   int m_nOwnNotices = 0;
+  int m_nRefreshes = 0;
 };

@@ -1,5 +1,8 @@
 #include "panels/output/OutputDlg.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -630,13 +633,14 @@ void COutputDlg::OnModelEvent(const lumora::ModelNotice& notice) {
     case lumora::ModelEvent::kLockChanged:
       SetEncryptedView(notice.nValue != 0);
       break;
+    // The reloads wait for the end of the change: a device read's EQ mode and image reload
+    // the page once.
     case lumora::ModelEvent::kImageLoaded:
-      RefreshAll();
+      m_pendingReload = PendingReload::kAll;
       break;
     case lumora::ModelEvent::kEqMode:
       SetEqModeButton(notice.nValue != 0);
-      SelectOutputChannel();
-      m_pMap->RefreshSpeakerPositions();
+      m_pendingReload = std::max(m_pendingReload, PendingReload::kChannel);
       break;
     case lumora::ModelEvent::kRolesChanged:
       for (COutRoute_Dlg* strip : m_strips) strip->RefreshRoleCaption();
@@ -667,6 +671,16 @@ void COutputDlg::OnModelEvent(const lumora::ModelNotice& notice) {
       break;
     default:
       break;
+  }
+}
+
+void COutputDlg::OnModelEventsDone() {
+  const PendingReload pending = std::exchange(m_pendingReload, PendingReload::kNone);
+  if (pending == PendingReload::kAll) {
+    RefreshAll();
+  } else if (pending == PendingReload::kChannel) {
+    SelectOutputChannel();
+    m_pMap->RefreshSpeakerPositions();
   }
 }
 

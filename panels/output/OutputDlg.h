@@ -60,6 +60,7 @@ class COutputDlg : public QWidget,
   QRect GraphRect() const;
 
   void OnModelEvent(const lumora::ModelNotice& notice) override;
+  void OnModelEventsDone() override;
 
   // ---- SpeakerMapPage.
   QWidget* PageControl(int nId) const override { return Control(nId); }
@@ -179,6 +180,9 @@ class COutputDlg : public QWidget,
   bool m_bReloading = false;
   bool m_bClamped = false;
   int m_nReloads = 0;
+  // What the notices of the change under way ask to reload, the most wins.
+  enum class PendingReload { kNone, kChannel, kAll };
+  PendingReload m_pendingReload = PendingReload::kNone;
   CCrossoverEditor* m_pCrossover = nullptr;
   CEqEditor* m_pEq = nullptr;
   CMasterControls* m_pMaster = nullptr;

@@ -24,6 +24,9 @@
 #include "model/OutData.h"
 #include "model/PresetLock.h"
 #include "model/SpeakerRoles.h"
+#include "panels/input/InPutDlg.h"
+#include "panels/input/Level_Delay_Dlg.h"
+#include "panels/output/OutputDlg.h"
 #include "tests/app/FactoryDevice.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/view/ViewTestSupport.h"
@@ -160,7 +163,17 @@ TEST(OfflineStart, OutputsHaveTheirRoleMixesAndAReadRelabelsTheEqModeCommand) {
     EXPECT_EQ(eqModeText(), "10EQ Mode");
     g_CurPreset.data()[lumora::model::kLockMarkerOffset] = lumora::model::kUnlockedMarker;
     g_CurPreset.out[0].data()[289] = 1;
+    // One device read (lock, EQ mode and image) reloads each page once.
+    CLumoraView& view = *app.View();
+    auto& output = dynamic_cast<COutputDlg&>(view.OutputDlg());
+    auto& input = dynamic_cast<CInPutDlg&>(view.InputDlg());
+    auto& level = dynamic_cast<CLevel_Delay_Dlg&>(view.LevelDlg());
+    const int nOutput = output.ReloadCount(), nInput = input.RefreshCount();
+    const int nLevel = level.RefreshCount();
     pLink->Controller().OnDeviceReadDone(0);
+    EXPECT_EQ(output.ReloadCount(), nOutput + 1);
+    EXPECT_EQ(input.RefreshCount(), nInput + 1);
+    EXPECT_EQ(level.RefreshCount(), nLevel + 1);
     EXPECT_EQ(eqModeText(), "31EQ Mode");
     g_CurPreset.out[0].data()[289] = 0;
     pLink->Controller().OnDeviceReadDone(0);

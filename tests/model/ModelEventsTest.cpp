@@ -43,6 +43,35 @@ TEST(ModelEventHub, DeliversInSubscriptionOrderAndOnlyOnce) {
                                            "b:ImageLoaded"}));
 }
 
+// The end of a change reaches every sink once: after a lone notice, and after the last notice
+// of a batch (nested batches make one change).
+TEST(ModelEventHub, TellsTheEndOfAChangeOnceAfterAllItsNotices) {
+  struct DoneSink : Sink {
+    using Sink::Sink;
+    void OnModelEventsDone() override { log.push_back(name + ":done"); }
+  };
+  std::vector<std::string> log;
+  DoneSink a(log, "a"), b(log, "b");
+  lumora::ModelEventHub hub;
+  hub.Subscribe(&a);
+  hub.Subscribe(&b);
+  hub.Dispatch({ModelEvent::kLockChanged, -1, 1});
+  EXPECT_EQ(log, (std::vector<std::string>{"a:LockChanged", "b:LockChanged", "a:done", "b:done"}));
+  log.clear();
+  {
+    lumora::ModelEventHub::Batch batch(hub);
+    hub.Dispatch({ModelEvent::kEqMode, -1, 1});
+    {
+      lumora::ModelEventHub::Batch inner(hub);
+      hub.Dispatch({ModelEvent::kImageLoaded, 0, 0});
+    }
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a:EqMode", "b:EqMode", "a:ImageLoaded", "b:ImageLoaded"}));
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"a:EqMode", "b:EqMode", "a:ImageLoaded", "b:ImageLoaded",
+                                           "a:done", "b:done"}));
+}
+
 TEST(ModelEventHub, ASinkMayLeaveOrJoinDuringADelivery) {
   std::vector<std::string> log;
   Sink a(log, "a"), b(log, "b"), c(log, "c");
