@@ -67,12 +67,32 @@ class ModelEventSink {
   virtual void OnModelEventsDone() {}
 };
 
-// Where pages register: in their constructor, and unregister in their destructor.
+// Where pages register (in their constructor, and unregister in their destructor) and where a
+// change is announced: by the model operation that made it, or by the link for what the device
+// sent.
 class ModelEvents {
  public:
+  // The notices dispatched while a Batch lives are one change: the sinks hear that it is done
+  // once, when the outermost Batch ends (a device read's lock, EQ mode and image).
+  class Batch {
+   public:
+    explicit Batch(ModelEvents& events) : m_events(events) { m_events.OpenBatch(); }
+    ~Batch() { m_events.CloseBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    ModelEvents& m_events;
+  };
+
   virtual ~ModelEvents() = default;
   virtual void Subscribe(ModelEventSink* pSink) = 0;
   virtual void Unsubscribe(ModelEventSink* pSink) = 0;
+  virtual void Dispatch(const ModelNotice& notice) = 0;
+
+ private:
+  virtual void OpenBatch() = 0;
+  virtual void CloseBatch() = 0;
 };
 
 // The dispatcher: delivers each notice to every sink in the order they subscribed, then tells
@@ -80,27 +100,16 @@ class ModelEvents {
 // Dispatch asserts that the calling thread does not hold the send lock.
 class ModelEventHub : public ModelEvents {
  public:
-  // The notices dispatched while a Batch lives are one change: the sinks hear that it is done
-  // once, when the outermost Batch ends (a device read's lock, EQ mode and image).
-  class Batch {
-   public:
-    explicit Batch(ModelEventHub& hub) : m_hub(hub) { ++m_hub.m_nBatch; }
-    ~Batch() {
-      if (--m_hub.m_nBatch == 0) m_hub.DeliverDone();
-    }
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-   private:
-    ModelEventHub& m_hub;
-  };
-
   void Subscribe(ModelEventSink* pSink) override;
   void Unsubscribe(ModelEventSink* pSink) override;
-  void Dispatch(const ModelNotice& notice);
+  void Dispatch(const ModelNotice& notice) override;
   std::size_t SinkCount() const;
 
  private:
+  void OpenBatch() override { ++m_nBatch; }
+  void CloseBatch() override {
+    if (--m_nBatch == 0) DeliverDone();
+  }
   template <typename Call>
   void ForEachSink(Call call);
   void DeliverDone();
