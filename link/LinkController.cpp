@@ -631,14 +631,10 @@ void LinkController::OnPresetsReadDone() {
 
 void LinkController::QueueSystemCorrections() {
   g_DevSys.system_data[kSourceSwitched] = 0;
-  ResetRoleStates();
-  for (int i = 0; i < kOutputs; ++i)
-    g_byRoleState[kRoleOfOutput + i] = g_DevSys.system_spk_type[static_cast<std::size_t>(i)];
-  if (RemoveDuplicateRoles()) {
-    for (int i = 0; i < kOutputs; ++i)
-      g_DevSys.system_spk_type[static_cast<std::size_t>(i)] = g_byRoleState[kRoleOfOutput + i];
+  // Only the device's bytes are corrected here: the role table is the GUI thread's, and its
+  // handler brings it into line (OnDeviceSystemUpdate).
+  if (RemoveDuplicateRoles(g_DevSys.system_spk_type.data()))
     m_KTVCommand.QueueCommand(BuildType9Frame(kItemSpkType, 0));
-  }
   m_KTVCommand.QueueCommand(BuildType9Frame(kItemName, 0));
 }
 
@@ -649,14 +645,14 @@ void LinkController::ApplyDeviceRoles() {
 }
 
 void LinkController::OnDeviceSystemUpdate() {
-  // The roles were read and corrected on the worker; here the objects follow them, and the view
-  // and pages hear of it once the lock is let go.
+  // The roles were read and corrected on the worker; here the objects and the role table follow
+  // them, and the view and pages hear of it once the lock is let go.
   bool bMapUnlocked = false;
   int nSource = 0;
   {
     SendLock lock(g_csSend);
     ApplyDeviceRoles();
-    RecalcRoleStates();
+    TakeDeviceRoles(g_DevSys.system_spk_type.data());
     if (g_bOutMapLocked) {
       g_bOutMapLocked = false;
       bMapUnlocked = true;

@@ -18,7 +18,10 @@
 #include "model/KTVData.h"
 #include "model/OutData.h"
 #include "model/SpeakerRoles.h"
+#include "model/SystemItems.h"
+#include "model/frames/DeviceFrame.h"
 #include "tests/link/LinkTestUtil.h"
+#include "tests/sim/SimTestUtil.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
 #include "tools/sim/SimTcpServer.h"
@@ -396,6 +399,32 @@ TEST_P(LinkFixture, DuplicateRolesFromTheDeviceAreCorrectedAndSentBack) {
   EXPECT_EQ(device.System()[lumora::sim::kSpeakerTypeOffset + 0], 1);
   EXPECT_EQ(g_DevSys.system_spk_type[3], 0);
   EXPECT_EQ(data->GetOutput(3)->GetSpeakerType(), 0);
+}
+
+TEST_P(LinkFixture, TheWorkerCorrectsTheDeviceRolesAndLeavesTheRoleTableToTheGuiThread) {
+  // The pages read the role table on the GUI thread without the send lock: the worker that parses
+  // the roles must not write it, only the device's bytes.
+  g_byRoleState[kRoleOfOutput + 2] = kRoleSub;
+  RecalcRoleStates();
+  std::array<std::uint8_t, kRoleStateSize> before{};
+  std::copy(std::begin(g_byRoleState), std::end(g_byRoleState), before.begin());
+  std::thread worker([this] {
+    lumora::model::SendLock lock(g_csSend);
+    link->Command().QueueCommand(BuildSystemRequestFrame(lumora::kItemSpkType, 0));
+    const lumora::sim::test::Bytes roles{7, 0, 0, 7, 0, 0, 0, 0};  // the same role twice
+    link->Command().ReceiveBytes(lumora::sim::test::HandFrame(0x53, 0, 9, 6, 0, roles));
+  });
+  worker.join();
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), std::begin(g_byRoleState)));
+  EXPECT_EQ(g_DevSys.system_spk_type[3], 0) << "the duplicate is dropped from the device's bytes";
+  EXPECT_EQ(link->Command().GetQueueCount(), 2) << "the correction and the name request";
+  // The GUI thread's handler brings the table into line with the corrected roles.
+  ASSERT_TRUE(Pump([] { return g_byRoleState[kRoleOfOutput] == 7; }));
+  EXPECT_EQ(g_byRoleState[kRoleOfOutput + 2], kRoleNone);
+  EXPECT_EQ(g_byRoleState[kRoleOfOutput + 3], kRoleNone);
+  EXPECT_EQ(g_byRoleState[7], kRoleTaken);
+  EXPECT_NE(g_byRoleState[kRoleSub], kRoleTaken);
+  EXPECT_EQ(data->GetOutput(0)->GetSpeakerType(), 7);
 }
 
 TEST_P(LinkFixture, StoppingWhileTheSystemUpdateIsPendingDoesNotHang) {
