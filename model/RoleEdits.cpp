@@ -58,6 +58,11 @@ bool WriteMixDefaults(CKTV_Data& data, int nOutput, int nType) {
   return true;
 }
 
+void WriteRoleMixDefaults(CKTV_Data& data) {
+  SendLock lock(g_csSend);
+  for (int i = 0; i < kOutputs; ++i) WriteMixDefaults(data, i, g_byRoleState[kRoleOfOutput + i]);
+}
+
 CKTV_OutData* ApplyOutputRole(CKTV_Data& data, int nOutput) {
   CKTV_OutData* pOut = OutputAt(data, nOutput);
   if (!pOut) return nullptr;

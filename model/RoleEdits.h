@@ -22,6 +22,8 @@ InputMix MixDefaults(int nType);
 // (which mark what changed). A type outside 0..26 writes nothing and the output takes the mix
 // its block holds. False for an output outside 0..7.
 bool WriteMixDefaults(CKTV_Data& data, int nOutput, int nType);
+// Every output takes the mix defaults of the role the role table gives it.
+void WriteRoleMixDefaults(CKTV_Data& data);
 
 // Output nOutput takes the role the role table gives it as its speaker type, its crossover set
 // for that type. The output, or null outside 0..7.
