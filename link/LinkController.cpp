@@ -17,7 +17,7 @@
 #include "model/MusicInData.h"
 #include "model/OutData.h"
 #include "model/OutputLinks.h"
-#include "model/SpeakerRoles.h"
+#include "model/RoleEdits.h"
 #include "model/frames/DeviceFrame.h"
 
 using lumora::ModelEvent;
@@ -616,7 +616,7 @@ void LinkController::OnDeviceReadDone(int nPreset) {
     g_bOutMapDirty = g_bDataLocked.load();
     // The blocks carry a speaker-type byte of their own, read after the roles: each output
     // takes its role again, so every window shows the one the role table holds.
-    ApplyDeviceRoles();
+    lumora::model::ApplySystemRoles(m_data);
     g_bBulkQueued = false;
   }
   g_bOnline = true;
@@ -633,15 +633,9 @@ void LinkController::QueueSystemCorrections() {
   g_DevSys.system_data[kSourceSwitched] = 0;
   // Only the device's bytes are corrected here: the role table is the GUI thread's, and its
   // handler brings it into line (OnDeviceSystemUpdate).
-  if (RemoveDuplicateRoles(g_DevSys.system_spk_type.data()))
+  if (lumora::model::CorrectSystemRoles())
     m_KTVCommand.QueueCommand(BuildType9Frame(kItemSpkType, 0));
   m_KTVCommand.QueueCommand(BuildType9Frame(kItemName, 0));
-}
-
-void LinkController::ApplyDeviceRoles() {
-  for (int i = 0; i < kOutputs; ++i)
-    if (CKTV_OutData* pOut = m_data.GetOutput(i))
-      pOut->SetSpeakerTypeKeepCrossover(g_DevSys.system_spk_type[static_cast<std::size_t>(i)]);
 }
 
 void LinkController::OnDeviceSystemUpdate() {
@@ -651,12 +645,7 @@ void LinkController::OnDeviceSystemUpdate() {
   int nSource = 0;
   {
     SendLock lock(g_csSend);
-    ApplyDeviceRoles();
-    TakeDeviceRoles(g_DevSys.system_spk_type.data());
-    if (g_bOutMapLocked) {
-      g_bOutMapLocked = false;
-      bMapUnlocked = true;
-    }
+    bMapUnlocked = lumora::model::FollowSystemRoles(m_data);
     nSource = g_DevSys.pc_source_set[0];
   }
   m_ops.OnModelEvent({ModelEvent::kSystemUpdated, -1, nSource});
@@ -665,17 +654,7 @@ void LinkController::OnDeviceSystemUpdate() {
 }
 
 bool LinkController::RecalcSpeakerRoles(bool bKeepLock) {
-  bool bMapUnlocked = false;
-  {
-    SendLock lock(g_csSend);
-    AdoptOutputRoles(g_DevSys.system_spk_type.data());
-    ApplyDeviceRoles();
-    if (!bKeepLock && g_bOutMapLocked) {
-      g_bOutMapLocked = false;
-      bMapUnlocked = true;
-    }
-  }
-  return bMapUnlocked;
+  return lumora::model::AdoptSystemRoles(m_data, bKeepLock);
 }
 
 void LinkController::OnDeviceStatus(int nCount) {

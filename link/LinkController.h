@@ -132,7 +132,6 @@ class LinkController {
   void OnFirmwareOutdated();
   void OnDeviceReachable();
   void OnNetworkUp();
-  void ApplyDeviceRoles();
   // True when the speaker map was unlocked; the caller raises the map-lock event once the send
   // lock is free (it may hold it around a whole load).
   bool RecalcSpeakerRoles(bool bKeepLock);
@@ -160,6 +159,8 @@ class LinkController {
   void QueueProgressStep(std::unique_ptr<CSendData> pFrame);
   // After a whole-preset transfer was queued (g_csSend held): its progress range and the window.
   void ShowBulkTransfer();
+  // Output nOutput's block filled from the model and queued whole (g_csSend held).
+  void QueueOutputBlock(int nOutput);
   void ResetLinkState();
   // A USB device is open: clear, handshake, start the worker.
   bool UsbOpened();

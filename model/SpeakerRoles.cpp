@@ -424,6 +424,12 @@ bool AnyOutputHasRole() {
   return false;
 }
 
+bool IsTweeterRole(int nRole) {
+  return nRole == kRoleFrontLeftTweeter || nRole == kRoleFrontRightTweeter ||
+         nRole == kRoleRearLeftTweeter || nRole == kRoleRearRightTweeter ||
+         nRole == kRoleCentreTweeter;
+}
+
 bool HasLinkedOutput(int nOutput) { return IsOutputLinked(nOutput); }
 
 namespace {

@@ -19,8 +19,11 @@ enum SpeakerRole : int {
   kRoleFrontRightTweeter = 7,
   kRoleFrontRightWoofer = 9,
   kRoleFrontRightFull = 12,
+  kRoleRearLeftTweeter = 13,
   kRoleRearLeftFull = 15,
+  kRoleRearRightTweeter = 16,
   kRoleRearRightFull = 18,
+  kRoleCentreTweeter = 19,
   kRoleSubLeft = 22,
   kRoleSubRight = 23,
   kRoleSub = 24,
@@ -97,6 +100,8 @@ bool RemoveDuplicateRoles(std::uint8_t* roles);
 // now hold; true if any entry changed.
 bool AdoptOutputRoles(std::uint8_t* roles);
 bool AnyOutputHasRole();
+// The tweeter roles (front left and right, rear left and right, centre).
+bool IsTweeterRole(int nRole);
 // True when another output has the same link group number as nOutput (0..7).
 bool HasLinkedOutput(int nOutput);
 // Fills g_RolePairs from the outputs' roles; true if any pair is valid.

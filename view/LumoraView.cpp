@@ -35,6 +35,7 @@
 #include "model/KTVData.h"
 #include "model/OutputLinks.h"
 #include "model/PresetLock.h"
+#include "model/RoleEdits.h"
 #include "model/SpeakerGroups.h"
 #include "model/SpeakerRoles.h"
 #include "model/SystemItems.h"
@@ -206,7 +207,7 @@ void CLumoraView::OnInitialUpdate() {
   ShowPage(g_nCurPage, false);
   SelectInputType(CurrentInputType(), false);
   // Every output hears the sources its role calls for before any device or file says otherwise.
-  for (int i = 0; i < 8; ++i) m_pLink->SetOutputMixDefaults(i, g_byRoleState[kRoleOfOutput + i]);
+  if (m_pData) lumora::model::WriteRoleMixDefaults(*m_pData);
   UpdateTitle();
   g_pModelView = this;
   m_pSettings->ReadDspMcuSettings();

@@ -32,7 +32,7 @@ class ShellLink : public lumora::DeviceSenders {
   virtual bool IsSourceSwitching() const = 0;
   // FALSE saves and clears the master-on byte, TRUE puts it back; both queue system item 5.
   virtual void MuteForTransfer(bool bRestore) = 0;
-  // Copies one output's EQ onto another and queues the target's block (caller holds g_csSend).
+  // Copies one output's EQ onto another (model/EqEdits) and queues the target's block.
   virtual void CopyOutputEq(int nFrom, int nTo) = 0;
   // Copies the EQ across every valid output pair (direction 0: first onto second) with the
   // master muted and sets the link groups, all under one hold of the send lock so the worker

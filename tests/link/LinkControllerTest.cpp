@@ -17,6 +17,7 @@
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
+#include "model/OutputLinks.h"
 #include "model/SpeakerRoles.h"
 #include "model/SystemItems.h"
 #include "model/frames/DeviceFrame.h"
@@ -540,6 +541,47 @@ TEST_P(LinkSenders, APastedHighPassThatIsOffStaysOnForATweeterOnly) {
     link->PasteOutputEq(0, 5);
     data->GetOutput(5)->GetCrossoverRecord(rec);
     EXPECT_EQ(rec[3], c.bySlope);
+  }
+}
+
+TEST_P(LinkSenders, WholeChannelEditsReachTheDeviceBetweenMuteAndUnmute) {
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(Online());
+  using Write = std::pair<int, int>;  // type, channel or system item
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+    std::vector<Write> writes;
+  } cases[] = {
+      // The selected output first, then the rest of its link group in order.
+      {"linked reset",
+       [&] { link->ResetLinkedOutputEq(1); },
+       {{9, 5}, {4, 1}, {4, 0}, {4, 4}, {9, 5}}},
+      {"paste", [&] { link->PasteOutputEq(2, 5); }, {{9, 5}, {4, 5}, {9, 5}}},
+      {"input reset", [&] { link->ResetInputEq(3); }, {{9, 5}, {3, 3}, {9, 5}}},
+  };
+  {
+    lumora::model::SendLock lock(g_csSend);
+    const int groups[8] = {0, 0, 2, 3, 0, 5, 6, 7};
+    std::copy(std::begin(groups), std::end(groups), g_nLinkGroup);
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // What the connection left to send goes first.
+    ASSERT_TRUE(Pump([&] { return device.LastIsStatusRequest(); }));
+    const std::size_t nFrom = device.Log().size();
+    c.edit();
+    std::vector<Write> writes;
+    // Status requests may come in between: wait for the writes, not for a number of frames.
+    ASSERT_TRUE(Pump([&] {
+      writes.clear();
+      const auto log = device.Log();
+      for (std::size_t i = nFrom; i < log.size(); ++i)
+        if (log[i].frame.byKind == lumora::sim::kKindWrite && writes.size() < c.writes.size())
+          writes.emplace_back(log[i].frame.byType, log[i].frame.byCode);
+      return writes.size() >= c.writes.size() && device.LastIsStatusRequest();
+    }));
+    EXPECT_EQ(writes, c.writes);
   }
 }
 

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include "controls/BitmapSlider.h"
 
@@ -24,6 +26,7 @@
 #include "model/Globals.h"
 #include "model/InitData.h"
 #include "model/KTVData.h"
+#include "model/OutData.h"
 #include "model/OutputLinks.h"
 #include "model/PresetLock.h"
 #include "model/SpeakerRoles.h"
@@ -136,9 +139,24 @@ TEST_F(ViewTest, FirstUpdateBuildsThePagesShowsOutputAndAsksForTheConnection) {
 TEST_F(ViewTest, FirstUpdateGivesEveryOutputTheMixOfItsRole) {
   const std::uint8_t roles[8] = {1, 7, 2, 8, 19, 0, 22, 23};
   std::memcpy(&g_byRoleState[kRoleOfOutput], roles, sizeof roles);
+  for (auto& out : g_CurPreset.out) std::fill_n(out.data() + OutBlock::kHiMix, 14, 77);
   Start();
-  EXPECT_EQ(m_pLink->m_mixes,
-            (QStringList{"0:1", "1:7", "2:2", "3:8", "4:19", "5:0", "6:22", "7:23"}));
+  // High-level 1 and 2, Bluetooth L and R, AUX 1 and 2 of each output as its role calls for.
+  const std::array<std::uint8_t, 6> left{100, 0, 100, 0, 100, 0}, right{0, 100, 0, 100, 0, 100},
+      centre{50, 50, 50, 50, 50, 50}, none{};
+  const std::array<std::uint8_t, 6> want[8] = {left, right, left, right, centre, none, left, right};
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    const CKTV_OutData& out = *m_pData->GetOutput(i);
+    const std::uint8_t* pMix =
+        g_CurPreset.out[static_cast<std::size_t>(i)].data() + OutBlock::kHiMix;
+    EXPECT_EQ((std::array<std::uint8_t, 6>{pMix[0], pMix[1], pMix[6], pMix[7], pMix[8], pMix[9]}),
+              want[i]);
+    EXPECT_EQ((std::array<std::uint8_t, 6>{out.GetHiLevelMix(0), out.GetHiLevelMix(1),
+                                           out.GetBluetoothMixL(), out.GetBluetoothMixR(),
+                                           out.GetAuxMix(0), out.GetAuxMix(1)}),
+              want[i]);
+  }
 }
 
 TEST_F(ViewTest, FirstRunStoresTheLocaleLanguageAndALaterRunFollowsTheStoredOne) {

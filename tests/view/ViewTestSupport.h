@@ -77,9 +77,6 @@ class RecordingLink : public RecordingSendersOf<ShellLink> {
   void SendAllToDevice(int nPreset, bool) override {
     m_calls << QString("SendAll(%1)").arg(nPreset);
   }
-  void SetOutputMixDefaults(int nOutput, int nRole) override {
-    m_mixes << QString("%1:%2").arg(nOutput).arg(nRole);
-  }
 
   void OnSenderCall(const std::string& strCall) override {
     m_calls << QString::fromStdString(strCall);
@@ -88,8 +85,6 @@ class RecordingLink : public RecordingSendersOf<ShellLink> {
   // The log outlives the link, so a test can read what the view's destructor asked.
   std::shared_ptr<QStringList> m_pLog = std::make_shared<QStringList>();
   QStringList& m_calls = *m_pLog;
-  // Output and role of each mix-defaults request, kept apart from the calls above.
-  QStringList m_mixes;
   bool m_bLinked = false;
   bool m_bSwitching = false;
 };
