@@ -76,7 +76,7 @@ void LinkController::DeleteCurrentPreset(int nPreset) {
 void LinkController::RefreshInputPanel() {
   // The mixer source or its availability changed. The input page knows which input it shows and
   // whether it is the page showing; the link reads neither.
-  m_ops.OnModelEvent({ModelEvent::kInputTitle, -1, 0});
+  m_events.Dispatch({ModelEvent::kInputTitle, -1, 0});
 }
 
 void LinkController::SendInputChannel(int nInput) {
@@ -147,8 +147,10 @@ void LinkController::ResetLinkedOutputEq(int nCur) {
       if (m_bLinked) QueueOutputBlock(nOutput);
     MuteForTransfer(true);
   }
-  m_ops.OnModelEvent({ModelEvent::kOutputEqReset, nCur, 0});
+  m_events.Dispatch({ModelEvent::kOutputEqReset, nCur, 0});
 }
+
+void LinkController::OnResetOutputEq() { ResetLinkedOutputEq(g_nCurOut); }
 
 void LinkController::ResetInputEq(int nInput) {
   {
@@ -161,7 +163,7 @@ void LinkController::ResetInputEq(int nInput) {
       MuteForTransfer(true);
     }
   }
-  m_ops.OnModelEvent({ModelEvent::kInputEqReset, nInput, 0});
+  m_events.Dispatch({ModelEvent::kInputEqReset, nInput, 0});
 }
 
 void LinkController::SetOutputMixDefaults(int nOutput, int nType) {

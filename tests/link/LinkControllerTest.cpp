@@ -84,8 +84,8 @@ class FakeProbe : public lumora::link::NetProbe {
   }
 };
 
-// Records what the controller asks of the view.
-class RecordingOps : public LinkViewOps {
+// Records what the controller asks of the view and what it announces on the hub.
+class RecordingOps : public LinkViewOps, public lumora::ModelEventSink {
  public:
   void TimedMessage(const char*, const char* pszEn, int) override { messages.emplace_back(pszEn); }
   void ShowLinkState(bool b) override { linkStates.push_back(b); }
@@ -96,10 +96,6 @@ class RecordingOps : public LinkViewOps {
     if (notice.what == lumora::ModelEvent::kImageLoaded) ++refreshes;
     if (notice.what == lumora::ModelEvent::kMasterVolume) ++volumes;
   }
-  void SelectInputType(int, bool bSend) override {
-    if (g_csSend.HeldByThisThread()) ++underLock;
-    sends += bSend ? 1 : 0;
-  }
   void ResetTransferProgress(int nSteps) override { ranges.push_back(nSteps); }
   void ShowProgress(bool bFromDialog) override { shows.push_back(bFromDialog); }
   std::vector<int> ranges;
@@ -109,9 +105,8 @@ class RecordingOps : public LinkViewOps {
   std::vector<bool> linkStates;
   std::vector<LinkMenuItem> menu;
   int refreshes = 0;
-  int sends = 0;
   std::vector<lumora::ModelNotice> events;
-  // Events and view calls that came while the GUI thread held the send lock.
+  // Events that came while the GUI thread held the send lock.
   int underLock = 0;
 };
 
@@ -161,6 +156,7 @@ struct LinkFixture : ::testing::TestWithParam<Via> {
   SimHidBackend backend{device};
   SimTcpServer server{device};
   FakeProbe probe;
+  lumora::ModelEventHub hub;
   RecordingOps ops;
   std::unique_ptr<CKTV_Data> data;
   std::unique_ptr<LinkController> link;
@@ -178,8 +174,9 @@ struct LinkFixture : ::testing::TestWithParam<Via> {
     image[lumora::sim::kOutOffset + 289] = 0;    // 31-band mode
     device.SetCurrent(image);
     ASSERT_TRUE(server.Start(0));
-    link =
-        std::make_unique<LinkController>(*data, ops, backend, probe, ShortTimes(), folder.Path());
+    hub.Subscribe(&ops);
+    link = std::make_unique<LinkController>(*data, hub, ops, backend, probe, ShortTimes(),
+                                            folder.Path());
     link->NetSocket().SetTarget("127.0.0.1", server.Port());
   }
   void TearDown() override {
@@ -263,7 +260,7 @@ TEST_P(LinkFixture, IdleStatusIsPacedWhileEditsStillLeave) {
   link.reset();
   LinkTimes times = ShortTimes();
   times.statusPeriod = 1h;
-  link = std::make_unique<LinkController>(*data, ops, backend, probe, times, folder.Path());
+  link = std::make_unique<LinkController>(*data, hub, ops, backend, probe, times, folder.Path());
   link->NetSocket().SetTarget("127.0.0.1", server.Port());
   ASSERT_TRUE(Connect());
   ASSERT_TRUE(Online());
@@ -466,6 +463,25 @@ TEST_P(LinkFixture, AllPresetsLandInTheirSlotsAndTheTransferEnds) {
     EXPECT_EQ(ReadPart(stored.data()), ReadPart(g_StoredPreset[p - 1].data())) << p;
     EXPECT_TRUE(std::equal(stored.begin(), stored.begin() + 16, g_StoredPreset[p - 1].data()));
   }
+  // The end of the transfer sends the input type again (system items 2 and 8, after the last
+  // block) and announces the type the device plays.
+  const int nType = g_DevSys.pc_source_set[0];
+  const auto resentAfterBlocks = [this](int nItem) {
+    const auto log = device.Log();
+    std::size_t nLastBlock = 0;
+    for (std::size_t i = 0; i < log.size(); ++i)
+      if (log[i].frame.byKind == lumora::sim::kKindWrite && log[i].frame.byType == 4)
+        nLastBlock = i;
+    for (std::size_t i = nLastBlock; i < log.size(); ++i)
+      if (log[i].frame.byKind == lumora::sim::kKindWrite && log[i].frame.byType == 9 &&
+          log[i].frame.byCode == nItem)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(Pump([&] { return resentAfterBlocks(2) && resentAfterBlocks(8); }));
+  EXPECT_NE(std::find(ops.events.begin(), ops.events.end(),
+                      lumora::ModelNotice{lumora::ModelEvent::kDeviceInputType, -1, nType}),
+            ops.events.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, LinkFixture, ::testing::Values(Via::Usb, Via::Tcp),

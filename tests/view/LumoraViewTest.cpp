@@ -68,8 +68,8 @@ class ViewTest : public ::testing::Test {
     m_pLink = link.get();
     auto presets = std::make_unique<FakePresets>();
     m_pPresets = presets.get();
-    m_pView =
-        std::make_unique<CLumoraView>(*m_pIni, m_pData.get(), std::move(link), std::move(presets));
+    m_pView = std::make_unique<CLumoraView>(*m_pIni, m_pData.get(), m_events, std::move(link),
+                                            std::move(presets));
     m_pView->SetPageFactory(std::make_unique<CStandInPageFactory>());
     m_pView->OnInitialUpdate();
     m_pView->show();
@@ -85,6 +85,7 @@ class ViewTest : public ::testing::Test {
   TempSettings m_tmp;
   std::unique_ptr<lumora::platform::IniSettings> m_pIni;
   std::unique_ptr<CKTV_Data> m_pData;
+  lumora::ModelEventHub m_events;
   std::unique_ptr<CLumoraView> m_pView;
   RecordingLink* m_pLink = nullptr;
   FakePresets* m_pPresets = nullptr;
@@ -94,9 +95,11 @@ TEST_F(ViewTest, FirstUpdateBuildsThePagesShowsOutputAndAsksForTheConnection) {
   CLumoraView& view = Start();
   const QStringList& calls = Output().m_calls;
   ASSERT_GE(calls.size(), 3);
-  // The page got its services in its constructor: the view's parameter set, link and host.
+  // The page got its services in its constructor: the view's parameter set, the link's senders,
+  // the host and the hub the view was given.
   EXPECT_EQ(&Output().m_services.data, view.Data());
-  EXPECT_EQ(&Output().m_services.senders, &view.Link());
+  EXPECT_EQ(&Output().m_services.senders, &view.Link().Senders());
+  EXPECT_EQ(&Output().m_services.events, &m_events);
   EXPECT_EQ(&Output().m_services.host, static_cast<lumora::PageHost*>(&view));
   EXPECT_GE(Output().CountOf("RefreshAll"), 1);
   EXPECT_TRUE(calls.contains("ShowPanel(5)"));
@@ -729,7 +732,7 @@ TEST_F(ViewTest, DraggingTheBackgroundMovesTheWindow) {
   g_bChineseUi = false;
   m_pData = std::make_unique<CKTV_Data>();
   m_pIni = m_tmp.Open();
-  CLumoraView view(*m_pIni, m_pData.get(), nullptr, nullptr, &frame);
+  CLumoraView view(*m_pIni, m_pData.get(), m_events, nullptr, nullptr, &frame);
   view.OnInitialUpdate();
   frame.move(100, 100);
   frame.show();

@@ -58,8 +58,9 @@ inline void ClickButton(QDialog& dlg, const QString& text) {
   ADD_FAILURE() << "no visible button " << text.toStdString();
 }
 
-class RecordingLink : public RecordingSendersOf<ShellLink> {
+class RecordingLink : public ShellLink, public RecordingSenders {
  public:
+  lumora::DeviceSenders& Senders() override { return *this; }
   void StartupConnect() override { m_calls << "StartupConnect"; }
   void OnLinkCommand(int nId) override { m_calls << QString("Link(%1)").arg(nId); }
   void StopTransferThread(bool) override { m_calls << "StopTransferThread"; }
