@@ -663,8 +663,10 @@ void LinkController::OnDeviceSystemUpdate() {
     }
     nSource = g_DevSys.pc_source_set[0];
   }
-  m_ops.OnModelEvent({ModelEvent::kSystemUpdated, -1, nSource});
-  if (bMapUnlocked) m_ops.OnModelEvent({ModelEvent::kMapLock, -1, 0});
+  // One change: the pages reload once for the system block and the map lock.
+  std::vector<lumora::ModelNotice> notices{{ModelEvent::kSystemUpdated, -1, nSource}};
+  if (bMapUnlocked) notices.push_back({ModelEvent::kMapLock, -1, 0});
+  m_ops.OnModelEvents(notices);
   m_ops.SelectInputType(nSource, false);
 }
 
