@@ -652,6 +652,7 @@ void LinkController::OnDeviceSystemUpdate() {
     bMapUnlocked = lumora::model::FollowSystemRoles(m_data);
     nSource = g_DevSys.pc_source_set[0];
   }
+  // One change: the pages reload once for the system block and the map lock.
   lumora::ModelEvents::Batch batch(m_events);
   m_events.Dispatch({ModelEvent::kSystemUpdated, -1, nSource});
   if (bMapUnlocked) m_events.Dispatch({ModelEvent::kMapLock, -1, 0});

@@ -2,6 +2,8 @@
 // Changes go up as events: the link and the view's commands say what changed in the parameter
 // set, once, and every page and page dialog decides for itself what to reload. Events are
 // delivered on the GUI thread, one at a time, never while that thread holds the send lock.
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace lumora {
@@ -72,6 +74,18 @@ class ModelEventSink {
   // After every notice of one change has reached every sink: a sink that put a reload off
   // while the notices came does it here, once for them all.
   virtual void OnModelEventsDone() {}
+};
+
+// A sink's reload put off to the end of the change: each notice asks for what it needs (the
+// most asked for wins, Reload's zero value is nothing), OnModelEventsDone takes it once.
+template <typename Reload>
+class DeferredReload {
+ public:
+  void Ask(Reload reload) { m_pending = std::max(m_pending, reload); }
+  Reload Take() { return std::exchange(m_pending, Reload{}); }
+
+ private:
+  Reload m_pending{};
 };
 
 // Where pages register (in their constructor, and unregister in their destructor) and where a

@@ -37,6 +37,10 @@ class PageHost {
   // Posts one of the view's messages (controls/dialogs/ViewMessages.h); it runs after the caller
   // returns, as a posted message does.
   virtual void PostViewMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+  // A page began an input or variant change (the input and system flag before it): once the
+  // caller returns, the pages hear it (ModelEvent::kSourceChanged, pSender the page) and the
+  // view's input-type list shows the new input.
+  virtual void PostSourceChanged(int nInputBefore, int nFlag, const void* pSender) = 0;
 };
 
 // Answers of the remap dialog.

@@ -789,6 +789,8 @@ void CLumoraView::ClearOutputLinks() {
 bool CLumoraView::ApplyLinkPairs(int nDirection) { return m_pLink->LinkOutputPairs(nDirection); }
 
 void CLumoraView::LoadDefaultData() {
+  // The image and the lock state are one change: every page reloads once.
+  lumora::ModelEvents::Batch change(m_events);
   BindDocument(m_pData);
   g_bOutMapDirty = false;
   lumora::model::ResetOutputsToDefaults(m_pData);
@@ -802,6 +804,7 @@ void CLumoraView::LoadDefaultData() {
 }
 
 void CLumoraView::OnLockStateChanged() {
+  lumora::ModelEvents::Batch change(m_events);
   const bool bTenBands = lumora::model::AdoptPresetLockState();
   // The lock state, the EQ mode (the curves are laid out for it), then the whole image.
   OnModelNotice({lumora::ModelEvent::kLockChanged, -1, g_bDataLocked ? 1 : 0});
@@ -898,35 +901,39 @@ void CLumoraView::PostViewMessage(unsigned nMessage, std::uintptr_t wParam, std:
   lumora::platform::PostMessageTo(this, nMessage, wParam, lParam);
 }
 
+void CLumoraView::PostSourceChanged(int nInputBefore, int nFlag, const void* pSender) {
+  // Queued behind what the view was posted before, as the page's own change finishes first.
+  QMetaObject::invokeMethod(
+      this,
+      [this, notice = lumora::ModelNotice{lumora::ModelEvent::kSourceChanged, nInputBefore, nFlag,
+                                          pSender}] {
+        // The other input-choosing page follows; the input-type list shows the new input.
+        m_events.Dispatch(notice);
+        SelectInputType(CurrentInputType(), false);
+      },
+      Qt::QueuedConnection);
+}
+
 bool CLumoraView::event(QEvent* e) {
   if (e->type() >= QEvent::User && e->type() <= QEvent::MaxUser) {
     if (auto* pMsg = dynamic_cast<PostedMessage*>(e)) {
-      OnViewMessage(pMsg->Message(), pMsg->WParam(), pMsg->LParam());
+      OnViewMessage(pMsg->Message());
       return true;
     }
   }
   return QWidget::event(e);
 }
 
-void CLumoraView::OnViewMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
+void CLumoraView::OnViewMessage(unsigned nMessage) {
   switch (nMessage) {
     case WM_SHOW_LEVEL_PAGE:
       ShowPage(kLevelPage, true);
-      return;
-    case WM_LOCK_STATE_CHANGED:
-      OnLockStateChanged();
       return;
     case WM_DATA_ERROR:
       OnDataError();
       return;
     case WM_PRESET_NAME:
       OnPresetNameCustom();
-      return;
-    case WM_SOURCE_CHANGED:
-      // The other input-choosing page follows; the input-type list shows the new input.
-      m_events.Dispatch(
-          {lumora::ModelEvent::kSourceChanged, static_cast<int>(lParam), static_cast<int>(wParam)});
-      SelectInputType(CurrentInputType(), false);
       return;
     default:
       break;

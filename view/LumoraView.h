@@ -128,6 +128,9 @@ class CLumoraView : public QWidget,
   // ModelView, PageHost: post to the GUI thread.
   void PostModelMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
   void PostViewMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) override;
+  void PostSourceChanged(int nInputBefore, int nFlag, const void* pSender) override;
+  // A preset file's lock state taken over: the lock key, the EQ mode and every page, one change.
+  void OnLockStateChanged();
   // The keyboard filter over the view and its children (installed on the application).
   bool eventFilter(QObject* pWatched, QEvent* e) override;
 
@@ -194,10 +197,10 @@ class CLumoraView : public QWidget,
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
-  void OnViewMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam);
+  // The view's own messages carry no values: the number says it all.
+  void OnViewMessage(unsigned nMessage);
   void OnDropListSelect(unsigned nNotifyId, int nIndex);
   void OnDataError();
-  void OnLockStateChanged();
   void OnVolumeSlider(int nCtrlId);
   void OnHelp();
   void OnFactoryReset();

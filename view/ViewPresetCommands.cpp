@@ -139,6 +139,8 @@ bool CViewPresetCommands::LoadPresetFile() {
     ShowFileMessage(result.msg, PromptId());
     return false;
   }
+  // The map lock, the file's lock state and its image are one change: every page reloads once.
+  lumora::ModelEvents::Batch change(m_view.Events());
   if (CKTV_Data* pData = m_view.Data()) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
   m_view.ClearOutputLinks();
   // A single preset does not choose the input source: the one in use stays. The full send below
@@ -150,7 +152,7 @@ bool CViewPresetCommands::LoadPresetFile() {
   m_view.Link().SendAllToDevice(0, false);
   m_view.OutputDlg().ValidateMapLock();
   g_ChannelCopy.Reset();
-  m_view.PostViewMessage(WM_LOCK_STATE_CHANGED, 0, 0);
+  m_view.OnLockStateChanged();
   return true;
 }
 
@@ -199,7 +201,9 @@ bool CViewPresetCommands::LoadAllPresetsFile() {
 
 void CViewPresetCommands::FinishAllPresetsLoad(bool bJson, int nType, bool bMapUnlocked,
                                                bool bTenBands) {
-  // The set is loaded and queued; the view and its pages follow with the lock free.
+  // The set is loaded and queued; the view and its pages follow with the lock free, in one
+  // change.
+  lumora::ModelEvents::Batch change(m_view.Events());
   if (!bJson) m_view.InputDlg().RefreshInputSelection();
   m_view.SelectInputType(nType, false);
   m_view.ClearOutputLinks();

@@ -18,7 +18,6 @@
 #include "controls/VirtualKey.h"
 #include "controls/XPButton.h"
 #include "controls/dialogs/MessageBox.h"
-#include "controls/dialogs/ViewMessages.h"
 #include "model/Filter.h"
 #include "model/Globals.h"
 #include "model/InputSourceTable.h"
@@ -336,13 +335,14 @@ void CInPutDlg::SelectInputAndVariant(int nVariant, int nInput) {
 void CInPutDlg::OnModelEvent(const lumora::ModelNotice& notice) {
   using lumora::ModelEvent;
   switch (notice.what) {
+    // The reloads wait for the end of the change: a load's image and input reload once.
     case ModelEvent::kImageLoaded:
     case ModelEvent::kSystemUpdated:
     case ModelEvent::kInputType:
-      RefreshPage();
+      m_reload.Ask(Reload::kPage);
       break;
     case ModelEvent::kInputEqReset:
-      if (notice.nIndex == g_nCurInput) RefreshFromData();
+      if (notice.nIndex == g_nCurInput) m_reload.Ask(Reload::kData);
       break;
     case ModelEvent::kInputTitle:
       if (isVisible()) ShowInputTitle();
@@ -351,14 +351,23 @@ void CInPutDlg::OnModelEvent(const lumora::ModelNotice& notice) {
       ApplyLanguage();
       break;
     case ModelEvent::kSourceChanged:
-      // The view echoes this page's own notices in the order they were posted.
-      if (m_nOwnNotices > 0) {
-        --m_nOwnNotices;
-        break;
-      }
-      OnSourceChanged(notice.nValue, notice.nIndex);
+      // This page made its own change already.
+      if (notice.pSender != this) OnSourceChanged(notice.nValue, notice.nIndex);
       break;
     default:
+      break;
+  }
+}
+
+void CInPutDlg::OnModelEventsDone() {
+  switch (m_reload.Take()) {
+    case Reload::kPage:
+      RefreshPage();
+      break;
+    case Reload::kData:
+      RefreshFromData();
+      break;
+    case Reload::kNone:
       break;
   }
 }
@@ -367,8 +376,7 @@ void CInPutDlg::OnModelEvent(const lumora::ModelNotice& notice) {
 
 void CInPutDlg::NotifySourceChanged() {
   const bool bFlag = SystemFlag();
-  ++m_nOwnNotices;
-  m_services.host.PostViewMessage(WM_SOURCE_CHANGED, bFlag ? 1 : 0, g_nCurInput);
+  m_services.host.PostSourceChanged(g_nCurInput, bFlag ? 1 : 0, this);
   if (!bFlag) return;
   m_services.senders.SetSystemValue(SystemValue::kSystemFlag, 0);
   m_pSource->SetToggled(false);

@@ -40,6 +40,7 @@ class CInPutDlg : public QWidget, public InputPage, public lumora::ModelEventSin
   void RefreshInputSelection() override;
 
   void OnModelEvent(const lumora::ModelNotice& notice) override;
+  void OnModelEventsDone() override;
 
   // Variant buttons, strip connectors and input buttons for the current input and variant, then
   // RefreshFromData.
@@ -151,7 +152,8 @@ class CInPutDlg : public QWidget, public InputPage, public lumora::ModelEventSin
   CBitButton* m_pTwoWay = nullptr;     // 3981
   CBitButton* m_pGeqLabel = nullptr;   // 3881
   std::unique_ptr<QMenu> m_menuSource;
-  // Source-change notices this page posted that the view has not echoed yet.
-  int m_nOwnNotices = 0;
   int m_nRefreshes = 0;
+  // What the change under way reloads: the input's data, or the whole page with it.
+  enum class Reload { kNone, kData, kPage };
+  lumora::DeferredReload<Reload> m_reload;
 };

@@ -19,7 +19,6 @@
 #include "controls/core/NumValue.h"
 #include "controls/core/SkinCatalog.h"
 #include "controls/dialogs/DialogUnits.h"
-#include "controls/dialogs/ViewMessages.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
@@ -570,23 +569,29 @@ void CLevel_Delay_Dlg::OnModelEvent(const lumora::ModelNotice& notice) {
     case ModelEvent::kMasterVolume:
     case ModelEvent::kOutputLinksCleared:
     case ModelEvent::kInputType:
-      RefreshFromData();
-      RefreshLinkButtons();
+      // The reload waits for the end of the change: a load's image and map lock reload once.
+      m_reload.Ask(true);
       break;
     case ModelEvent::kLanguage:
       ApplyLanguage();
-      RefreshFromData();
-      RefreshLinkButtons();
+      m_reload.Ask(true);
       break;
     case ModelEvent::kLinkClosed:
       ClearLevelLamps();
       break;
     case ModelEvent::kSourceChanged:
-      OnSourceChanged(notice.nValue, notice.nIndex);
+      // This page made its own change already.
+      if (notice.pSender != this) OnSourceChanged(notice.nValue, notice.nIndex);
       break;
     default:
       break;
   }
+}
+
+void CLevel_Delay_Dlg::OnModelEventsDone() {
+  if (!m_reload.Take()) return;
+  RefreshFromData();
+  RefreshLinkButtons();
 }
 
 void CLevel_Delay_Dlg::showEvent(QShowEvent* e) {
@@ -654,8 +659,7 @@ void CLevel_Delay_Dlg::ToggleSourceButtons() {
 
 void CLevel_Delay_Dlg::SelectSource(int nSource) {
   const int nFlag = lumora::model::ReadSystemValue(SystemValue::kSystemFlag);
-  m_services.host.PostViewMessage(WM_SOURCE_CHANGED, static_cast<std::uintptr_t>(nFlag),
-                                  g_nCurInput);
+  m_services.host.PostSourceChanged(g_nCurInput, nFlag, this);
   if (nFlag != 0) {
     m_services.senders.SetSystemValue(SystemValue::kSystemFlag, 0);
     SkinSourceButtons();

@@ -29,6 +29,7 @@ class CLevel_Delay_Dlg : public QWidget, public LevelPage, public lumora::ModelE
   void ClearLevelLamps() override;
 
   void OnModelEvent(const lumora::ModelNotice& notice) override;
+  void OnModelEventsDone() override;
 
   // Reloads every control from the model and binds each output's delay field by its role.
   void RefreshFromData();
@@ -118,4 +119,6 @@ class CLevel_Delay_Dlg : public QWidget, public LevelPage, public lumora::ModelE
   int m_nCurOutput = -1;
   int m_nRefreshes = 0;
   bool m_bLoading = false;
+  // Whether the change under way reloads the page.
+  lumora::DeferredReload<bool> m_reload;
 };

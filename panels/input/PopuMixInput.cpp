@@ -92,23 +92,43 @@ CPopuMixInput::~CPopuMixInput() {
 int CPopuMixInput::StripX(int i) { return 134 * i + kStripStep[i]; }
 
 void CPopuMixInput::OnModelEvent(const lumora::ModelNotice& notice) {
+  // The reloads wait for the end of the change: a read's image and source reload once.
   switch (notice.what) {
     case lumora::ModelEvent::kImageLoaded:
-      BindOutputs();
+      m_reload.Ask(Reload::kBind);
       break;
     case lumora::ModelEvent::kSystemUpdated:
     case lumora::ModelEvent::kInputType:
     case lumora::ModelEvent::kSourceChanged:
-      // Another source: the layout stays as opened, the rows show that source's levels.
-      for (CRouteMixCom* s : m_strips) s->RefreshStrip();
-      update();
+      m_reload.Ask(Reload::kStrips);
       break;
     default:
       break;
   }
 }
 
+void CPopuMixInput::OnModelEventsDone() {
+  switch (m_reload.Take()) {
+    case Reload::kBind:
+      BindOutputs();
+      break;
+    case Reload::kStrips:
+      // Another source: the layout stays as opened, the rows show that source's levels.
+      RefreshStrips();
+      break;
+    case Reload::kNone:
+      break;
+  }
+}
+
+void CPopuMixInput::RefreshStrips() {
+  ++m_nRefreshes;
+  for (CRouteMixCom* s : m_strips) s->RefreshStrip();
+  update();
+}
+
 void CPopuMixInput::BindOutputs() {
+  ++m_nRefreshes;
   for (int i = 0; i < 8; ++i) Strip(i).Bind(m_services.data.GetOutput(i));
   update();
 }

@@ -20,8 +20,13 @@ class CPopuMixInput : public QDialog, public lumora::ModelEventSink {
   ~CPopuMixInput() override;
 
   void OnModelEvent(const lumora::ModelNotice& notice) override;
+  void OnModelEventsDone() override;
   // Every strip takes its output object anew and shows its values.
   void BindOutputs();
+  // Every strip shows its output's values for the source that plays now.
+  void RefreshStrips();
+  // How often the strips were reloaded, bound anew or not.
+  int RefreshCount() const { return m_nRefreshes; }
 
   int SourceType() const { return m_nSourceType; }
   CRouteMixCom& Strip(int i) const { return *m_strips[static_cast<std::size_t>(i)]; }
@@ -38,4 +43,8 @@ class CPopuMixInput : public QDialog, public lumora::ModelEventSink {
   // Read when the mixer opens; the layout keeps it.
   int m_nSourceType;
   std::array<CRouteMixCom*, 8> m_strips{};
+  // What the change under way reloads: the strips' values, or their outputs bound anew.
+  enum class Reload { kNone, kStrips, kBind };
+  lumora::DeferredReload<Reload> m_reload;
+  int m_nRefreshes = 0;
 };

@@ -509,7 +509,7 @@ void CSpeakerMap::LoadSpeakerRoles() {
     m_page.RefreshStripRole(n);
     Data().GetOutput(n)->SetSpeakerTypeKeepCrossover(static_cast<std::uint8_t>(nRole));
   }
-  m_page.ReloadCurrentOutput();
+  // The page reloads with the rest of the change (the reset announces the whole image).
   g_SpeakerGroups.Resolve(nullptr);
 }
 

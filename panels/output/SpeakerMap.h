@@ -96,6 +96,7 @@ class CSpeakerMap : public QWidget {
   void RefreshLinkedOutputs(int nOutput);
   void LightLinkedOutputs(int nOutput);
   void ShowLinkBadges(bool bShow);
+  // The roles the preset image carries, taken into the map; the caller reloads the page.
   void LoadSpeakerRoles();
   void SetLinkButton(bool bToggled);
   void SetLockButton(bool bToggled);

@@ -157,8 +157,8 @@ TEST_F(InputPageTest, ConnectorSelectsTheInputAndSendsTheSourceItem) {
   EXPECT_EQ(g_DevSys.pc_source_set[0], 3);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"BeginSourceSwitch", "Send(2,0)"}));
   // The other page hears of the change with the input it had before.
-  EXPECT_EQ(m_svc.host.calls,
-            std::vector<std::string>{"PostViewMessage(" + std::to_string(WM_SOURCE_CHANGED) + ")"});
+  EXPECT_EQ(m_svc.host.calls, std::vector<std::string>{"PostSourceChanged(1,0)"});
+  EXPECT_EQ(m_svc.host.sourceSenders, std::vector<const void*>{m_page.get()});
   EXPECT_TRUE(Connector(2706)->IsToggled());
   EXPECT_FALSE(Connector(2704)->IsToggled());
   EXPECT_TRUE(Get<CBitButton>(3963)->IsToggled());
@@ -236,7 +236,7 @@ TEST_F(InputPageTest, MixerSourceMenuFollowsTheRowAndFallsBackToOff) {
 
 TEST_F(InputPageTest, SystemFlagLocksTheBandsUntilAnInputIsPicked) {
   g_DevSys.system_data[kFlagByte] = 1;
-  m_page->OnModelEvent({lumora::ModelEvent::kSystemUpdated});
+  m_svc.events.Dispatch({lumora::ModelEvent::kSystemUpdated});
   for (int n : {0, 7, 14}) EXPECT_FALSE(BandControlsEnabled(n)) << n;
   for (int nId : {3940, 3950, 3951}) EXPECT_FALSE(m_page->Control(nId)->isEnabled()) << nId;
   EXPECT_FALSE(m_page->Graph().isEnabled());
@@ -271,7 +271,7 @@ TEST_F(InputPageTest, SelectedInputsButtonOnlyClearsThePendingFlag) {
 TEST_F(InputPageTest, InputOffShowsNoInputAndSendsNothing) {
   for (const auto what : {lumora::ModelEvent::kImageLoaded, lumora::ModelEvent::kInputType}) {
     Select(in::kInputOff);
-    m_page->OnModelEvent({what, -1, in::kInputOff});
+    m_svc.events.Dispatch({what, -1, in::kInputOff});
     Drain();
     EXPECT_FALSE(BandControlsEnabled(0));
     for (int nId : {3940, 3950, 3951}) EXPECT_FALSE(m_page->Control(nId)->isEnabled());
@@ -409,15 +409,35 @@ TEST_F(InputPageTest, GeqLayoutHidesFrequencyAndQAndRaisesTheFaders) {
   EXPECT_EQ(m_page->Control(3650)->geometry(), in::BandRect(in::BandRow::kGain, 0));
 }
 
+TEST_F(InputPageTest, ReloadsOncePerChange) {
+  using lumora::ModelEvent;
+  Select(1);
+  const struct {
+    const char* what;
+    std::vector<lumora::ModelNotice> notices;
+  } cases[] = {
+      {"loaded file", {{ModelEvent::kImageLoaded}, {ModelEvent::kInputType, -1, 3}}},
+      {"system block", {{ModelEvent::kSystemUpdated, -1, 3}, {ModelEvent::kMapLock}}},
+      {"reset and read", {{ModelEvent::kInputEqReset, 3}, {ModelEvent::kImageLoaded, 0}}},
+  };
+  for (const auto& c : cases) {
+    const int n = m_page->RefreshCount();
+    m_svc.AnnounceChange(c.notices);
+    EXPECT_EQ(m_page->RefreshCount(), n + 1) << c.what;
+  }
+}
+
 TEST_F(InputPageTest, SourceChangedFromTheLevelPageMovesTheHighlight) {
-  // The page's own notice comes back first and is not acted on.
+  // The page's own notice comes back and is not acted on.
   Click(Get<CBitButton>(3961));
-  m_page->OnModelEvent({lumora::ModelEvent::kSourceChanged, 3, 0});
+  ASSERT_FALSE(m_svc.host.sourceSenders.empty());
+  m_svc.events.Dispatch(
+      {lumora::ModelEvent::kSourceChanged, 3, 0, m_svc.host.sourceSenders.back()});
   EXPECT_TRUE(Get<CBitButton>(3961)->IsToggled());
   // The level page chose AUX2 while the flag was set.
   Select(4);
   g_DevSys.system_data[kFlagByte] = 0;
-  m_page->OnModelEvent({lumora::ModelEvent::kSourceChanged, 1, 1});
+  m_svc.events.Dispatch({lumora::ModelEvent::kSourceChanged, 1, 1});
   EXPECT_FALSE(Get<CBitButton>(3961)->IsToggled());
   EXPECT_TRUE(Get<CBitButton>(3964)->IsToggled());
   EXPECT_TRUE(Connector(2707)->IsToggled());
@@ -428,7 +448,7 @@ TEST_F(InputPageTest, LanguageIsAppliedAtCreationAndOnEverySwitch) {
   const QImage resetEn = shot(3951), nameEn = shot(3953);
   EXPECT_FALSE(resetEn.isNull());
   g_bChineseUi = true;
-  m_page->OnModelEvent({lumora::ModelEvent::kLanguage, -1, 1});
+  m_svc.events.Dispatch({lumora::ModelEvent::kLanguage, -1, 1});
   Drain();
   EXPECT_NE(shot(3951), resetEn);
   EXPECT_EQ(m_page->PrepareSourceMenu().actions()[6]->text(), QString::fromUtf8("关闭"));
@@ -437,7 +457,7 @@ TEST_F(InputPageTest, LanguageIsAppliedAtCreationAndOnEverySwitch) {
   MakePage();
   EXPECT_NE(shot(3951), resetEn);
   g_bChineseUi = false;
-  m_page->OnModelEvent({lumora::ModelEvent::kLanguage, -1, 0});
+  m_svc.events.Dispatch({lumora::ModelEvent::kLanguage, -1, 0});
   Drain();
   EXPECT_EQ(shot(3951), resetEn);
   SaveShot(m_page->grab().toImage(), "input-page-en.png");
@@ -449,7 +469,7 @@ TEST_F(InputPageTest, EveryInputKeyReadsTheNameOfItsInput) {
   for (bool bCn : {false, true}) {
     SCOPED_TRACE(bCn ? "Chinese" : "English");
     g_bChineseUi = bCn;
-    m_page->OnModelEvent({lumora::ModelEvent::kLanguage, -1, bCn ? 1 : 0});
+    m_svc.events.Dispatch({lumora::ModelEvent::kLanguage, -1, bCn ? 1 : 0});
     Drain();
     const QList<QAction*> names = m_page->PrepareSourceMenu().actions();
     for (int n = 0; n < 6; ++n) {

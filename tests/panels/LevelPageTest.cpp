@@ -206,7 +206,8 @@ TEST_F(LevelPageTest, SourceGainAndLevelEditsWriteTheModel) {
 TEST_F(LevelPageTest, SourceChoiceTellsTheInputPage) {
   g_DevSys.system_data[DeviceSystemBlock::kSourceSwitched] = 1;
   QTest::mouseClick(Get<CBitButton>(4460), Qt::LeftButton);  // already active
-  EXPECT_TRUE(Has(m_svc.host.calls, "PostViewMessage(" + std::to_string(WM_SOURCE_CHANGED) + ")"));
+  EXPECT_TRUE(Has(m_svc.host.calls, "PostSourceChanged(0,1)"));
+  EXPECT_EQ(m_svc.host.sourceSenders, std::vector<const void*>{m_page.get()});
   EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kSourceSwitched], 0);
   EXPECT_TRUE(Has(m_svc.senders.m_senderCalls, "Send(5,0)"));
   EXPECT_FALSE(Has(m_svc.senders.m_senderCalls, "Send(2,0)"));
@@ -266,6 +267,13 @@ TEST_F(LevelPageTest, LoadedWhenShownAndOnEveryAnnouncedChange) {
     Announce(what);
     EXPECT_GT(m_page->RefreshCount(), n) << lumora::ModelEventName(what);
   }
+  // The notices of one change (a file load's map lock, image and input) reload it once.
+  const int n = m_page->RefreshCount();
+  m_svc.AnnounceChange({{ModelEvent::kMapLock},
+                        {ModelEvent::kImageLoaded},
+                        {ModelEvent::kInputType, -1, 3},
+                        {ModelEvent::kMasterVolume}});
+  EXPECT_EQ(m_page->RefreshCount(), n + 1);
   // A role given while the page was hidden binds on the next announcement.
   g_byRoleState[kRoleOfOutput + 5] = 9;
   Announce(ModelEvent::kRolesChanged, 5);

@@ -220,6 +220,30 @@ TEST_F(MixerTest, EditsFollowTheActiveSourceWhileOpen) {
   EXPECT_EQ(m_mixer->size(), QSize(1216, 580));
 }
 
+TEST_F(MixerTest, ReloadsOncePerChange) {
+  using lumora::ModelEvent;
+  Open(1);
+  const struct {
+    const char* what;
+    std::vector<lumora::ModelNotice> notices;
+  } cases[] = {
+      {"device read",
+       {{ModelEvent::kLockChanged}, {ModelEvent::kEqMode}, {ModelEvent::kImageLoaded, 0}}},
+      {"loaded file", {{ModelEvent::kImageLoaded}, {ModelEvent::kInputType, -1, 3}}},
+      {"system block", {{ModelEvent::kSystemUpdated, -1, 3}, {ModelEvent::kMapLock}}},
+      {"source change", {{ModelEvent::kSourceChanged, 1, 0}, {ModelEvent::kInputType, -1, 1}}},
+  };
+  for (const auto& c : cases) {
+    const int n = m_mixer->RefreshCount();
+    m_svc.AnnounceChange(c.notices);
+    EXPECT_EQ(m_mixer->RefreshCount(), n + 1) << c.what;
+  }
+  // The strips show the image after the change, bound to its outputs.
+  Out(2).SetHiLevelMix1(23);
+  m_svc.AnnounceChange({{ModelEvent::kInputType, -1, 1}, {ModelEvent::kImageLoaded}});
+  EXPECT_EQ(Edit(2, 0)->GetValue(), 23);
+}
+
 TEST_F(MixerTest, OpensOnTheSourceTheWorkerWroteWhole) {
   g_DevSys.pc_source_set[0] = 1;
   ReadWhileWorkerWrites([] { g_DevSys.pc_source_set[0] = 2; },

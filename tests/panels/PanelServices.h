@@ -28,7 +28,13 @@ class RecordingHost : public PageHost {
   void PostViewMessage(unsigned nMessage, std::uintptr_t, std::intptr_t) override {
     calls.push_back("PostViewMessage(" + std::to_string(nMessage) + ")");
   }
+  void PostSourceChanged(int nInputBefore, int nFlag, const void* pSender) override {
+    calls.push_back("PostSourceChanged(" + std::to_string(nInputBefore) + "," +
+                    std::to_string(nFlag) + ")");
+    sourceSenders.push_back(pSender);
+  }
   std::vector<std::string> calls;
+  std::vector<const void*> sourceSenders;
 };
 
 // Message boxes answer nAnswer (0 unless a test sets it); a modal dialog runs the next scripted
@@ -58,6 +64,11 @@ struct PanelServices {
   ScriptedPrompts prompts;
   ModelEventHub events;
   PageServices Services() { return PageServices{data, senders, host, prompts, events}; }
+  // The notices of one change, announced together as a device read or a file load does.
+  void AnnounceChange(const std::vector<ModelNotice>& notices) {
+    ModelEvents::Batch change(events);
+    for (const ModelNotice& notice : notices) events.Dispatch(notice);
+  }
 };
 
 }  // namespace lumora::test

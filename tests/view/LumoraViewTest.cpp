@@ -435,7 +435,7 @@ TEST_F(ViewTest, LockStateRefreshAfterAFileLoad) {
     g_strLockPassword.clear();
     Output().m_calls.clear();
     Output().m_events.clear();
-    Post(WM_LOCK_STATE_CHANGED);
+    view.OnLockStateChanged();
     EXPECT_EQ(Output().m_events,
               (QStringList{QString("LockChanged(-1,%1)").arg(int(c.locked)),
                            QString("EqMode(-1,%1)").arg(int(c.mode)), "ImageLoaded(-1,0)"}));

@@ -250,10 +250,13 @@ TEST_F(PresetFilesTest, AnOlderAllPresetsFileBecomesTheParameterSetAndIsWhatTheN
     EXPECT_EQ(b[OutBlock::kLevel], 100 + 10 * k) << k;
     EXPECT_EQ(b[OutBlock::kSpkType], k + 1) << k;
   }
-  const PresetImage saved = g_CurPreset;
+  PresetImage saved = g_CurPreset;
   g_CurPreset.out.fill(OutBlock{});
   files.Then(Path("after.qwhs"));
   ASSERT_TRUE(Commands().LoadPresetFile());
+  // Taking the loaded preset's lock state reads its EQ-mode byte (a space there) as 31 bands.
+  EXPECT_EQ(saved.data()[lumora::model::kLockEqModeOffset], ' ');
+  saved.data()[lumora::model::kLockEqModeOffset] = 0;
   EXPECT_EQ(std::memcmp(g_CurPreset.out.data(), saved.out.data(), sizeof saved.out), 0);
 }
 

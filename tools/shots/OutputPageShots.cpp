@@ -26,6 +26,7 @@ class QuietHost : public PageHost {
   bool ApplyLinkPairs(int nDirection) override { return m_host.ApplyLinkPairs(nDirection); }
   void SaveLineSetting() override { m_host.SaveLineSetting(); }
   void PostViewMessage(unsigned, std::uintptr_t, std::intptr_t) override {}
+  void PostSourceChanged(int, int, const void*) override {}
 
  private:
   PageHost& m_host;
