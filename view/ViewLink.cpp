@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QTimer>
+#include <chrono>
 
 #include "controls/BitButton.h"
 #include "controls/GradientProgressCtrl.h"
@@ -20,7 +21,7 @@
 #include <QLineEdit>
 
 namespace {
-constexpr int kSourceSwitchGuardMs = 1000;
+constexpr std::chrono::milliseconds kSourceSwitchGuard{1000};
 // The firmware code for which the removal of the open device changes nothing.
 constexpr unsigned kIgnoredRemoval = 255;
 }  // namespace
@@ -96,13 +97,31 @@ bool CViewLink::IsReadAllDone() const { return g_bReadAllDone; }
 void CViewLink::BeginSourceSwitch() {
   // Another switch within the guard starts the second over: the guard ends a second after the
   // last switch, not the first.
+  m_tSourceGuardEnd = m_pClock->Now() + kSourceSwitchGuard;
+  g_bSourceSwitching = true;
+  if (!m_bOwnGuardTimer) return;
   if (!m_pSourceGuard) {
     m_pSourceGuard = std::make_unique<QTimer>();
     m_pSourceGuard->setSingleShot(true);
-    QObject::connect(m_pSourceGuard.get(), &QTimer::timeout, [] { g_bSourceSwitching = false; });
+    QObject::connect(m_pSourceGuard.get(), &QTimer::timeout, [this] { OnSourceGuardTimer(); });
   }
-  g_bSourceSwitching = true;
-  m_pSourceGuard->start(kSourceSwitchGuardMs);
+  m_pSourceGuard->start(kSourceSwitchGuard);
+}
+
+void CViewLink::OnSourceGuardTimer() {
+  const auto left = m_tSourceGuardEnd - m_pClock->Now();
+  if (left <= std::chrono::steady_clock::duration::zero()) {
+    g_bSourceSwitching = false;
+  } else if (m_bOwnGuardTimer) {
+    // The timer woke early: it waits out the rest of the second.
+    m_pSourceGuard->start(std::chrono::ceil<std::chrono::milliseconds>(left));
+  }
+}
+
+void CViewLink::UseClock(const lumora::platform::TickClock& clock) {
+  m_pClock = &clock;
+  m_bOwnGuardTimer = false;
+  if (m_pSourceGuard) m_pSourceGuard->stop();
 }
 
 bool CViewLink::IsSourceSwitching() const { return g_bSourceSwitching; }

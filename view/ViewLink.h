@@ -9,6 +9,7 @@
 #include "link/LinkController.h"
 #include "link/LinkViewOps.h"
 #include "link/UsbDeviceWatcher.h"
+#include "platform/TickClock.h"
 #include "view/ShellLink.h"
 
 class CKTV_Data;
@@ -26,6 +27,12 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   ~CViewLink() override;
 
   LinkController& Controller() { return *m_pController; }
+  // The source-switch guard measures its second on this clock (the steady clock unless a test
+  // hands in one it moves; then the guard's own timer is off and the test calls
+  // OnSourceGuardTimer for each tick it wants). The clock must outlive the link.
+  void UseClock(const lumora::platform::TickClock& clock);
+  // The guard's timer: ends the guard once a second has passed since the last switch.
+  void OnSourceGuardTimer();
 
   // ShellLink.
   void AttachView(CLumoraView* pView) override;
@@ -98,6 +105,9 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   std::unique_ptr<LinkController> m_pController;
   std::unique_ptr<QMenu> m_pMenu;
   std::unique_ptr<QTimer> m_pSourceGuard;
+  const lumora::platform::TickClock* m_pClock = &lumora::platform::SteadyClock();
+  bool m_bOwnGuardTimer = true;
+  lumora::platform::TickClock::TimePoint m_tSourceGuardEnd{};
   // Looks for the processor coming and going from the start-up connection until the exit's stop.
   std::unique_ptr<CUsbDeviceWatcher> m_pWatcher;
   std::unique_ptr<QTimer> m_pWatchTimer;

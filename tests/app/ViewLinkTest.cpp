@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +29,7 @@
 #include "tests/app/FactoryDevice.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/view/ViewTestSupport.h"
+#include "tools/sim/SimClock.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
 #include "view/LumoraView.h"
@@ -76,7 +76,12 @@ TEST(DeviceWatch, PulledOutEndsTheLinkAndPluggedInComesBackOnline) {
     EXPECT_EQ(g_nLinkType, 0);
     EXPECT_FALSE(g_bOnline);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.empty(); }, 30000));
-    QTest::qWait(100);  // room for a second message, which must not come
+    // Whichever saw it first, the other comes after: the worker is stopped before the message,
+    // so its failure report, if it made one, is already queued; and the watcher's removal is
+    // given here in place of its next poll.
+    QCoreApplication::sendPostedEvents();
+    pLink->OnUsbRemoved(backend.Path());
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(texts.size(), 1) << texts.join('|').toStdString();
 
     // Plugged in again: found and read without the user asking.
@@ -192,21 +197,37 @@ TEST(SourceSwitchGuard, EndsOneSecondAfterTheLastSwitch) {
   CKTV_Data data;
   CViewLink link(data, backend, probe, lumora::link::LinkTimes{},
                  dir.filePath("usb-locks").toStdString());
-  QElapsedTimer sinceFirst, sinceSecond;
+  lumora::sim::SimClock clock;
+  link.UseClock(clock);
+  // A tick with the guard's second not over leaves it on.
+  const auto tickAt = [&](std::chrono::milliseconds sinceSecond, bool bStillOn) {
+    clock.SleepFor(sinceSecond);
+    link.OnSourceGuardTimer();
+    EXPECT_EQ(link.IsSourceSwitching(), bStillOn) << sinceSecond.count();
+  };
   link.BeginSourceSwitch();
-  sinceFirst.start();
-  QTest::qWait(600);
+  EXPECT_TRUE(link.IsSourceSwitching());
+  tickAt(600ms, true);
+  // A second switch inside the first one's second starts the second over.
   link.BeginSourceSwitch();
-  sinceSecond.start();
-  // Past the first switch's second, well within the second one's (a loaded machine may wake us
-  // late; then the comparison below cannot tell and is skipped).
-  while (sinceFirst.elapsed() < 1150) QTest::qWait(10);
-  if (sinceSecond.elapsed() < 900) {
-    EXPECT_TRUE(link.IsSourceSwitching());
-  }
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !link.IsSourceSwitching(); }, 30000));
-  // Qt's timers may run ~5% early.
-  EXPECT_GE(sinceSecond.elapsed(), 900);
+  tickAt(550ms, true);  // past the first switch's second
+  tickAt(449ms, true);  // 999 ms after the second switch
+  tickAt(1ms, false);
+  tickAt(5000ms, false);
+}
+
+// The guard's own timer ends it with the steady clock.
+TEST(SourceSwitchGuard, EndsByItselfOnTheSteadyClock) {
+  QTemporaryDir dir;
+  lumora::sim::SimDevice device;
+  lumora::sim::SimHidBackend backend(device);
+  NoNetwork probe;
+  CKTV_Data data;
+  CViewLink link(data, backend, probe, lumora::link::LinkTimes{},
+                 dir.filePath("usb-locks").toStdString());
+  link.BeginSourceSwitch();
+  EXPECT_TRUE(link.IsSourceSwitching());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !link.IsSourceSwitching(); }, 30000));
 }
 
 }  // namespace
