@@ -44,6 +44,7 @@
 
 using lumora::test::ScriptedFiles;
 using lumora::test::ScriptedModal;
+using lumora::test::LockViolations;
 using lumora::test::SimView;
 
 namespace {
@@ -51,21 +52,6 @@ namespace {
 namespace sim = lumora::sim;
 using lumora::kItemExtra, lumora::kItemFactoryReset, lumora::kItemHandshake,
     lumora::kItemSoundDelay, lumora::kItemSourceSet, lumora::kItemSystemData;
-
-// Pages that were asked to show something while the send lock was held, by where.
-class LockViolations {
- public:
-  LockViolations() {
-    s_where.clear();
-    m_previous = lumora::model::SetLockViolationHandler(
-        [](const char* pszWhere) { s_where << QString::fromUtf8(pszWhere); });
-  }
-  ~LockViolations() { lumora::model::SetLockViolationHandler(m_previous); }
-  static inline QStringList s_where;
-
- private:
-  lumora::model::LockViolationHandler m_previous = nullptr;
-};
 
 class ViewTest : public ::testing::Test {
  protected:

@@ -22,6 +22,21 @@
 
 namespace lumora::test {
 
+// Pages that were asked to show something while the send lock was held, by where.
+class LockViolations {
+ public:
+  LockViolations() {
+    s_where.clear();
+    m_previous = lumora::model::SetLockViolationHandler(
+        [](const char* pszWhere) { s_where << QString::fromUtf8(pszWhere); });
+  }
+  ~LockViolations() { lumora::model::SetLockViolationHandler(m_previous); }
+  static inline QStringList s_where;
+
+ private:
+  lumora::model::LockViolationHandler m_previous = nullptr;
+};
+
 class SimView {
  public:
   static constexpr int kWait = 30000;
