@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <cstring>
 
 #include "controls/BitButton.h"
@@ -20,8 +21,9 @@
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "model/PresetLock.h"
-#include "tests/support/StandInPages.h"
+#include "model/SystemItems.h"
 #include "tests/view/PresetTestSupport.h"
+#include "tests/view/SimView.h"
 #include "view/LumoraView.h"
 #include "view/ProgramDlg.h"
 #include "view/SaveDlg.h"
@@ -30,10 +32,9 @@
 
 using lumora::model::kLockEqModeOffset;
 using lumora::model::kLockMarkerOffset;
-using lumora::test::PresetLink;
 using lumora::test::SaveShot;
 using lumora::test::ScriptedModal;
-using lumora::test::TempSettings;
+using lumora::test::SimView;
 
 namespace {
 
@@ -275,18 +276,9 @@ TEST_F(ProgramDlgTest, SaveDialogShowsTheSlotAndLimitsTheName) {
 class PresetLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitData();
     g_bChineseUi = false;
     g_bLockCmd = true;
-    m_pData = std::make_unique<CKTV_Data>();
-    m_pIni = m_tmp.Open();
-    auto link = std::make_unique<PresetLink>();
-    m_pLink = link.get();
-    m_pLink->m_bLinked = true;
-    m_pView = std::make_unique<CLumoraView>(*m_pIni, m_pData.get(), std::move(link), nullptr);
-    m_pView->OnInitialUpdate();
-    QCoreApplication::processEvents();
-    m_pLink->m_calls.clear();
+    m_pView = &m_sim.Start();
   }
   // The next password dialog is answered with this text and its first or second button.
   void Answer(const QString& password, bool bOk = true) {
@@ -298,12 +290,25 @@ class PresetLockTest : public ::testing::Test {
       dlg.accept();
     });
   }
+  // The lock marker of the preset the processor plays, once it is cMarker.
+  bool DeviceMarkerBecomes(std::uint8_t cMarker) {
+    return QTest::qWaitFor(
+        [&] { return m_sim.device.Current()[kLockMarkerOffset] == cMarker; }, SimView::kWait);
+  }
+  // Output blocks the processor received before a sound-field change made now reached it.
+  int OutputBlocksSentSoFar() {
+    m_pView->OnCommand(viewcmd::kField0 + (g_DevSys.sound_delay_field[64] + 1) % 4);
+    EXPECT_TRUE(m_sim.WaitForSystemWrite(lumora::kItemSoundDelay));
+    int n = 0;
+    for (const auto& f : m_sim.Writes()) {
+      if (f.byType == lumora::sim::kTypeSystem && f.byCode == lumora::kItemSoundDelay) break;
+      n += f.byType == 4;
+    }
+    return n;
+  }
 
-  TempSettings m_tmp;
-  std::unique_ptr<lumora::platform::IniSettings> m_pIni;
-  std::unique_ptr<CKTV_Data> m_pData;
-  std::unique_ptr<CLumoraView> m_pView;
-  PresetLink* m_pLink = nullptr;
+  SimView m_sim;
+  CLumoraView* m_pView = nullptr;
   ScriptedModal m_modal;
   QStringList m_messages;
 };
@@ -315,7 +320,8 @@ TEST_F(PresetLockTest, LockThenAWrongAndTheRightPassword) {
   EXPECT_FALSE(g_bUnlocked);
   EXPECT_EQ(g_strLockPassword, "Ab3$x9");
   EXPECT_TRUE(m_pView->m_btnLock->IsToggled());
-  EXPECT_EQ(m_pLink->m_calls, QStringList{"SendAll(0)"});
+  // The processor holds the preset locked.
+  EXPECT_TRUE(DeviceMarkerBecomes(lumora::model::kLockMarker));
   // Letter case counts.
   Answer("ab3$x9");
   Notice();
@@ -328,10 +334,12 @@ TEST_F(PresetLockTest, LockThenAWrongAndTheRightPassword) {
   EXPECT_FALSE(g_bDataLocked);
   EXPECT_TRUE(g_bUnlocked);
   EXPECT_FALSE(m_pView->m_btnLock->IsToggled());
-  EXPECT_EQ(m_pLink->m_calls, (QStringList{"SendAll(0)", "SendAll(0)"}));
+  EXPECT_TRUE(DeviceMarkerBecomes(lumora::model::kUnlockedMarker));
 }
 
 TEST_F(PresetLockTest, PasswordsThatCouldNotBeTypedAgainAreRefused) {
+  ASSERT_TRUE(m_sim.WaitIdle());
+  m_sim.device.ClearLog();
   for (const QString& bad : {QString("abcde"), QString(" abcde"), QString("abcde "),
                              QString("ab\tcde"), QString::fromUtf8("abcdé1")}) {
     m_messages.clear();
@@ -343,7 +351,7 @@ TEST_F(PresetLockTest, PasswordsThatCouldNotBeTypedAgainAreRefused) {
         << bad.toStdString();
     EXPECT_FALSE(g_bDataLocked) << bad.toStdString();
   }
-  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+  EXPECT_EQ(OutputBlocksSentSoFar(), 0);
   EXPECT_TRUE(IsTypablePassword("a b c!"));
 }
 
@@ -365,13 +373,14 @@ TEST_F(PresetLockTest, ResetReplacesTheLockedOutputsByDefaults) {
   EXPECT_EQ(g_CurPreset.data()[kLockMarkerOffset], ' ');
   EXPECT_FALSE(m_pView->m_btnLock->IsToggled());
   // The second button of the lock dialog is a plain Cancel.
-  m_pLink->m_calls.clear();
+  ASSERT_TRUE(m_sim.WaitIdle());
+  m_sim.device.ClearLog();
   const PresetImage before = g_CurPreset;
   Answer("", false);
   m_pView->OnCommand(viewcmd::kLock);
   EXPECT_FALSE(g_bDataLocked);
   EXPECT_EQ(std::memcmp(&before, &g_CurPreset, sizeof before), 0);
-  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+  EXPECT_EQ(OutputBlocksSentSoFar(), 0);
 }
 
 TEST_F(PresetLockTest, UnlockDialogTextsByMode) {
