@@ -66,16 +66,10 @@ class PresetFilesTest : public ::testing::Test {
         dlg.accept();
       });
   }
-  // Output blocks and music inputs the processor received before a sound-field change made now
-  // reached it: what the commands before it sent of a preset.
+  // Output blocks and music inputs the commands so far sent to the processor.
   int PresetBlocksSentSoFar() {
-    View().OnCommand(viewcmd::kField0 + (g_DevSys.sound_delay_field[64] + 1) % 4);
-    EXPECT_TRUE(m_sim.WaitForSystemWrite(lumora::kItemSoundDelay));
     int n = 0;
-    for (const auto& f : m_sim.Writes()) {
-      if (f.byType == sim::kTypeSystem && f.byCode == lumora::kItemSoundDelay) break;
-      n += f.byType == 3 || f.byType == 4;
-    }
+    for (const auto& f : m_sim.WritesOfCommandsSoFar()) n += f.byType == 3 || f.byType == 4;
     return n;
   }
 

@@ -12,6 +12,7 @@
 #include "link/LinkGlobals.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
+#include "model/SystemItems.h"
 #include "tests/app/FactoryDevice.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/view/ViewTestSupport.h"
@@ -97,6 +98,23 @@ class SimView {
           return false;
         },
         kWait);
+  }
+  // Everything the commands so far queued for the processor: a sound-field change is made last
+  // and waited for, and then for the queue to run dry; its writes but the change's come back.
+  std::vector<lumora::sim::SimFrame> WritesOfCommandsSoFar() {
+    view->OnCommand(viewcmd::kField0 + (g_DevSys.sound_delay_field[64] + 1) % 4);
+    EXPECT_TRUE(WaitForSystemWrite(lumora::kItemSoundDelay));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+          return !g_bShowTransfer && link->Controller().Command().GetQueueCount() == 0 &&
+                 device.LastIsStatusRequest();
+        },
+        kWait));
+    std::vector<lumora::sim::SimFrame> out;
+    for (const auto& f : Writes())
+      if (f.byType != lumora::sim::kTypeSystem || f.byCode != lumora::kItemSoundDelay)
+        out.push_back(f);
+    return out;
   }
   // Whether another instance of the program could take the processor's path now.
   bool PathFree() {
