@@ -95,7 +95,8 @@ class ProgramDlgTest : public ::testing::Test {
   };
   Heard HeardSoFar() {
     Heard heard;
-    for (const auto& f : m_sim.WritesOfCommandsSoFar()) heard.writes.emplace_back(f.byType, f.byPreset);
+    for (const auto& f : m_sim.WritesOfCommandsSoFar())
+      heard.writes.emplace_back(f.byType, f.byPreset);
     for (const auto& e : m_sim.device.Log())
       if (e.frame.byKind == lumora::sim::kKindRequest && e.frame.byType == 4)
         heard.reads.insert(e.frame.byPreset);
@@ -348,8 +349,8 @@ class PresetLockTest : public ::testing::Test {
   }
   // The lock marker of the preset the processor plays, once it is cMarker.
   bool DeviceMarkerBecomes(std::uint8_t cMarker) {
-    return QTest::qWaitFor(
-        [&] { return m_sim.device.Current()[kLockMarkerOffset] == cMarker; }, SimView::kWait);
+    return QTest::qWaitFor([&] { return m_sim.device.Current()[kLockMarkerOffset] == cMarker; },
+                           SimView::kWait);
   }
   // Output blocks the commands so far sent to the processor.
   int OutputBlocksSentSoFar() {

@@ -29,11 +29,11 @@
 #include "model/PresetLock.h"
 #include "model/SpeakerRoles.h"
 #include "model/SystemItems.h"
-#include "platform/qt/PostedMessage.h"
 #include "panels/output/Changnal_Line.h"
 #include "panels/output/OutRoute_Dlg.h"
 #include "panels/output/OutputDlg.h"
 #include "panels/output/OutputLayout.h"
+#include "platform/qt/PostedMessage.h"
 #include "tests/view/PresetTestSupport.h"
 #include "tests/view/SimView.h"
 #include "tools/sim/SimClock.h"
@@ -42,9 +42,9 @@
 #include "view/SaveData_Dlg.h"
 #include "view/ViewGlobals.h"
 
+using lumora::test::LockViolations;
 using lumora::test::ScriptedFiles;
 using lumora::test::ScriptedModal;
-using lumora::test::LockViolations;
 using lumora::test::SimView;
 
 namespace {
@@ -379,9 +379,7 @@ TEST_F(ViewTest, FailedSaveAtExitAsksBeforeQuittingAndACancelledOneStays) {
     texts << box.m_strText;
     (box.m_strText.endsWith("Exit anyway?") ? box.CancelButton() : box.OkButton())->click();
   };
-  const auto saveYes = [](QDialog& dlg) {
-    static_cast<CSaveData_Dlg&>(dlg).YesButton()->click();
-  };
+  const auto saveYes = [](QDialog& dlg) { static_cast<CSaveData_Dlg&>(dlg).YesButton()->click(); };
   QSignalSpy closes(&view, &CLumoraView::closeRequested);
   // A folder that does not exist: the save fails.
   modal.Then(saveYes);
@@ -586,9 +584,9 @@ TEST_F(ViewTest, LinkPairsJoinOnlyWhatTheEqModeAllows) {
   const struct {
     bool tenBands;
     int direction;
-    std::vector<Wire> wires;      // between the mute and its end
-    std::array<int, 3> groups;    // link groups of outputs 1, 2 and 7 afterwards
-    std::array<int, 2> copied;    // source and target of the first copy
+    std::vector<Wire> wires;    // between the mute and its end
+    std::array<int, 3> groups;  // link groups of outputs 1, 2 and 7 afterwards
+    std::array<int, 2> copied;  // source and target of the first copy
   } cases[] = {
       {false, 0, {{4, 1}}, {0, 0, 6}, {0, 1}},
       {true, 0, {{4, 6}, {4, 1}}, {0, 0, 0}, {0, 6}},
@@ -684,8 +682,8 @@ TEST_F(ViewTest, TypeTwoVolumeSliderSendsOnlyWhenItMayAndChanged) {
     if (c.sends) sent.push_back(c.pos);
   }
   g_bReadAllDone = true;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return Device().System()[sim::kSystemExtraOffset] == 30; }, SimView::kWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Device().System()[sim::kSystemExtraOffset] == 30; },
+                              SimView::kWait));
   // Item 8 reached the processor once per sending case, with its value.
   std::vector<int> values;
   for (const auto& f : m_sim.Writes())

@@ -17,8 +17,8 @@
 
 #include "controls/BitButton.h"
 #include "controls/ComBoxBtn.h"
-#include "controls/NumEdit.h"
 #include "controls/GradientProgressCtrl.h"
+#include "controls/NumEdit.h"
 #include "controls/SharedResources.h"
 #include "controls/dialogs/MessageBox.h"
 #include "controls/grid/ComboGridCtrl.h"

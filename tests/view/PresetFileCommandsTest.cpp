@@ -20,9 +20,9 @@
 #include "model/PresetLock.h"
 #include "model/SpeakerRoles.h"
 #include "model/SystemItems.h"
-#include "panels/output/ReMap_Dlg.h"
 #include "panels/output/Changnal_Line.h"
 #include "panels/output/OutputDlg.h"
+#include "panels/output/ReMap_Dlg.h"
 #include "tests/view/PresetTestSupport.h"
 #include "tests/view/SimView.h"
 #include "view/LumoraView.h"
@@ -200,8 +200,8 @@ TEST_F(PresetFilesTest, AllPresetsFilesByKindAndBandMode) {
   EXPECT_EQ(PresetName(g_StoredPreset[2]), "Three");
   EXPECT_EQ(g_DevSys.pc_source_set[0], 2);
   EXPECT_EQ(g_nCurInput, 2);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return NameOf(Device().Stored(3)) == "Three"; },
-                              SimView::kWait));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return NameOf(Device().Stored(3)) == "Three"; }, SimView::kWait));
   // Other extensions are refused silently.
   files.Then(Path("all.txt"));
   EXPECT_FALSE(Commands().LoadAllPresetsFile());
@@ -349,11 +349,12 @@ TEST_F(PresetFilesTest, ReadStoredPresetsNeedsALinkAndAFileName) {
   View().OnCommand(viewcmd::kSaveAllPresets);
   EXPECT_EQ(g_strAllPresetsPath, Path("stored.qwha").toStdString());
   // The six stored presets are read from the processor into the file.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(Path("stored.qwha")) && !g_bShowTransfer; },
-                              SimView::kWait));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return QFile::exists(Path("stored.qwha")) && !g_bShowTransfer; }, SimView::kWait));
   std::set<int> presetsRead;
   for (const auto& e : Device().Log())
-    if (e.frame.byKind == sim::kKindRequest && e.frame.byType == 4) presetsRead.insert(e.frame.byPreset);
+    if (e.frame.byKind == sim::kKindRequest && e.frame.byType == 4)
+      presetsRead.insert(e.frame.byPreset);
   EXPECT_EQ(presetsRead, (std::set<int>{1, 2, 3, 4, 5, 6}));
 }
 

@@ -56,8 +56,7 @@ class SimView {
     auto pLink = std::make_unique<CViewLink>(*data, backend, probe, lumora::link::LinkTimes{},
                                              dir.filePath("usb-locks").toStdString());
     link = pLink.get();
-    view =
-        std::make_unique<CLumoraView>(*ini, data.get(), std::move(pLink), std::move(pPresets));
+    view = std::make_unique<CLumoraView>(*ini, data.get(), std::move(pLink), std::move(pPresets));
     if (beforeFirstUpdate) beforeFirstUpdate();
     view->OnInitialUpdate();
     view->show();
