@@ -16,6 +16,7 @@
 #include "app/MainFrame.h"
 #include "controls/dialogs/MessageBox.h"
 #include "link/LinkGlobals.h"
+#include "link/LinkReports.h"
 #include "link/NetProbe.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
@@ -76,10 +77,10 @@ TEST(DeviceWatch, PulledOutEndsTheLinkAndPluggedInComesBackOnline) {
     EXPECT_EQ(g_nLinkType, 0);
     EXPECT_FALSE(g_bOnline);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.empty(); }, 30000));
-    // Whichever saw it first, the other comes after: the worker is stopped before the message,
-    // so its failure report, if it made one, is already queued; and the watcher's removal is
-    // given here in place of its next poll.
+    // Whichever saw it first, the other comes after: both are given here, the worker's failure
+    // report and the watcher's removal, in place of their late arrival.
     QCoreApplication::sendPostedEvents();
+    emit pLink->Controller().Reports().linkLost(0);
     pLink->OnUsbRemoved(backend.Path());
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(texts.size(), 1) << texts.join('|').toStdString();
