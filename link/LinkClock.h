@@ -1,6 +1,7 @@
-// The time the firmware transfer reads and lets pass. The program uses the steady clock; a test
-// hands in a clock of its own, so the device's real waits cost it nothing and no step depends on
-// how quickly the machine gets round to it.
+// The time the firmware transfer reads and lets pass: a tick clock that can also be slept on and
+// waited on. The program uses the steady clock; a test hands in a clock of its own, so the
+// device's real waits cost it nothing and no step depends on how quickly the machine gets round
+// to it.
 #pragma once
 
 #include <chrono>
@@ -8,13 +9,12 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/TickClock.h"
+
 namespace lumora::link {
 
-class LinkClock {
+class LinkClock : public platform::TickClock {
  public:
-  using TimePoint = std::chrono::steady_clock::time_point;
-  virtual ~LinkClock() = default;
-  virtual TimePoint Now() const = 0;
   // Lets d pass.
   virtual void SleepFor(std::chrono::milliseconds d) = 0;
   // Waits on cv (whose mutex lock holds) until t or a notify.

@@ -762,13 +762,32 @@ void LinkController::OnNetworkUp() { m_NetSocket.StopPing(true); }
 // ---------------------------------------------------------------- the source-switch guard
 
 void LinkController::BeginSourceSwitch() {
+  // Another switch within the guard starts it over: it ends its time after the last switch.
+  m_tSourceGuardEnd = m_pGuardClock->Now() + m_times.sourceSwitchGuard;
+  g_bSourceSwitching = true;
+  if (!m_bOwnGuardTimer) return;
   if (!m_pSourceGuard) {
     m_pSourceGuard = std::make_unique<QTimer>();
     m_pSourceGuard->setSingleShot(true);
-    QObject::connect(m_pSourceGuard.get(), &QTimer::timeout, [] { g_bSourceSwitching = false; });
+    QObject::connect(m_pSourceGuard.get(), &QTimer::timeout, [this] { OnSourceGuardTimer(); });
   }
-  g_bSourceSwitching = true;
   m_pSourceGuard->start(m_times.sourceSwitchGuard);
+}
+
+void LinkController::OnSourceGuardTimer() {
+  const auto left = m_tSourceGuardEnd - m_pGuardClock->Now();
+  if (left <= std::chrono::steady_clock::duration::zero()) {
+    g_bSourceSwitching = false;
+  } else if (m_bOwnGuardTimer) {
+    // Qt's timers may wake a little early: wait out the rest.
+    m_pSourceGuard->start(std::chrono::ceil<std::chrono::milliseconds>(left));
+  }
+}
+
+void LinkController::UseSourceGuardClock(const lumora::platform::TickClock& clock) {
+  m_pGuardClock = &clock;
+  m_bOwnGuardTimer = false;
+  if (m_pSourceGuard) m_pSourceGuard->stop();
 }
 
 bool LinkController::IsSourceSwitching() const { return g_bSourceSwitching; }

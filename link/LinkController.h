@@ -34,6 +34,7 @@
 #include "link/UsbPathLocks.h"
 #include "link/UsbTransport.h"
 #include "model/ModelEvents.h"
+#include "platform/TickClock.h"
 
 class CKTV_Data;
 class LinkReports;
@@ -117,6 +118,12 @@ class LinkController : public lumora::DeviceSenders {
   // within it starts the second over: it ends a second after the last switch, not the first.
   void BeginSourceSwitch() override;
   bool IsSourceSwitching() const;
+  // The guard measures its second on this clock (the steady clock unless a test hands in one it
+  // moves; then the guard's own timer is off and the test calls OnSourceGuardTimer for each tick
+  // it wants). The clock must outlive the controller.
+  void UseSourceGuardClock(const lumora::platform::TickClock& clock);
+  // The guard's timer: ends the guard once its time has passed since the last switch.
+  void OnSourceGuardTimer();
   void MuteForTransfer(bool bRestore);
   void SendSpeakerRoles(int nOutput, int nMode) override;
   void DeleteCurrentPreset(int nPreset);
@@ -200,6 +207,9 @@ class LinkController : public lumora::DeviceSenders {
   std::vector<std::string> m_arrUsbMenu;
   // The one-second guard after an input-source switch (made on the first switch).
   std::unique_ptr<QTimer> m_pSourceGuard;
+  const lumora::platform::TickClock* m_pGuardClock = &lumora::platform::SteadyClock();
+  bool m_bOwnGuardTimer = true;
+  lumora::platform::TickClock::TimePoint m_tSourceGuardEnd{};
 
   // A report is emitted under this mutex and its handler takes it once before it runs: Qt's
   // event queue is invisible to the race checker, and this makes what the reporting thread wrote

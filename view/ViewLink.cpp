@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QTimer>
+#include <chrono>
 
 #include "controls/BitButton.h"
 #include "controls/GradientProgressCtrl.h"

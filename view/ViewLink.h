@@ -10,6 +10,7 @@
 #include "link/LinkController.h"
 #include "link/LinkViewOps.h"
 #include "link/UsbDeviceWatcher.h"
+#include "platform/TickClock.h"
 #include "view/ShellLink.h"
 
 class CKTV_Data;
@@ -27,6 +28,12 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   ~CViewLink() override;
 
   LinkController& Controller() { return *m_pController; }
+  // The source-switch guard measures its second on this clock (the steady clock unless a test
+  // hands in one it moves; then the guard's own timer is off and the test calls
+  // OnSourceGuardTimer for each tick it wants). The clock must outlive the link.
+  void UseClock(const lumora::platform::TickClock& clock);
+  // The guard's timer: ends the guard once a second has passed since the last switch.
+  void OnSourceGuardTimer();
 
   // ShellLink.
   lumora::DeviceSenders& Senders() override;

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +16,7 @@
 #include "app/MainFrame.h"
 #include "controls/dialogs/MessageBox.h"
 #include "link/LinkGlobals.h"
+#include "link/LinkReports.h"
 #include "link/NetProbe.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
@@ -30,6 +30,7 @@
 #include "tests/app/FactoryDevice.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/view/ViewTestSupport.h"
+#include "tools/sim/SimClock.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
 #include "view/LumoraView.h"
@@ -77,7 +78,12 @@ TEST(DeviceWatch, PulledOutEndsTheLinkAndPluggedInComesBackOnline) {
     EXPECT_EQ(g_nLinkType, 0);
     EXPECT_FALSE(g_bOnline);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.empty(); }, 30000));
-    QTest::qWait(100);  // room for a second message, which must not come
+    // Whichever saw it first, the other comes after: both are given here, the worker's failure
+    // report and the watcher's removal, in place of their late arrival.
+    QCoreApplication::sendPostedEvents();
+    emit pLink->Controller().Reports().linkLost(0);
+    pLink->OnUsbRemoved(backend.Path());
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(texts.size(), 1) << texts.join('|').toStdString();
 
     // Plugged in again: found and read without the user asking.
@@ -195,21 +201,38 @@ TEST(SourceSwitchGuard, EndsOneSecondAfterTheLastSwitch) {
   lumora::ModelEventHub events;
   CViewLink link(data, events, backend, probe, lumora::link::LinkTimes{},
                  dir.filePath("usb-locks").toStdString());
-  QElapsedTimer sinceFirst, sinceSecond;
+  lumora::sim::SimClock clock;
+  link.Controller().UseSourceGuardClock(clock);
+  // A tick with the guard's second not over leaves it on.
+  const auto tickAt = [&](std::chrono::milliseconds sinceSecond, bool bStillOn) {
+    clock.SleepFor(sinceSecond);
+    link.Controller().OnSourceGuardTimer();
+    EXPECT_EQ(link.IsSourceSwitching(), bStillOn) << sinceSecond.count();
+  };
   link.Senders().BeginSourceSwitch();
-  sinceFirst.start();
-  QTest::qWait(600);
+  EXPECT_TRUE(link.IsSourceSwitching());
+  tickAt(600ms, true);
+  // A second switch inside the first one's second starts the second over.
   link.Senders().BeginSourceSwitch();
-  sinceSecond.start();
-  // Past the first switch's second, well within the second one's (a loaded machine may wake us
-  // late; then the comparison below cannot tell and is skipped).
-  while (sinceFirst.elapsed() < 1150) QTest::qWait(10);
-  if (sinceSecond.elapsed() < 900) {
-    EXPECT_TRUE(link.IsSourceSwitching());
-  }
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !link.IsSourceSwitching(); }, 30000));
-  // Qt's timers may run ~5% early.
-  EXPECT_GE(sinceSecond.elapsed(), 900);
+  tickAt(550ms, true);  // past the first switch's second
+  tickAt(449ms, true);  // 999 ms after the second switch
+  tickAt(1ms, false);
+  tickAt(5000ms, false);
+}
+
+// The guard's own timer ends it with the steady clock.
+TEST(SourceSwitchGuard, EndsByItselfOnTheSteadyClock) {
+  QTemporaryDir dir;
+  lumora::sim::SimDevice device;
+  lumora::sim::SimHidBackend backend(device);
+  NoNetwork probe;
+  CKTV_Data data;
+  lumora::ModelEventHub events;
+  CViewLink link(data, events, backend, probe, lumora::link::LinkTimes{},
+                 dir.filePath("usb-locks").toStdString());
+  link.Senders().BeginSourceSwitch();
+  EXPECT_TRUE(link.IsSourceSwitching());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !link.IsSourceSwitching(); }, 30000));
 }
 
 }  // namespace

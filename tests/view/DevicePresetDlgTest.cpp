@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <cstring>
+#include <set>
 
 #include "controls/BitButton.h"
 #include "controls/ChEnEdit.h"
@@ -20,8 +22,9 @@
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "model/PresetLock.h"
-#include "tests/support/StandInPages.h"
+#include "model/SystemItems.h"
 #include "tests/view/PresetTestSupport.h"
+#include "tests/view/SimView.h"
 #include "view/LumoraView.h"
 #include "view/ProgramDlg.h"
 #include "view/SaveDlg.h"
@@ -30,47 +33,39 @@
 
 using lumora::model::kLockEqModeOffset;
 using lumora::model::kLockMarkerOffset;
-using lumora::test::PresetLink;
 using lumora::test::SaveShot;
 using lumora::test::ScriptedModal;
-using lumora::test::TempSettings;
+using lumora::test::SimView;
 
 namespace {
 
-class FakeSlotHost : public PresetSlotHost {
- public:
-  bool IsLinked() const override { return m_bLinked; }
-  void ReadPresetFromDevice(int n) override { m_calls << QString("ReadPreset(%1)").arg(n); }
-  void ShowPresetNameDirty(bool b) override { m_calls << QString("NameDirty(%1)").arg(int(b)); }
-  void SendAllToDevice(int n, bool b) override {
-    m_calls << QString("SendAll(%1,%2)").arg(n).arg(int(b));
-  }
-  void DeleteCurrentPreset(int n) override { m_calls << QString("DeleteCurrent(%1)").arg(n); }
-  void SendCommand(int nItem, int nArg) override {
-    m_calls << QString("Send(%1,%2)").arg(nItem).arg(nArg);
-  }
-  void ShowConnectFailed() override { m_calls << "ConnectFailed"; }
-  QStringList m_calls;
-  bool m_bLinked = true;
-};
-
 std::string SlotName(int nSlot) { return BytesToString(g_StoredPreset[nSlot - 1].data(), 16); }
+std::string NameOf(const lumora::sim::SimPresetImage& p) { return BytesToString(p.data(), 16); }
 
+// The dialog on the view's real preset commands, online with a processor whose six slots hold
+// these names.
 class ProgramDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitData();
+    const char* names[6] = {"Factory", "Club night", "", "Bass boost", "Road trip", "Quiet"};
+    for (int p = 1; p <= 6; ++p) {
+      auto image = m_sim.device.Stored(p);
+      std::fill_n(image.begin(), 16, 0);
+      std::copy(names[p - 1], names[p - 1] + std::strlen(names[p - 1]), image.begin());
+      m_sim.device.SetStored(p, image);
+    }
     CreateSharedResources();
     g_bChineseUi = false;
-    g_bOnline = true;
-    const char* names[6] = {"Factory", "Club night", "", "Bass boost", "Road trip", "Quiet"};
-    for (int i = 0; i < 6; ++i) StringToField(g_StoredPreset[i].data(), 16, names[i]);
+    m_sim.Start();
+    ASSERT_EQ(SlotName(2), "Club night");
   }
-  void TearDown() override { g_bOnline = false; }
+  CViewPresetCommands& Commands() {
+    return static_cast<CViewPresetCommands&>(m_sim.view->Presets());
+  }
   // Opens the dialog in a mode, as the view does.
   std::unique_ptr<CProgramDlg> Open(int nMode) {
     auto dlg = std::make_unique<CProgramDlg>();
-    dlg->m_pView = &m_host;
+    dlg->m_pView = &Commands();
     dlg->m_nMode = nMode;
     dlg->show();
     QApplication::processEvents();
@@ -87,8 +82,32 @@ class ProgramDlgTest : public ::testing::Test {
   void MessageWillBeAnswered(bool bYes = true) {
     lumora::test::AnswerMessage(m_modal, m_messages, bYes);
   }
+  // Until the link idles; then the processor's log starts afresh.
+  void ClearDeviceLog() {
+    ASSERT_TRUE(m_sim.WaitIdle());
+    m_sim.device.ClearLog();
+  }
+  // What the commands so far sent to the processor: writes as (type, preset), and the presets
+  // it was asked to read.
+  struct Heard {
+    std::vector<std::pair<int, int>> writes;
+    std::set<int> reads;
+  };
+  Heard HeardSoFar() {
+    Heard heard;
+    for (const auto& f : m_sim.WritesOfCommandsSoFar())
+      heard.writes.emplace_back(f.byType, f.byPreset);
+    for (const auto& e : m_sim.device.Log())
+      if (e.frame.byKind == lumora::sim::kKindRequest && e.frame.byType == 4)
+        heard.reads.insert(e.frame.byPreset);
+    return heard;
+  }
+  bool DeviceSlotNameBecomes(int nSlot, const std::string& name) {
+    return QTest::qWaitFor([&] { return NameOf(m_sim.device.Stored(nSlot)) == name; },
+                           SimView::kWait);
+  }
 
-  FakeSlotHost m_host;
+  SimView m_sim;
   ScriptedModal m_modal;
   QStringList m_messages;
 };
@@ -133,12 +152,22 @@ TEST_F(ProgramDlgTest, SaveAsStoresTheNameInTheSlotAndSendsTheSettingsThere) {
   EXPECT_EQ(BytesToString(g_CurPreset.data(), 16), "Evening");
   EXPECT_EQ(g_StoredPreset[2].data()[kLockEqModeOffset], 1);
   EXPECT_EQ(dlg->m_Grid->GetItemText(3, 1), "Evening");
-  EXPECT_EQ(m_host.m_calls, (QStringList{"NameDirty(1)", "SendAll(3,1)"}));
-  // Its own current name is not a clash.
-  m_host.m_calls.clear();
+  // The label shows the name, to be sent; the processor stores the settings there and plays it.
+  EXPECT_EQ(m_sim.view->m_btnPresetName->text(), "Evening");
+  EXPECT_TRUE(g_bPresetNameDirty);
+  EXPECT_TRUE(DeviceSlotNameBecomes(3, "Evening"));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return m_sim.device.System()[lumora::sim::kCurPresetOffset] == 3; }, SimView::kWait));
+  // Its own current name is not a clash: stored again.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->isEnabled(); }, SimView::kWait));
+  ClearDeviceLog();
   NameWillBe("Evening");
   dlg->m_btnAction->click();
-  EXPECT_EQ(m_host.m_calls, (QStringList{"NameDirty(1)", "SendAll(3,1)"}));
+  EXPECT_TRUE(m_messages.isEmpty());
+  const Heard heard = HeardSoFar();
+  EXPECT_NE(std::find(heard.writes.begin(), heard.writes.end(), std::pair{4, 3}),
+            heard.writes.end())
+      << ::testing::PrintToString(heard.writes);
   EXPECT_TRUE(dlg->isVisible());  // every action leaves the dialog open
 }
 
@@ -146,70 +175,91 @@ TEST_F(ProgramDlgTest, RefusedSaveNamesChangeNothingAndSendNothing) {
   const struct {
     QString name;
     bool linked;
-    const char* message;  // empty: the connection-failure notice instead
+    const char* message;
   } cases[] = {{"", true, "The machine preset name can not be empty!"},
                {"     ", true, "The machine preset name can not be all spaces!"},
                {"Road trip", true, "Have been the same machine preset name!"},
-               {"Fresh", false, ""}};
+               {"Fresh", false, g_strUsbConnFailEn}};
   for (const auto& c : cases) {
-    m_host.m_bLinked = c.linked;
-    m_host.m_calls.clear();
+    if (!c.linked) m_sim.view->OnCommand(viewcmd::kConnect);  // disconnects
+    if (c.linked) ClearDeviceLog();
     m_messages.clear();
     auto dlg = Open(CProgramDlg::kModeSave);
     dlg->m_Grid->SetFocusCell(1, 1);
     const PresetImage cur = g_CurPreset;
     NameWillBe(c.name);
-    if (*c.message) MessageWillBeAnswered();
+    MessageWillBeAnswered();
     dlg->m_btnAction->click();
     EXPECT_EQ(m_messages.join(""), c.message) << c.name.toStdString();
     EXPECT_EQ(SlotName(1), "Factory");
     EXPECT_EQ(std::memcmp(&cur, &g_CurPreset, sizeof cur), 0);
-    EXPECT_EQ(m_host.m_calls, *c.message ? QStringList{} : QStringList{"ConnectFailed"});
+    if (c.linked) {
+      EXPECT_TRUE(HeardSoFar().writes.empty()) << c.name.toStdString();
+    }
+    EXPECT_EQ(NameOf(m_sim.device.Stored(1)), "Factory");
   }
   // Names differ by case: "factory" is not "Factory".
-  m_host.m_bLinked = true;
+  g_bOnline = false;
+  m_sim.view->OnCommand(viewcmd::kConnect);  // connects again
+  ASSERT_TRUE(m_sim.WaitIdle());
   auto dlg = Open(CProgramDlg::kModeSave);
   dlg->m_Grid->SetFocusCell(2, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->isEnabled(); }, SimView::kWait));
   NameWillBe("factory");
   dlg->m_btnAction->click();
   EXPECT_EQ(SlotName(2), "factory");
   // A character the device has no code for is stored as "?", not refused as all spaces.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->isEnabled(); }, SimView::kWait));
   m_messages.clear();
   NameWillBe(QString::fromUtf8("Größe"));
   dlg->m_btnAction->click();
   EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("").toStdString();
   EXPECT_EQ(SlotName(2), "Gr??e");
+  EXPECT_TRUE(DeviceSlotNameBecomes(2, "Gr??e"));
 }
 
 TEST_F(ProgramDlgTest, LoadRecallsTheSlotWithItsBandMode) {
-  g_StoredPreset[4].data()[kLockEqModeOffset] = ' ';
+  auto image = m_sim.device.Stored(5);
+  image[kLockEqModeOffset] = ' ';
+  m_sim.device.SetStored(5, image);
   g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = 1;
   auto dlg = Open(CProgramDlg::kModeLoad);
   dlg->m_Grid->SetFocusCell(5, 1);
+  ClearDeviceLog();
   dlg->m_btnAction->click();
-  EXPECT_EQ(m_host.m_calls, QStringList{"ReadPreset(5)"});
-  EXPECT_EQ(BytesToString(g_CurPreset.data(), 16), "Road trip");
-  EXPECT_EQ(g_StoredPreset[4].data()[kLockEqModeOffset], 0);
+  // The processor plays slot 5 and the program reads it.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return m_sim.device.System()[lumora::sim::kCurPresetOffset] == 5; }, SimView::kWait));
+  EXPECT_TRUE(QTest::qWaitFor([] { return BytesToString(g_CurPreset.data(), 16) == "Road trip"; },
+                              SimView::kWait));
+  ASSERT_TRUE(m_sim.WaitIdle());
   EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 0);
   // Offline, or on the header row, nothing happens.
-  m_host.m_calls.clear();
+  ClearDeviceLog();
   g_bOnline = false;
   dlg->m_btnAction->click();
   g_bOnline = true;
   dlg->m_Grid->SetFocusCell(0, 1);
   dlg->m_btnAction->click();
-  EXPECT_TRUE(m_host.m_calls.isEmpty());
+  const Heard heard = HeardSoFar();
+  EXPECT_TRUE(heard.reads.empty());
+  EXPECT_TRUE(heard.writes.empty());
 }
 
 TEST_F(ProgramDlgTest, DeleteEmptiesTheSlotAndTellsTheDevice) {
   const struct {
     int current;
-    const char* call;
-  } cases[] = {{4, "DeleteCurrent(4)"}, {2, "Send(0,4)"}};
+    int playedAfter;  // the preset the processor plays afterwards
+  } cases[] = {{4, 0}, {2, 2}};
   for (const auto& c : cases) {
+    auto image = m_sim.device.Stored(4);
+    std::copy_n("Bass boost", 10, image.begin());
+    m_sim.device.SetStored(4, image);
     StringToField(g_StoredPreset[3].data(), 16, "Bass boost");
+    auto system = m_sim.device.System();
+    system[lumora::sim::kCurPresetOffset] = static_cast<std::uint8_t>(c.current);
+    m_sim.device.SetSystem(system);
     g_DevSys.cur_password_data[0] = static_cast<std::uint8_t>(c.current);
-    m_host.m_calls.clear();
     m_messages.clear();
     auto dlg = Open(CProgramDlg::kModeDelete);
     dlg->m_Grid->SetFocusCell(4, 1);
@@ -218,7 +268,9 @@ TEST_F(ProgramDlgTest, DeleteEmptiesTheSlotAndTellsTheDevice) {
     EXPECT_EQ(m_messages, QStringList{"Are you delete No.4 preset?"});
     EXPECT_EQ(SlotName(4), "");
     EXPECT_EQ(dlg->m_Grid->GetItemText(4, 1), "");
-    EXPECT_EQ(m_host.m_calls, QStringList{c.call});
+    EXPECT_TRUE(DeviceSlotNameBecomes(4, "")) << c.current;
+    ASSERT_TRUE(m_sim.WaitIdle());
+    EXPECT_EQ(m_sim.device.System()[lumora::sim::kCurPresetOffset], c.playedAfter) << c.current;
   }
 }
 
@@ -226,35 +278,41 @@ TEST_F(ProgramDlgTest, DeleteKeyAnsweredNoKeepsTheSlotAndItsCell) {
   auto dlg = Open(CProgramDlg::kModeLoad);
   dlg->m_Grid->SetFocusCell(2, 1);
   MessageWillBeAnswered(false);
+  ClearDeviceLog();
   dlg->m_Grid->setFocus();
   QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
   QApplication::sendEvent(dlg->m_Grid, &del);
   EXPECT_EQ(m_messages, QStringList{"Are you delete No.2 preset?"});
   EXPECT_EQ(SlotName(2), "Club night");
   EXPECT_EQ(dlg->m_Grid->GetItemText(2, 1), "Club night");
-  EXPECT_TRUE(m_host.m_calls.isEmpty());
+  EXPECT_TRUE(HeardSoFar().writes.empty());
+  EXPECT_EQ(NameOf(m_sim.device.Stored(2)), "Club night");
 }
 
 TEST_F(ProgramDlgTest, EnterAndEscapeNeitherCloseNorAct) {
   auto dlg = Open(CProgramDlg::kModeDelete);
+  ClearDeviceLog();
   for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
     QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(dlg.get(), &e);
   }
   EXPECT_TRUE(dlg->isVisible());
   EXPECT_TRUE(m_messages.isEmpty());
-  EXPECT_TRUE(m_host.m_calls.isEmpty());
+  EXPECT_TRUE(HeardSoFar().writes.empty());
 }
 
 TEST_F(ProgramDlgTest, DoubleClickPostsTheModesRequestAndTheHeaderRowIsIgnored) {
   auto dlg = Open(CProgramDlg::kModeLoad);
-  emit dlg->m_Grid->gridNotify(CProgramDlg::kGridId, grid::NM_DBLCLK, 6, 1);
-  EXPECT_TRUE(m_host.m_calls.isEmpty());  // posted, not run at once
-  QApplication::processEvents();
-  EXPECT_EQ(m_host.m_calls, QStringList{"ReadPreset(6)"});
+  ClearDeviceLog();
   emit dlg->m_Grid->gridNotify(CProgramDlg::kGridId, grid::NM_DBLCLK, 0, 1);
-  QApplication::processEvents();
-  EXPECT_EQ(m_host.m_calls, QStringList{"ReadPreset(6)"});
+  emit dlg->m_Grid->gridNotify(CProgramDlg::kGridId, grid::NM_DBLCLK, 6, 1);
+  // Posted, not run at once.
+  EXPECT_EQ(m_sim.device.LogCount(), 0u);
+  EXPECT_NE(BytesToString(g_CurPreset.data(), 16), "Quiet");
+  EXPECT_TRUE(QTest::qWaitFor([] { return BytesToString(g_CurPreset.data(), 16) == "Quiet"; },
+                              SimView::kWait));
+  // Only slot 6 was asked for; the header row asked nothing.
+  EXPECT_EQ(HeardSoFar().reads, std::set<int>{6});
 }
 
 TEST_F(ProgramDlgTest, SaveDialogShowsTheSlotAndLimitsTheName) {
@@ -275,19 +333,9 @@ TEST_F(ProgramDlgTest, SaveDialogShowsTheSlotAndLimitsTheName) {
 class PresetLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitData();
     g_bChineseUi = false;
     g_bLockCmd = true;
-    m_pData = std::make_unique<CKTV_Data>();
-    m_pIni = m_tmp.Open();
-    auto link = std::make_unique<PresetLink>();
-    m_pLink = link.get();
-    m_pLink->m_bLinked = true;
-    m_pView =
-        std::make_unique<CLumoraView>(*m_pIni, m_pData.get(), m_events, std::move(link), nullptr);
-    m_pView->OnInitialUpdate();
-    QCoreApplication::processEvents();
-    m_pLink->m_calls.clear();
+    m_pView = &m_sim.Start();
   }
   // The next password dialog is answered with this text and its first or second button.
   void Answer(const QString& password, bool bOk = true) {
@@ -299,13 +347,20 @@ class PresetLockTest : public ::testing::Test {
       dlg.accept();
     });
   }
+  // The lock marker of the preset the processor plays, once it is cMarker.
+  bool DeviceMarkerBecomes(std::uint8_t cMarker) {
+    return QTest::qWaitFor([&] { return m_sim.device.Current()[kLockMarkerOffset] == cMarker; },
+                           SimView::kWait);
+  }
+  // Output blocks the commands so far sent to the processor.
+  int OutputBlocksSentSoFar() {
+    int n = 0;
+    for (const auto& f : m_sim.WritesOfCommandsSoFar()) n += f.byType == 4;
+    return n;
+  }
 
-  TempSettings m_tmp;
-  std::unique_ptr<lumora::platform::IniSettings> m_pIni;
-  std::unique_ptr<CKTV_Data> m_pData;
-  lumora::ModelEventHub m_events;
-  std::unique_ptr<CLumoraView> m_pView;
-  PresetLink* m_pLink = nullptr;
+  SimView m_sim;
+  CLumoraView* m_pView = nullptr;
   ScriptedModal m_modal;
   QStringList m_messages;
 };
@@ -317,7 +372,8 @@ TEST_F(PresetLockTest, LockThenAWrongAndTheRightPassword) {
   EXPECT_FALSE(g_bUnlocked);
   EXPECT_EQ(g_strLockPassword, "Ab3$x9");
   EXPECT_TRUE(m_pView->m_btnLock->IsToggled());
-  EXPECT_EQ(m_pLink->m_calls, QStringList{"SendAll(0)"});
+  // The processor holds the preset locked.
+  EXPECT_TRUE(DeviceMarkerBecomes(lumora::model::kLockMarker));
   // Letter case counts.
   Answer("ab3$x9");
   Notice();
@@ -330,10 +386,12 @@ TEST_F(PresetLockTest, LockThenAWrongAndTheRightPassword) {
   EXPECT_FALSE(g_bDataLocked);
   EXPECT_TRUE(g_bUnlocked);
   EXPECT_FALSE(m_pView->m_btnLock->IsToggled());
-  EXPECT_EQ(m_pLink->m_calls, (QStringList{"SendAll(0)", "SendAll(0)"}));
+  EXPECT_TRUE(DeviceMarkerBecomes(lumora::model::kUnlockedMarker));
 }
 
 TEST_F(PresetLockTest, PasswordsThatCouldNotBeTypedAgainAreRefused) {
+  ASSERT_TRUE(m_sim.WaitIdle());
+  m_sim.device.ClearLog();
   for (const QString& bad : {QString("abcde"), QString(" abcde"), QString("abcde "),
                              QString("ab\tcde"), QString::fromUtf8("abcdé1")}) {
     m_messages.clear();
@@ -345,7 +403,7 @@ TEST_F(PresetLockTest, PasswordsThatCouldNotBeTypedAgainAreRefused) {
         << bad.toStdString();
     EXPECT_FALSE(g_bDataLocked) << bad.toStdString();
   }
-  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+  EXPECT_EQ(OutputBlocksSentSoFar(), 0);
   EXPECT_TRUE(IsTypablePassword("a b c!"));
 }
 
@@ -367,13 +425,14 @@ TEST_F(PresetLockTest, ResetReplacesTheLockedOutputsByDefaults) {
   EXPECT_EQ(g_CurPreset.data()[kLockMarkerOffset], ' ');
   EXPECT_FALSE(m_pView->m_btnLock->IsToggled());
   // The second button of the lock dialog is a plain Cancel.
-  m_pLink->m_calls.clear();
+  ASSERT_TRUE(m_sim.WaitIdle());
+  m_sim.device.ClearLog();
   const PresetImage before = g_CurPreset;
   Answer("", false);
   m_pView->OnCommand(viewcmd::kLock);
   EXPECT_FALSE(g_bDataLocked);
   EXPECT_EQ(std::memcmp(&before, &g_CurPreset, sizeof before), 0);
-  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+  EXPECT_EQ(OutputBlocksSentSoFar(), 0);
 }
 
 TEST_F(PresetLockTest, UnlockDialogTextsByMode) {

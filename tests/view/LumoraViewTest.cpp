@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,85 +31,79 @@
 #include "model/OutputLinks.h"
 #include "model/PresetLock.h"
 #include "model/SpeakerRoles.h"
+#include "model/SystemItems.h"
+#include "panels/output/Changnal_Line.h"
+#include "panels/output/OutRoute_Dlg.h"
+#include "panels/output/OutputDlg.h"
+#include "panels/output/OutputLayout.h"
 #include "platform/qt/PostedMessage.h"
-#include "tests/support/StandInPages.h"
-#include "tests/view/ViewTestSupport.h"
+#include "tests/view/PresetTestSupport.h"
+#include "tests/view/SimView.h"
+#include "tools/sim/SimClock.h"
 #include "view/LumoraView.h"
 #include "view/PresetCommands.h"
 #include "view/SaveData_Dlg.h"
 #include "view/ViewGlobals.h"
 
-using lumora::test::RecordingLink;
+using lumora::test::LockViolations;
+using lumora::test::ScriptedFiles;
 using lumora::test::ScriptedModal;
-using lumora::test::TempSettings;
+using lumora::test::SimView;
 
 namespace {
 
-class FakePresets : public PresetCommands {
- public:
-  void OnCommand(int nId) override { m_calls << QString("Preset(%1)").arg(nId); }
-  SaveOutcome SavePresetFile() override {
-    m_calls << "SavePresetFile";
-    return m_outcome;
-  }
-  QStringList m_calls;
-  SaveOutcome m_outcome = SaveOutcome::Saved;
-};
+namespace sim = lumora::sim;
+using lumora::kItemExtra, lumora::kItemFactoryReset, lumora::kItemHandshake,
+    lumora::kItemSoundDelay, lumora::kItemSourceSet, lumora::kItemSystemData;
 
 class ViewTest : public ::testing::Test {
  protected:
   void SetUp() override { InitData(); }
 
-  // Builds the view as start-up does; the settings file may be prepared first.
+  // Builds the view as start-up does; the settings file may be prepared first. Offline unless
+  // the test plugged the processor in.
   CLumoraView& Start(bool bChineseLocale = false) {
     g_bChineseUi = bChineseLocale;
-    m_pData = std::make_unique<CKTV_Data>();
-    m_pIni = m_tmp.Open();
-    auto link = std::make_unique<RecordingLink>();
-    m_pLink = link.get();
-    auto presets = std::make_unique<FakePresets>();
-    m_pPresets = presets.get();
-    m_pView = std::make_unique<CLumoraView>(*m_pIni, m_pData.get(), m_events, std::move(link),
-                                            std::move(presets));
-    m_pView->SetPageFactory(std::make_unique<CStandInPageFactory>());
-    m_pView->OnInitialUpdate();
-    m_pView->show();
-    QCoreApplication::processEvents();
-    return *m_pView;
+    m_sim.view.reset();
+    return m_sim.Start();
   }
-  CStandInOutputPage& Output() { return static_cast<CStandInOutputPage&>(m_pView->OutputDlg()); }
+  // Starts with the processor plugged in and read.
+  CLumoraView& StartOnline() {
+    m_sim.backend.Plug();
+    return Start();
+  }
+  COutputDlg& Output() { return dynamic_cast<COutputDlg&>(m_sim.view->OutputDlg()); }
   void Post(unsigned nMessage) {
-    lumora::platform::PostMessageTo(m_pView.get(), nMessage, 0, 0);
+    lumora::platform::PostMessageTo(m_sim.view.get(), nMessage, 0, 0);
     QCoreApplication::processEvents();
   }
+  // Whether the output page shows the locked look: no crossover, no graph, no curve bar.
+  bool PageLooksLocked() { return !Output().CurveBar()->isVisible(); }
+  // Bands the output page shows for the current output.
+  int BandsShown() {
+    int n = 0;
+    for (int i = 0; i < 31; ++i) n += Output().Control(5200 + i)->isVisible() ? 1 : 0;
+    return n;
+  }
+  std::unique_ptr<lumora::platform::IniSettings>& Ini() { return m_sim.ini; }
+  CKTV_Data* Data() { return m_sim.data.get(); }
+  CViewLink& Link() { return *m_sim.link; }
+  sim::SimDevice& Device() { return m_sim.device; }
 
-  TempSettings m_tmp;
-  std::unique_ptr<lumora::platform::IniSettings> m_pIni;
-  std::unique_ptr<CKTV_Data> m_pData;
-  lumora::ModelEventHub m_events;
-  std::unique_ptr<CLumoraView> m_pView;
-  RecordingLink* m_pLink = nullptr;
-  FakePresets* m_pPresets = nullptr;
+  SimView m_sim{false};
 };
 
 TEST_F(ViewTest, FirstUpdateBuildsThePagesShowsOutputAndAsksForTheConnection) {
+  // Output 4 at a level of its own: the output page shows the parameter set it was given.
+  m_sim.beforeFirstUpdate = [this] { Data()->GetOutput(3)->SetLevel(123); };
   CLumoraView& view = Start();
-  const QStringList& calls = Output().m_calls;
-  ASSERT_GE(calls.size(), 3);
-  // The page got its services in its constructor: the view's parameter set, the link's senders,
-  // the host and the hub the view was given.
-  EXPECT_EQ(&Output().m_services.data, view.Data());
-  EXPECT_EQ(&Output().m_services.senders, &view.Link().Senders());
-  EXPECT_EQ(&Output().m_services.events, &m_events);
-  EXPECT_EQ(&Output().m_services.host, static_cast<lumora::PageHost*>(&view));
-  EXPECT_GE(Output().CountOf("RefreshAll"), 1);
-  EXPECT_TRUE(calls.contains("ShowPanel(5)"));
-  EXPECT_GT(calls.lastIndexOf("SelectOutputChannel"), calls.lastIndexOf("ShowPanel(5)"));
+  ASSERT_EQ(view.Data()->GetOutput(3)->GetLevel(), 123);
+  EXPECT_EQ(Output().Strip(3)->LevelEdit()->GetValue(), 123);
+  EXPECT_EQ(Output().Strip(0)->LevelEdit()->GetValue(), view.Data()->GetOutput(0)->GetLevel());
+  EXPECT_EQ(BandsShown(), lumora::panels::BandCount(g_nCurOut, false));
   EXPECT_TRUE(view.OutputDlg().Widget()->isVisible());
   EXPECT_FALSE(view.InputDlg().Widget()->isVisible());
   EXPECT_FALSE(view.LevelDlg().Widget()->isVisible());
-  // The start-up connection is posted, so it runs after the window exists.
-  EXPECT_EQ(m_pLink->m_calls.count("StartupConnect"), 1);
   EXPECT_EQ(view.size(), QSize(1284, 724));
   // Every page gets the whole page area: 1270 x 656 inside the window.
   for (QWidget* p :
@@ -139,38 +134,64 @@ TEST_F(ViewTest, FirstUpdateBuildsThePagesShowsOutputAndAsksForTheConnection) {
     EXPECT_FALSE(p->isVisible());
 }
 
+TEST_F(ViewTest, TheStartUpConnectionRunsOnceAfterTheWindowExists) {
+  m_sim.backend.Plug();
+  g_bChineseUi = false;
+  m_sim.data = std::make_unique<CKTV_Data>();
+  m_sim.ini = m_sim.settings.Open();
+  auto link = std::make_unique<CViewLink>(*m_sim.data, m_sim.events, m_sim.backend, m_sim.probe,
+                                          lumora::link::LinkTimes{},
+                                          m_sim.dir.filePath("usb-locks").toStdString());
+  m_sim.link = link.get();
+  m_sim.view =
+      std::make_unique<CLumoraView>(*m_sim.ini, Data(), m_sim.events, std::move(link), nullptr);
+  m_sim.view->OnInitialUpdate();
+  // Posted: nothing has reached the processor yet.
+  EXPECT_EQ(Device().LogCount(), 0u);
+  EXPECT_FALSE(Link().IsLinked());
+  m_sim.view->show();
+  ASSERT_TRUE(m_sim.WaitIdle());
+  // One handshake: the connection was made once.
+  int nHandshakes = 0;
+  for (const auto& e : Device().Log())
+    nHandshakes += e.frame.byType == sim::kTypeSystem && e.frame.byCode == kItemHandshake;
+  EXPECT_EQ(nHandshakes, 1);
+}
+
 TEST_F(ViewTest, FirstUpdateGivesEveryOutputTheMixOfItsRole) {
-  const std::uint8_t roles[8] = {1, 7, 2, 8, 19, 0, 22, 23};
+  // Roles whose mixes differ from their neighbours': AUX 1..4 of each output afterwards.
+  const std::uint8_t roles[8] = {1, 7, 13, 16, 19, 0, 24, 23};
+  const std::array<std::array<int, 4>, 8> aux{{{100, 0, 0, 0},
+                                               {0, 100, 0, 0},
+                                               {0, 0, 100, 0},
+                                               {0, 0, 0, 100},
+                                               {50, 50, 0, 0},
+                                               {0, 0, 0, 0},
+                                               {100, 100, 0, 0},
+                                               {0, 100, 0, 0}}};
   std::memcpy(&g_byRoleState[kRoleOfOutput], roles, sizeof roles);
-  for (auto& out : g_CurPreset.out) std::fill_n(out.data() + OutBlock::kHiMix, 14, 77);
+  for (OutBlock& o : g_CurPreset.out) std::fill_n(o.data() + 33 * 8, 14, 77);
   Start();
-  // High-level 1 and 2, Bluetooth L and R, AUX 1 and 2 of each output as its role calls for.
-  const std::array<std::uint8_t, 6> left{100, 0, 100, 0, 100, 0}, right{0, 100, 0, 100, 0, 100},
-      centre{50, 50, 50, 50, 50, 50}, none{};
-  const std::array<std::uint8_t, 6> want[8] = {left, right, left, right, centre, none, left, right};
   for (int i = 0; i < 8; ++i) {
-    SCOPED_TRACE(i);
-    const CKTV_OutData& out = *m_pData->GetOutput(i);
-    const std::uint8_t* pMix =
-        g_CurPreset.out[static_cast<std::size_t>(i)].data() + OutBlock::kHiMix;
-    EXPECT_EQ((std::array<std::uint8_t, 6>{pMix[0], pMix[1], pMix[6], pMix[7], pMix[8], pMix[9]}),
-              want[i]);
-    EXPECT_EQ((std::array<std::uint8_t, 6>{out.GetHiLevelMix(0), out.GetHiLevelMix(1),
-                                           out.GetBluetoothMixL(), out.GetBluetoothMixR(),
-                                           out.GetAuxMix(0), out.GetAuxMix(1)}),
-              want[i]);
+    const CKTV_OutData& out = *Data()->GetOutput(i);
+    EXPECT_EQ((std::array<int, 4>{out.GetAuxMix(0), out.GetAuxMix(1), out.GetAuxMix(2),
+                                  out.GetAuxMix(3)}),
+              aux[static_cast<std::size_t>(i)])
+        << i;
+    // The image a file save writes holds the same.
+    EXPECT_EQ(g_CurPreset.out[static_cast<std::size_t>(i)].data()[33 * 8 + 8], aux[i][0]) << i;
   }
 }
 
 TEST_F(ViewTest, FirstRunStoresTheLocaleLanguageAndALaterRunFollowsTheStoredOne) {
   Start(true);
   EXPECT_TRUE(g_bChineseUi);
-  EXPECT_EQ(m_pIni->Read("DspMcu", "Language").value_or(""), "Chinese");
-  m_pView.reset();
-  m_tmp.Open()->Write("DspMcu", "Language", "English");
+  EXPECT_EQ(Ini()->Read("DspMcu", "Language").value_or(""), "Chinese");
+  m_sim.view.reset();
+  m_sim.settings.Open()->Write("DspMcu", "Language", "English");
   Start(true);
   EXPECT_FALSE(g_bChineseUi);
-  EXPECT_EQ(m_pView->BackgroundId(), 284);
+  EXPECT_EQ(m_sim.view->BackgroundId(), 284);
 }
 
 TEST_F(ViewTest, LanguageToggleChangesTextsAndTheStoredValue) {
@@ -189,7 +210,7 @@ TEST_F(ViewTest, LanguageToggleChangesTextsAndTheStoredValue) {
   EXPECT_EQ(view.m_btnInputType->GetEntryText(2), QString::fromUtf8("蓝牙"));
   EXPECT_TRUE(menuTexts().contains(QString::fromUtf8("固件更新")));
   EXPECT_TRUE(menuTexts().contains("English"));
-  EXPECT_EQ(m_pIni->Read("DspMcu", "Language").value_or(""), "Chinese");
+  EXPECT_EQ(Ini()->Read("DspMcu", "Language").value_or(""), "Chinese");
   // The page was drawn again in the new language.
   EXPECT_NE(view.OutputDlg().Widget()->grab().toImage(), pageBefore);
   // The settings menu offers no way to the advanced settings.
@@ -212,18 +233,22 @@ TEST_F(ViewTest, QtsOwnDialogTextsFollowTheLanguage) {
   EXPECT_EQ(cancel(), "Cancel");
   EXPECT_EQ(lookIn(), "Look in:");
   // A Chinese start has them from the first window on, and they go with the view.
-  m_pView.reset();
-  m_tmp.Open()->Write("DspMcu", "Language", "Chinese");
+  m_sim.view.reset();
+  m_sim.settings.Open()->Write("DspMcu", "Language", "Chinese");
   Start(false);
   EXPECT_EQ(cancel(), QString::fromUtf8("取消"));
-  m_pView.reset();
+  m_sim.view.reset();
   EXPECT_EQ(cancel(), "Cancel");
 }
 
 TEST_F(ViewTest, PresetMenuNeedsALinkForDeviceAndAllPresetsEntries) {
   CLumoraView& view = Start();
   for (bool linked : {false, true}) {
-    m_pLink->m_bLinked = linked;
+    if (linked) {
+      m_sim.backend.Plug();
+      view.OnCommand(viewcmd::kConnect);
+      ASSERT_TRUE(m_sim.WaitIdle());
+    }
     view.OnCommand(viewcmd::kPresets);
     for (QAction* a : view.PresetsMenu()->actions()) {
       if (a->isSeparator()) continue;
@@ -233,21 +258,35 @@ TEST_F(ViewTest, PresetMenuNeedsALinkForDeviceAndAllPresetsEntries) {
     }
     view.PresetsMenu()->hide();
   }
+  // The device entry opens the device-preset dialog in its load mode.
+  ScriptedModal modal;
+  QString title;
+  modal.Then([&](QDialog& dlg) { title = dlg.windowTitle(); });
   view.OnCommand(viewcmd::kLoadDevicePreset);
-  EXPECT_EQ(m_pPresets->m_calls, QStringList{"Preset(720)"});
+  EXPECT_EQ(modal.m_seen, QStringList{"CProgramDlg"});
+  EXPECT_EQ(title, "Load Machine Preset");
 }
 
 TEST_F(ViewTest, InputTypeChoice) {
-  CLumoraView& view = Start();
-  g_DevSys.pc_source_set[0] = 1;
-  m_pLink->m_calls.clear();
+  auto system = Device().System();
+  system[sim::kSourceSetOffset] = 1;
+  Device().SetSystem(system);
+  CLumoraView& view = StartOnline();
+  const auto source = [&] { return Device().System()[sim::kSourceSetOffset]; };
+  ASSERT_EQ(g_DevSys.pc_source_set[0], 1);
+  Device().ClearLog();
   view.m_btnInputType->OnDropListSelect(0);  // entry 0 is type 1: already active
   QCoreApplication::processEvents();
-  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+  EXPECT_FALSE(Link().IsSourceSwitching());
   view.m_btnInputType->OnDropListSelect(3);  // Player, type 5
   QCoreApplication::processEvents();
-  EXPECT_EQ(m_pLink->m_calls, (QStringList{"BeginSourceSwitch", "Send(2)", "Send(8)"}));
+  // The status replies leave the source alone while the switch settles.
+  EXPECT_TRUE(Link().IsSourceSwitching());
   EXPECT_EQ(g_DevSys.pc_source_set[0], 5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return source() == 5; }, SimView::kWait));
+  ASSERT_TRUE(m_sim.WaitForSystemWrite(kItemExtra));
+  // The active type sent nothing: the processor's first writes are the switch's.
+  EXPECT_EQ(m_sim.SystemWrites(), (std::vector<int>{kItemSourceSet, kItemExtra}));
 }
 
 TEST_F(ViewTest, PageButtonsAndTheLevelPageMessage) {
@@ -287,80 +326,95 @@ TEST_F(ViewTest, PageButtonsAndTheLevelPageMessage) {
 }
 
 TEST_F(ViewTest, ExitCancelKeepsEverythingRunning) {
-  CLumoraView& view = Start();
+  CLumoraView& view = StartOnline();
   ScriptedModal modal;
   modal.Then([](QDialog& dlg) { static_cast<CSaveData_Dlg&>(dlg).CancelButton()->click(); });
   QSignalSpy closes(&view, &CLumoraView::closeRequested);
-  m_pLink->m_calls.clear();
   view.OnCommand(viewcmd::kExit);
-  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
   EXPECT_EQ(closes.count(), 0);
   EXPECT_FALSE(view.m_bShuttingDown);
+  // The link goes on: the processor still hears the idle requests and an edit reaches it.
+  EXPECT_TRUE(Link().IsLinked());
+  EXPECT_FALSE(m_sim.Stopped());
+  Device().ClearLog();
+  view.OnCommand(viewcmd::kField0 + 2);
+  EXPECT_TRUE(m_sim.WaitForSystemWrite(kItemSoundDelay));
 }
 
-TEST_F(ViewTest, ExitWithNoStopsTheLinkInOrderOnce) {
-  CLumoraView& view = Start();
+TEST_F(ViewTest, ExitWithNoStopsTheLinkOnceAndFreesTheProcessor) {
+  CLumoraView& view = StartOnline();
   ScriptedModal modal;
+  ScriptedFiles files;
   modal.Then([](QDialog& dlg) { static_cast<CSaveData_Dlg&>(dlg).NoButton()->click(); });
   QSignalSpy closes(&view, &CLumoraView::closeRequested);
-  m_pLink->m_calls.clear();
+  ASSERT_FALSE(m_sim.Stopped());
   view.OnCommand(viewcmd::kExit);
-  const QStringList stop{"StopTransferThread", "ReleaseUsbDevicePath", "StopPing"};
-  EXPECT_EQ(m_pLink->m_calls, stop);
   EXPECT_EQ(closes.count(), 1);
   EXPECT_TRUE(view.m_bShuttingDown);
-  EXPECT_TRUE(m_pPresets->m_calls.isEmpty());
+  EXPECT_TRUE(files.m_requests.empty()) << "No saves nothing";
+  // The worker has stopped and let go of the processor's path: another instance may take it.
+  EXPECT_TRUE(m_sim.Stopped());
+  const std::size_t nHeard = Device().LogCount();
   view.StopLink();  // the frame's close calls it again: nothing more happens
-  EXPECT_EQ(m_pLink->m_calls, stop);
+  EXPECT_TRUE(m_sim.Stopped());
+  EXPECT_EQ(Device().LogCount(), nHeard);
 }
 
-TEST_F(ViewTest, ClosingAnotherWayStopsOnce) {
-  const QStringList stop{"StopTransferThread", "ReleaseUsbDevicePath", "StopPing"};
+TEST_F(ViewTest, ClosingAnotherWayFreesTheProcessor) {
   for (bool frameClosedFirst : {false, true}) {
-    Start();
-    auto log = m_pLink->m_pLog;
-    log->clear();
-    if (frameClosedFirst) m_pView->StopLink();  // the frame's close runs it first
-    m_pView.reset();
-    EXPECT_EQ(*log, stop) << frameClosedFirst;
+    StartOnline();
+    ASSERT_FALSE(m_sim.Stopped());
+    if (frameClosedFirst) m_sim.view->StopLink();  // the frame's close runs it first
+    m_sim.view.reset();
+    // The path is free and the processor closed: another program may open it.
+    EXPECT_TRUE(m_sim.PathFree()) << frameClosedFirst;
+    EXPECT_NE(m_sim.backend.Open(m_sim.backend.Path()), nullptr) << frameClosedFirst;
   }
 }
 
 TEST_F(ViewTest, FailedSaveAtExitAsksBeforeQuittingAndACancelledOneStays) {
-  CLumoraView& view = Start();
-  m_pPresets->m_outcome = SaveOutcome::Failed;
+  CLumoraView& view = StartOnline();
   ScriptedModal modal;
-  QString question;
-  modal.Then([](QDialog& dlg) { static_cast<CSaveData_Dlg&>(dlg).YesButton()->click(); });
-  modal.Then([&](QDialog& dlg) {
+  ScriptedFiles files;
+  QStringList texts;
+  // Message boxes: the exit question is answered No (stay), any other OK.
+  const auto answer = [&](QDialog& dlg) {
     auto& box = static_cast<CMessageBox&>(dlg);
-    question = box.m_strText;
-    box.CancelButton()->click();  // No: stay
-  });
+    texts << box.m_strText;
+    (box.m_strText.endsWith("Exit anyway?") ? box.CancelButton() : box.OkButton())->click();
+  };
+  const auto saveYes = [](QDialog& dlg) { static_cast<CSaveData_Dlg&>(dlg).YesButton()->click(); };
   QSignalSpy closes(&view, &CLumoraView::closeRequested);
-  m_pLink->m_calls.clear();
+  // A folder that does not exist: the save fails.
+  modal.Then(saveYes);
+  modal.Then(answer);
+  modal.Then(answer);
+  files.Then(m_sim.dir.filePath("missing/exit.qwhs"));
   view.OnCommand(viewcmd::kExit);
-  EXPECT_EQ(m_pPresets->m_calls, QStringList{"SavePresetFile"});
-  EXPECT_EQ(question, "The presets file was not saved. Exit anyway?");
+  EXPECT_EQ(files.m_requests.size(), 1u);
+  EXPECT_TRUE(texts.contains("The presets file was not saved. Exit anyway?"))
+      << texts.join('|').toStdString();
   EXPECT_EQ(closes.count(), 0);
-  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+  EXPECT_FALSE(m_sim.Stopped());
   // Cancel in the file dialog goes back to the program: nothing saved, nothing stopped.
-  m_pPresets->m_outcome = SaveOutcome::Cancelled;
-  modal.Then([](QDialog& dlg) { static_cast<CSaveData_Dlg&>(dlg).YesButton()->click(); });
+  modal.Then(saveYes);
+  files.Then(std::nullopt);
   view.OnCommand(viewcmd::kExit);
-  EXPECT_EQ(m_pPresets->m_calls.count("SavePresetFile"), 2);
+  EXPECT_EQ(files.m_requests.size(), 2u);
   EXPECT_EQ(closes.count(), 0);
-  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+  EXPECT_FALSE(m_sim.Stopped());
   EXPECT_FALSE(view.m_bShuttingDown);
   // A save that worked goes on to the stop.
-  m_pPresets->m_outcome = SaveOutcome::Saved;
-  modal.Then([](QDialog& dlg) { static_cast<CSaveData_Dlg&>(dlg).YesButton()->click(); });
+  modal.Then(saveYes);
+  files.Then(m_sim.dir.filePath("exit.qwhs"));
   view.OnCommand(viewcmd::kExit);
+  EXPECT_TRUE(QFile::exists(m_sim.dir.filePath("exit.qwhs")));
   EXPECT_EQ(closes.count(), 1);
+  EXPECT_TRUE(m_sim.Stopped());
 }
 
 TEST_F(ViewTest, DataErrorYesLoadsDefaultsNoStopsTheProgram) {
-  CLumoraView& view = Start();
+  CLumoraView& view = StartOnline();
   ScriptedModal modal;
   QString text;
   modal.Then([&](QDialog& dlg) {
@@ -368,22 +422,26 @@ TEST_F(ViewTest, DataErrorYesLoadsDefaultsNoStopsTheProgram) {
     static_cast<CMessageBox&>(dlg).OkButton()->click();  // Yes
   });
   g_bDataLocked = true;
+  Output().SetEncryptedView(true);
   g_bOutMapDirty = true;
-  const int refreshes = Output().CountOf("RefreshAll");
+  Data()->GetOutput(3)->SetLevel(123);
+  Output().RefreshAll();
+  ASSERT_EQ(Output().Strip(3)->LevelEdit()->GetValue(), 123);
   Post(WM_DATA_ERROR);
   EXPECT_TRUE(text.startsWith("File Data Error!"));
   EXPECT_FALSE(g_bDataLocked);
   // Defaults carry no locked map: nothing is left to send as a changed map.
   EXPECT_FALSE(g_bOutMapDirty);
-  EXPECT_EQ(Output().CountOf("RefreshAll"), refreshes + 1);
-  EXPECT_EQ(Output().m_calls.last(), "SetEncryptedView(0)");
+  // The page shows the defaults, unlocked.
+  EXPECT_NE(Data()->GetOutput(3)->GetLevel(), 123);
+  EXPECT_EQ(Output().Strip(3)->LevelEdit()->GetValue(), Data()->GetOutput(3)->GetLevel());
+  EXPECT_FALSE(PageLooksLocked());
   QSignalSpy closes(&view, &CLumoraView::closeRequested);
   modal.Then([](QDialog& dlg) { static_cast<CMessageBox&>(dlg).CancelButton()->click(); });
-  m_pLink->m_calls.clear();
+  ASSERT_FALSE(m_sim.Stopped());
   Post(WM_DATA_ERROR);
-  EXPECT_EQ(m_pLink->m_calls,
-            (QStringList{"StopTransferThread", "ReleaseUsbDevicePath", "StopPing"}));
   EXPECT_EQ(closes.count(), 1);
+  EXPECT_TRUE(m_sim.Stopped());
 }
 
 TEST_F(ViewTest, EqModeSwitchAsksThenFlipsTheModeAndLoadsThatModesDefaults) {
@@ -392,6 +450,8 @@ TEST_F(ViewTest, EqModeSwitchAsksThenFlipsTheModeAndLoadsThatModesDefaults) {
   QString text;
   g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = 0;
   g_CurPreset.out[0].bytes.fill(0x33);
+  const int nBands31 = BandsShown();
+  ASSERT_EQ(nBands31, lumora::panels::BandCount(g_nCurOut, false));
   // No: nothing changes.
   modal.Then([&](QDialog& dlg) {
     text = static_cast<CMessageBox&>(dlg).m_strText;
@@ -401,13 +461,14 @@ TEST_F(ViewTest, EqModeSwitchAsksThenFlipsTheModeAndLoadsThatModesDefaults) {
   EXPECT_TRUE(text.startsWith("This is 31 EQ Mode\n")) << text.toStdString();
   EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 0);
   EXPECT_EQ(g_CurPreset.out[0].bytes[0], 0x33);
-  EXPECT_EQ(Output().CountOf("SetEqMode(1)"), 0);
+  EXPECT_EQ(BandsShown(), nBands31);
   // Yes: 10-band mode with its defaults, the output page laid out again.
   modal.Then([](QDialog& dlg) { static_cast<CMessageBox&>(dlg).OkButton()->click(); });
   view.OnCommand(viewcmd::kEqMode);
   EXPECT_NE(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 0);
   EXPECT_EQ(g_CurPreset.out[0].bytes, g_DefOutBlock10[0].bytes);
-  EXPECT_EQ(Output().m_calls.last(), "SetEqMode(1)");
+  EXPECT_EQ(BandsShown(), lumora::panels::BandCount(g_nCurOut, true));
+  EXPECT_NE(BandsShown(), nBands31);
   // And back to 31 bands.
   modal.Then([&](QDialog& dlg) {
     text = static_cast<CMessageBox&>(dlg).m_strText;
@@ -417,6 +478,7 @@ TEST_F(ViewTest, EqModeSwitchAsksThenFlipsTheModeAndLoadsThatModesDefaults) {
   EXPECT_TRUE(text.startsWith("This is 10 EQ Mode\n"));
   EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 0);
   EXPECT_EQ(g_CurPreset.out[0].bytes, g_DefOutBlock31[0].bytes);
+  EXPECT_EQ(BandsShown(), nBands31);
 }
 
 TEST_F(ViewTest, LockStateRefreshAfterAFileLoad) {
@@ -433,40 +495,42 @@ TEST_F(ViewTest, LockStateRefreshAfterAFileLoad) {
     pField[1] = c.modeByte;
     g_bDataLocked = c.locked;
     g_strLockPassword.clear();
-    Output().m_calls.clear();
-    Output().m_events.clear();
+    // What the file brought: a level on output 4 and the master off.
+    Data()->GetOutput(3)->SetLevel(123);
+    g_DevSys.system_data[DeviceSystemBlock::kMasterOn] = 0;
+    const LockViolations violations;
     view.OnLockStateChanged();
-    EXPECT_EQ(Output().m_events,
-              (QStringList{QString("LockChanged(-1,%1)").arg(int(c.locked)),
-                           QString("EqMode(-1,%1)").arg(int(c.mode)), "ImageLoaded(-1,0)"}));
-    EXPECT_EQ(Output().m_nUnderLock, 0);
+    EXPECT_TRUE(violations.s_where.isEmpty()) << violations.s_where.join(',').toStdString();
     EXPECT_EQ(g_strLockPassword, c.locked ? "ab12cd" : "");
     EXPECT_EQ(pField[1], c.mode);
     EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], c.mode);
-    const QStringList expected{QString("SetEncryptedView(%1)").arg(int(c.locked)),
-                               QString("SetEqModeButton(%1)").arg(int(c.mode)), "RefreshAll",
-                               "ShowMasterVolume"};
-    EXPECT_EQ(Output().m_calls, expected);
+    // The page shows the lock, the mode and the image.
+    EXPECT_EQ(PageLooksLocked(), c.locked);
+    EXPECT_EQ(Output().CurveBar()->EqModeToggled(), c.mode != 0);
+    EXPECT_EQ(Output().Strip(3)->LevelEdit()->GetValue(), 123);
+    EXPECT_FALSE(static_cast<CBitButton*>(Output().Control(2574))->IsToggled());
     EXPECT_EQ(view.m_btnLock->IsToggled(), c.locked);
-    m_pView.reset();
+    m_sim.view.reset();
   }
 }
 
 TEST_F(ViewTest, TheEqModeSwitchStartsOverAndTellsThePagesWithTheLockFree) {
   CLumoraView& view = Start();
   g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = 0;
-  Output().m_calls.clear();
-  Output().m_events.clear();
+  g_bDataLocked = true;
+  Output().SetEncryptedView(true);
+  const LockViolations violations;
   {
     ScriptedModal modal;
     modal.Then([](QDialog& dlg) { static_cast<CMessageBox&>(dlg).OkButton()->click(); });
     view.OnCommand(viewcmd::kEqMode);
   }
   EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 1);
-  EXPECT_EQ(Output().m_events, (QStringList{"ImageLoaded(-1,0)", "LockChanged(-1,0)"}));
-  EXPECT_EQ(Output().m_calls.last(), "SetEqMode(1)");
-  EXPECT_EQ(Output().m_nUnderLock, 0);
-  EXPECT_EQ(static_cast<CStandInInputPage&>(view.InputDlg()).m_nUnderLock, 0);
+  // The pages show the new mode's defaults, unlocked.
+  EXPECT_EQ(BandsShown(), lumora::panels::BandCount(g_nCurOut, true));
+  EXPECT_FALSE(PageLooksLocked());
+  EXPECT_EQ(Output().Strip(3)->LevelEdit()->GetValue(), Data()->GetOutput(3)->GetLevel());
+  EXPECT_TRUE(violations.s_where.isEmpty()) << violations.s_where.join(',').toStdString();
 }
 
 TEST_F(ViewTest, APageCalledUnderTheSendLockTripsTheAssertion) {
@@ -517,20 +581,25 @@ TEST_F(ViewTest, PresetNameLabel) {
   EXPECT_TRUE(g_bPresetNameDirty);
 }
 
+// The copies go out between the mute and its end: the processor never plays a half-copied pair.
 TEST_F(ViewTest, LinkPairsJoinOnlyWhatTheEqModeAllows) {
+  using Wire = std::pair<int, int>;  // (type, channel) of a write
+  constexpr Wire kMute{sim::kTypeSystem, kItemSystemData};
   const struct {
     bool tenBands;
     int direction;
-    QStringList calls;
+    std::vector<Wire> wires;    // between the mute and its end
     std::array<int, 3> groups;  // link groups of outputs 1, 2 and 7 afterwards
+    std::array<int, 2> copied;  // source and target of the first copy
   } cases[] = {
-      {false, 0, {"Mute(0)", "Copy(0,1)", "Mute(1)"}, {0, 0, 6}},
-      {true, 0, {"Mute(0)", "Copy(0,6)", "Copy(0,1)", "Mute(1)"}, {0, 0, 0}},
+      {false, 0, {{4, 1}}, {0, 0, 6}, {0, 1}},
+      {true, 0, {{4, 6}, {4, 1}}, {0, 0, 0}, {0, 6}},
       // The source's own group is left as it was.
-      {true, 1, {"Mute(0)", "Copy(6,0)", "Copy(1,0)", "Mute(1)"}, {1, 1, 3}},
+      {true, 1, {{4, 0}, {4, 0}}, {1, 1, 3}, {6, 0}},
   };
-  CLumoraView& view = Start();
+  CLumoraView& view = StartOnline();
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tenBands << c.direction);
     for (int i = 0; i < 8; ++i) g_nLinkGroup[i] = i;
     g_nLinkGroup[6] = 3;  // a stale group is put right
     g_LinkPairs[0] = {0, 6, true};
@@ -538,23 +607,56 @@ TEST_F(ViewTest, LinkPairsJoinOnlyWhatTheEqModeAllows) {
     g_LinkPairs[2] = {2, 3, false};
     g_LinkPairs[3] = {4, 5, false};
     g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = c.tenBands;
-    m_pLink->m_calls.clear();
+    Data()->GetOutput(c.copied[0])->GetBand(2)->SetGainIndex(30);
+    Data()->GetOutput(c.copied[1])->GetBand(2)->SetGainIndex(5);
+    ASSERT_TRUE(m_sim.WaitIdle());
+    Device().ClearLog();
     EXPECT_TRUE(view.ApplyLinkPairs(c.direction));
-    EXPECT_EQ(m_pLink->m_calls, c.calls) << c.tenBands << c.direction;
     EXPECT_EQ((std::array<int, 3>{g_nLinkGroup[0], g_nLinkGroup[1], g_nLinkGroup[6]}), c.groups);
+    EXPECT_EQ(Data()->GetOutput(c.copied[1])->GetBand(2)->GetGainCode(),
+              Data()->GetOutput(c.copied[0])->GetBand(2)->GetGainCode());
+    ASSERT_TRUE(m_sim.WaitIdle());
+    // From the mute to its end.
+    std::vector<Wire> wires;
+    std::vector<int> masterOn;
+    for (const auto& f : m_sim.Writes()) {
+      const Wire w{f.byType, f.byCode};
+      if (w != kMute && wires.empty()) continue;
+      if (masterOn.size() == 2) break;
+      wires.push_back(w);
+      if (w == kMute) masterOn.push_back(f.payload[sim::kMasterOnIndex]);
+    }
+    std::vector<Wire> expected{kMute};
+    expected.insert(expected.end(), c.wires.begin(), c.wires.end());
+    expected.push_back(kMute);
+    EXPECT_EQ(wires, expected);
+    EXPECT_EQ(masterOn, (std::vector<int>{0, 1}));
   }
+  // No valid pair: no output copied, up to a sound-field change made after it.
   for (OutPair& pair : g_LinkPairs) pair.bValid = false;
+  ASSERT_TRUE(m_sim.WaitIdle());
+  Device().ClearLog();
   EXPECT_FALSE(view.ApplyLinkPairs(0));
+  view.OnCommand(viewcmd::kField0 + (g_DevSys.sound_delay_field[64] + 1) % 4);
+  ASSERT_TRUE(m_sim.WaitForSystemWrite(kItemSoundDelay));
+  for (const auto& f : m_sim.Writes()) {
+    if (f.byType == sim::kTypeSystem && f.byCode == kItemSoundDelay) break;
+    EXPECT_NE(f.byType, 4) << int(f.byCode);
+  }
 }
 
 TEST_F(ViewTest, SoundFieldButtonsSendOnlyAChange) {
-  CLumoraView& view = Start();
-  g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton] = 1;
-  m_pLink->m_calls.clear();
+  CLumoraView& view = StartOnline();
+  const auto field = [&] {
+    return Device().System()[sim::kSoundFieldOffset + DeviceSystemBlock::kSoundFieldButton];
+  };
   view.OnCommand(viewcmd::kField0 + 1);
-  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return field() == 1; }, SimView::kWait));
+  Device().ClearLog();
+  view.OnCommand(viewcmd::kField0 + 1);  // already selected
   view.OnCommand(viewcmd::kField0 + 3);
-  EXPECT_EQ(m_pLink->m_calls, QStringList{"Send(64)"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return field() == 3; }, SimView::kWait));
+  EXPECT_EQ(m_sim.SystemWrites(), std::vector<int>{kItemSoundDelay});
   EXPECT_EQ(g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton], 3);
   EXPECT_TRUE(view.m_btnField[3]->IsChecked());
   EXPECT_FALSE(view.m_btnField[1]->IsChecked());
@@ -569,18 +671,28 @@ TEST_F(ViewTest, TypeTwoVolumeSliderSendsOnlyWhenItMayAndChanged) {
   } cases[] = {{2, true, 10, 20, true},
                {2, true, 20, 20, false},
                {2, false, 10, 20, false},
-               {1, true, 10, 20, false}};
-  CLumoraView& view = Start();
+               {1, true, 10, 20, false},
+               {2, true, 10, 30, true}};  // the last one closes the row on the processor
+  CLumoraView& view = StartOnline();
+  Device().ClearLog();
+  std::vector<int> sent;
   for (const auto& c : cases) {
     g_DevSys.pc_source_set[0] = static_cast<std::uint8_t>(c.type);
     g_DevSys.system_extra[0] = static_cast<std::uint8_t>(c.stored);
-    m_pLink->m_bLinked = c.readAll;
-    m_pLink->m_calls.clear();
+    g_bReadAllDone = c.readAll;
     view.m_sliderVolume->SetPos(c.pos);
     emit view.m_sliderVolume->sliderMoved(viewcmd::kVolumeSlider, c.pos);
-    EXPECT_EQ(m_pLink->m_calls, c.sends ? QStringList{"Send(8)"} : QStringList{}) << c.type;
-    EXPECT_EQ(g_DevSys.system_extra[0], c.sends ? c.pos : c.stored);
+    EXPECT_EQ(g_DevSys.system_extra[0], c.sends ? c.pos : c.stored) << c.type;
+    if (c.sends) sent.push_back(c.pos);
   }
+  g_bReadAllDone = true;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Device().System()[sim::kSystemExtraOffset] == 30; },
+                              SimView::kWait));
+  // Item 8 reached the processor once per sending case, with its value.
+  std::vector<int> values;
+  for (const auto& f : m_sim.Writes())
+    if (f.byType == sim::kTypeSystem && f.byCode == kItemExtra) values.push_back(f.payload[0]);
+  EXPECT_EQ(values, sent);
 }
 
 // The view's log lines while it runs, its info lines included.
@@ -604,17 +716,36 @@ class ViewLog {
 };
 
 TEST_F(ViewTest, AnUnknownCommandIsLoggedAsSuchAndDoesNothing) {
-  CLumoraView& view = Start();
+  CLumoraView& view = StartOnline();
   ScriptedModal modal;
-  m_pLink->m_calls.clear();
+  ScriptedFiles files;
+  const PresetImage before = g_CurPreset;
+  std::array<PresetImage, kStoredPresets> stored;
+  std::copy_n(g_StoredPreset, kStoredPresets, stored.begin());
+  Device().ClearLog();
   const ViewLog log;
   view.OnCommand(54321);
   EXPECT_EQ(ViewLog::s_lines, QStringList{"unknown command 54321"});
-  // A link without firmware update: the command is known, and does nothing either.
+  EXPECT_TRUE(modal.m_seen.isEmpty());
+  EXPECT_TRUE(files.m_requests.empty());
+  // Nothing changed in the program, and the processor heard nothing new.
+  EXPECT_EQ(std::memcmp(&before, &g_CurPreset, sizeof before), 0);
+  EXPECT_EQ(std::memcmp(stored.data(), g_StoredPreset, sizeof g_StoredPreset), 0);
+  ASSERT_TRUE(m_sim.WaitIdle());
+  for (const auto& f : m_sim.Writes()) ADD_FAILURE() << int(f.byType) << "," << int(f.byCode);
+}
+
+// A link without firmware update: the command is known, and does nothing.
+TEST_F(ViewTest, FirmwareCommandOnALinkWithoutUpdateIsLoggedAndDoesNothing) {
+  CKTV_Data data;
+  const auto ini = m_sim.settings.Open();
+  lumora::ModelEventHub events;
+  CLumoraView view(*ini, &data, events, nullptr, nullptr);
+  view.OnInitialUpdate();
+  ScriptedModal modal;
+  const ViewLog log;
   view.OnCommand(viewcmd::kFirmware);
-  EXPECT_EQ(ViewLog::s_lines.value(1), "no firmware update on this link");
-  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
-  EXPECT_TRUE(m_pPresets->m_calls.isEmpty());
+  EXPECT_EQ(ViewLog::s_lines, QStringList{"no firmware update on this link"});
   EXPECT_TRUE(modal.m_seen.isEmpty());
 }
 
@@ -636,33 +767,45 @@ TEST_F(ViewTest, MissingHelpFileShowsTheOneButtonBox) {
   EXPECT_EQ(button, "Quit");
 }
 
-TEST_F(ViewTest, FactoryResetQueuesItem96AndTellsWhenOffline) {
-  CLumoraView& view = Start();
+TEST_F(ViewTest, FactoryResetReachesTheProcessorAndTellsWhenOffline) {
+  CLumoraView& view = StartOnline();
   ScriptedModal modal;
   QString notice;
   int interval = 0;
   modal.Then([](QDialog& dlg) { dlg.reject(); });  // Cancel
-  m_pLink->m_calls.clear();
+  Device().ClearLog();
   view.OnCommand(viewcmd::kFactoryReset);
-  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+  modal.Then([](QDialog& dlg) { dlg.accept(); });
+  view.OnCommand(viewcmd::kFactoryReset);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Device().FactoryResetCount() > 0; }, SimView::kWait));
+  // Only the accepted one went out, the first write since the cancelled one.
+  EXPECT_EQ(m_sim.SystemWrites().front(), kItemFactoryReset);
+  EXPECT_EQ(Device().FactoryResetCount(), 1);
+  EXPECT_TRUE(modal.m_seen.count("CMessageBox") == 0);
+  // Offline it reaches nothing, and the user is told.
+  view.OnCommand(viewcmd::kConnect);  // disconnects
+  ASSERT_FALSE(Link().IsLinked());
   modal.Then([](QDialog& dlg) { dlg.accept(); });
   modal.Then([&](QDialog& dlg) {
     notice = static_cast<CMessageBox&>(dlg).m_strText;
     interval = static_cast<CMessageBox&>(dlg).AutoCloseInterval();
   });
   view.OnCommand(viewcmd::kFactoryReset);
-  EXPECT_EQ(m_pLink->m_calls, QStringList{"Send(96)"});
   EXPECT_EQ(notice, "No connection can be opened");
   EXPECT_EQ(interval, 2000);
+  EXPECT_EQ(Device().FactoryResetCount(), 1);
 }
 
 TEST_F(ViewTest, MixerRefusedDuringASourceSwitch) {
   CLumoraView& view = Start();
+  lumora::sim::SimClock clock;
+  Link().Controller().UseSourceGuardClock(clock);
   ScriptedModal modal;
-  m_pLink->m_bSwitching = true;
+  Link().Senders().BeginSourceSwitch();
   view.OnCommand(viewcmd::kMixer);
   EXPECT_EQ(modal.m_seen, QStringList{"CMessageBox"});
-  m_pLink->m_bSwitching = false;
+  clock.SleepFor(std::chrono::seconds(1));
+  Link().Controller().OnSourceGuardTimer();
   view.OnCommand(viewcmd::kMixer);
   EXPECT_EQ(modal.m_seen, (QStringList{"CMessageBox", "CPopuMixInput"}));
   // The menu's mixer command and the advanced settings command open their dialogs too.
@@ -680,10 +823,10 @@ TEST_F(ViewTest, KeysNeitherCloseNorNavigate) {
   pField->setFocus();
   QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
   EXPECT_TRUE(view.eventFilter(pField, &up));
+  // Tab takes the focus to the output page's first band.
   QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-  const int focusCalls = Output().CountOf("EnsureEditFocus");
   EXPECT_TRUE(view.eventFilter(pField, &tab));
-  EXPECT_EQ(Output().CountOf("EnsureEditFocus"), focusCalls + 1);
+  EXPECT_EQ(view.window()->focusWidget(), Output().Control(5200));
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   EXPECT_FALSE(view.eventFilter(pField, &enter));
   EXPECT_TRUE(view.isVisible());
@@ -730,9 +873,10 @@ TEST_F(ViewTest, DraggingTheBackgroundMovesTheWindow) {
   QWidget frame;
   frame.setFixedSize(1284, 724);
   g_bChineseUi = false;
-  m_pData = std::make_unique<CKTV_Data>();
-  m_pIni = m_tmp.Open();
-  CLumoraView view(*m_pIni, m_pData.get(), m_events, nullptr, nullptr, &frame);
+  CKTV_Data data;
+  const auto ini = m_sim.settings.Open();
+  lumora::ModelEventHub events;
+  CLumoraView view(*ini, &data, events, nullptr, nullptr, &frame);
   view.OnInitialUpdate();
   frame.move(100, 100);
   frame.show();
@@ -753,8 +897,8 @@ namespace {
 
 TEST_F(ViewTest, ScreenshotsOfTheMainWindowOfflineInBothLanguages) {
   for (bool chinese : {false, true}) {
-    m_pView.reset();
-    m_tmp.Open()->Write("DspMcu", "Language", chinese ? "Chinese" : "English");
+    m_sim.view.reset();
+    m_sim.settings.Open()->Write("DspMcu", "Language", chinese ? "Chinese" : "English");
     CLumoraView& view = Start(chinese);
     const QImage img = view.grab().toImage();
     EXPECT_EQ(img.size(), QSize(1284, 724));

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "controls/BitButton.h"
+#include "controls/ComBoxBtn.h"
 #include "controls/GradientProgressCtrl.h"
+#include "controls/NumEdit.h"
 #include "controls/SharedResources.h"
 #include "controls/dialogs/MessageBox.h"
 #include "controls/grid/ComboGridCtrl.h"
@@ -28,8 +30,12 @@
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "model/PresetLock.h"
-#include "tests/support/StandInPages.h"
+#include "panels/output/Changnal_Line.h"
+#include "panels/output/OutRoute_Dlg.h"
+#include "panels/output/OutputDlg.h"
+#include "panels/output/OutputLayout.h"
 #include "tests/view/PresetTestSupport.h"
+#include "tests/view/SimView.h"
 #include "tools/sim/ModelFactory.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimFrame.h"
@@ -584,38 +590,41 @@ struct Held {
   bool operator==(const Held&) const = default;
 };
 
-// The connection's read up the link's road to the pages, seen by the recording stand-in pages.
+// The connection's read up the link's road to the real pages: what they show afterwards, and
+// that none of them was called with the send lock held.
 class DeviceReadEventsTest : public PresetDeviceTest {
  protected:
-  void ChoosePages(CLumoraView& view) override {
-    view.SetPageFactory(std::make_unique<CStandInPageFactory>());
+  void ChoosePages(CLumoraView&) override {
+    m_pViolations = std::make_unique<lumora::test::LockViolations>();
   }
   void PrepareDevice() override {
     PresetDeviceTest::PrepareDevice();
     auto system = device.System();
     system[sim::kSourceSetOffset] = kDeviceSource;
     device.SetSystem(system);
+    auto current = device.Current();
+    current[sim::kOutOffset + 3 * sim::kOutBlockSize + OutBlock::kLevel] = 123;
+    current[sim::kOutOffset + 3 * sim::kOutBlockSize + OutBlock::kLevel + 1] = 0;
+    device.SetCurrent(current);
   }
   static constexpr std::uint8_t kDeviceSource = 2;
+  std::unique_ptr<lumora::test::LockViolations> m_pViolations;
 };
 
-TEST_F(DeviceReadEventsTest, TheReadTellsThePagesInOrderWithTheLockFreeAndTheViewTakesTheInput) {
-  auto& output = static_cast<CStandInOutputPage&>(m_pView->OutputDlg());
-  auto& input = static_cast<CStandInInputPage&>(m_pView->InputDlg());
-  // The read's end: the lock state, the EQ mode (10 bands, as the device plays), then the image
-  // of preset 0; the system block's notice names the input type the device plays.
-  QStringList readDone;
-  for (const QString& e : output.m_events)
-    if (e.startsWith("LockChanged") || e.startsWith("EqMode") || e.startsWith("ImageLoaded"))
-      readDone << e;
-  EXPECT_EQ(readDone, (QStringList{"LockChanged(-1,0)", "EqMode(-1,1)", "ImageLoaded(0,0)"}));
-  EXPECT_TRUE(output.m_events.contains(QString("SystemUpdated(-1,%1)").arg(kDeviceSource)))
-      << output.m_events.join(' ').toStdString();
-  EXPECT_EQ(output.m_events, input.m_events);
-  EXPECT_EQ(output.m_nUnderLock, 0);
-  EXPECT_EQ(input.m_nUnderLock, 0);
-  // The input page's input is the view's to set, from what the notice said.
+TEST_F(DeviceReadEventsTest, TheReadReachesThePagesWithTheLockFreeAndTheViewTakesTheInput) {
+  auto& output = dynamic_cast<COutputDlg&>(m_pView->OutputDlg());
+  EXPECT_TRUE(m_pViolations->s_where.isEmpty()) << m_pViolations->s_where.join(',').toStdString();
+  // The output page shows the read: open, in the device's 10-band mode, with its levels.
+  EXPECT_TRUE(output.CurveBar()->isVisible());
+  EXPECT_TRUE(output.CurveBar()->EqModeToggled());
+  int nBands = 0;
+  for (int i = 0; i < 31; ++i) nBands += output.Control(5200 + i)->isVisible() ? 1 : 0;
+  EXPECT_EQ(nBands, lumora::panels::BandCount(g_nCurOut, true));
+  EXPECT_EQ(m_pData->GetOutput(3)->GetLevel(), 123);
+  EXPECT_EQ(output.Strip(3)->LevelEdit()->GetValue(), 123);
+  // The input page's input is the view's to set, from the input type the device plays.
   EXPECT_EQ(g_nCurInput, kDeviceSource);
+  EXPECT_EQ(m_pView->m_btnInputType->GetCurSel(), 2);  // the entry of type 2
 }
 
 class PresetRoundTripDeviceTest : public PresetDeviceTest {

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstring>
+#include <set>
 
 #include "controls/BitButton.h"
 #include "controls/dialogs/MessageBox.h"
@@ -16,39 +18,44 @@
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "model/PresetLock.h"
+#include "model/SpeakerRoles.h"
+#include "model/SystemItems.h"
+#include "panels/output/Changnal_Line.h"
+#include "panels/output/OutputDlg.h"
 #include "panels/output/ReMap_Dlg.h"
-#include "tests/support/StandInPages.h"
 #include "tests/view/PresetTestSupport.h"
+#include "tests/view/SimView.h"
 #include "view/LumoraView.h"
 #include "view/ViewPresetCommands.h"
 
-using lumora::test::PresetLink;
+using lumora::test::LockViolations;
 using lumora::test::ScriptedFiles;
 using lumora::test::ScriptedModal;
-using lumora::test::TempSettings;
+using lumora::test::SimView;
+namespace sim = lumora::sim;
 
 namespace {
 
 std::string PresetName(const PresetImage& p) { return BytesToString(p.data(), 16); }
+std::string NameOf(const sim::SimPresetImage& p) { return BytesToString(p.data(), 16); }
 
 class PresetFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitData();
     g_bChineseUi = false;
-    m_pData = std::make_unique<CKTV_Data>();
-    m_pIni = m_tmp.Open();
-    auto link = std::make_unique<PresetLink>();
-    m_pLink = link.get();
-    m_pView =
-        std::make_unique<CLumoraView>(*m_pIni, m_pData.get(), m_events, std::move(link), nullptr);
-    m_pView->SetPageFactory(std::make_unique<CStandInPageFactory>());
-    m_pView->OnInitialUpdate();
-    QCoreApplication::processEvents();
-    m_pLink->m_calls.clear();
+    m_sim.Start();
   }
-  CViewPresetCommands& Commands() { return static_cast<CViewPresetCommands&>(m_pView->Presets()); }
-  CStandInOutputPage& Output() { return static_cast<CStandInOutputPage&>(m_pView->OutputDlg()); }
+  // Plugs the processor in and connects to it; the program then holds what it read.
+  void GoOnline() {
+    m_sim.backend.Plug();
+    m_sim.view->OnCommand(viewcmd::kConnect);
+    ASSERT_TRUE(m_sim.WaitIdle());
+  }
+  CViewPresetCommands& Commands() { return static_cast<CViewPresetCommands&>(View().Presets()); }
+  CLumoraView& View() { return *m_sim.view; }
+  COutputDlg& Output() { return dynamic_cast<COutputDlg&>(View().OutputDlg()); }
+  CKTV_Data* Data() { return m_sim.data.get(); }
+  sim::SimDevice& Device() { return m_sim.device; }
   QString Path(const char* name) const { return m_files.filePath(name); }
   // The next nBoxes message boxes are answered with OK; their texts land in m_texts.
   void Messages(ScriptedModal& modal, int nBoxes) {
@@ -59,14 +66,15 @@ class PresetFilesTest : public ::testing::Test {
         dlg.accept();
       });
   }
+  // Output blocks and music inputs the commands so far sent to the processor.
+  int PresetBlocksSentSoFar() {
+    int n = 0;
+    for (const auto& f : m_sim.WritesOfCommandsSoFar()) n += f.byType == 3 || f.byType == 4;
+    return n;
+  }
 
-  TempSettings m_tmp;
+  SimView m_sim{false};
   QTemporaryDir m_files;
-  std::unique_ptr<lumora::platform::IniSettings> m_pIni;
-  std::unique_ptr<CKTV_Data> m_pData;
-  lumora::ModelEventHub m_events;
-  std::unique_ptr<CLumoraView> m_pView;
-  PresetLink* m_pLink = nullptr;
   std::shared_ptr<QStringList> m_texts = std::make_shared<QStringList>();
 };
 
@@ -85,7 +93,7 @@ TEST_F(PresetFilesTest, SaveKeepsOurExtensionsAndAppendsTheSinglePresetOne) {
     EXPECT_EQ(files.m_requests[0].strFilter, "Data File (*.qwhs)");
   }
   // The label shows the file title; the image's name follows it and waits to be sent.
-  EXPECT_EQ(m_pView->m_btnPresetName->text(), "x.txt");
+  EXPECT_EQ(View().m_btnPresetName->text(), "x.txt");
   EXPECT_EQ(PresetName(g_CurPreset), "x.txt");
   EXPECT_TRUE(g_bPresetNameDirty);
   // A cancelled dialog saves nothing.
@@ -94,9 +102,12 @@ TEST_F(PresetFilesTest, SaveKeepsOurExtensionsAndAppendsTheSinglePresetOne) {
 }
 
 TEST_F(PresetFilesTest, LoadingASavedPresetSendsItAndKeepsTheInputSource) {
+  GoOnline();
   ScriptedFiles files;
   files.Then(Path("night.qwhs"));
   g_CurPreset.music[2].data()[0] ^= 0x5A;
+  std::array<std::uint8_t, 8> roles;
+  std::copy_n(&g_byRoleState[kRoleOfOutput], 8, roles.begin());
   const PresetImage saved = [&] {
     Commands().SavePresetFile();
     return g_CurPreset;
@@ -104,18 +115,27 @@ TEST_F(PresetFilesTest, LoadingASavedPresetSendsItAndKeepsTheInputSource) {
   // Change what the file holds, then load it back.
   g_CurPreset.music[2].data()[0] ^= 0xFF;
   g_DevSys.pc_source_set[0] = 3;
+  std::fill_n(&g_byRoleState[kRoleOfOutput], 8, 0);
+  g_bOutMapLocked = true;
   files.Then(Path("night.qwhs"));
-  m_pLink->m_calls.clear();
   ASSERT_TRUE(Commands().LoadPresetFile());
   EXPECT_EQ(std::memcmp(g_CurPreset.music[2].data(), saved.music[2].data(), sizeof(saved.music[2])),
             0);
   EXPECT_EQ(g_DevSys.pc_source_set[0], 3);
-  EXPECT_EQ(m_pLink->m_calls, (QStringList{"BeginSourceSwitch", "RecalcRoles", "SendAll(0)"}));
-  EXPECT_TRUE(Output().m_calls.contains("ValidateMapLock"));
-  EXPECT_EQ(m_pView->m_btnPresetName->text(), "night");
+  // The status replies leave the source alone while the load goes out.
+  EXPECT_TRUE(m_sim.link->IsSourceSwitching());
+  // The roles follow the speaker map again, and the map is open.
+  EXPECT_TRUE(std::equal(roles.begin(), roles.end(), &g_byRoleState[kRoleOfOutput]));
+  EXPECT_FALSE(g_bOutMapLocked);
+  EXPECT_EQ(View().m_btnPresetName->text(), "night");
+  // The processor plays the file's preset.
+  const std::size_t at = sim::kMusicOffset + 2 * sim::kMusicBlockSize;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Device().Current()[at] == saved.music[2].data()[0]; },
+                              SimView::kWait));
 }
 
 TEST_F(PresetFilesTest, RefusedSinglePresetFilesChangeNothing) {
+  GoOnline();
   QFile bad(Path("bad.qwhs"));
   ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
   bad.write("{ not a preset");
@@ -124,24 +144,29 @@ TEST_F(PresetFilesTest, RefusedSinglePresetFilesChangeNothing) {
   ASSERT_TRUE(vx.open(QIODevice::WriteOnly));
   vx.close();
   const PresetImage before = g_CurPreset;
+  const auto onDevice = Device().Current();
   const struct {
     const char* file;
     const char* message;  // empty: refused without a message
   } cases[] = {{"bad.qwhs", "Read presets file  error!"}, {"old.vxsh", ""}};
+  ASSERT_TRUE(m_sim.WaitIdle());
+  Device().ClearLog();
   for (const auto& c : cases) {
     ScriptedFiles files;
     files.Then(Path(c.file));
     ScriptedModal modal;
     Messages(modal, 1);
-    m_pLink->m_calls.clear();
     EXPECT_FALSE(Commands().LoadPresetFile()) << c.file;
     EXPECT_EQ(m_texts->join(""), c.message) << c.file;
-    EXPECT_FALSE(m_pLink->m_calls.contains("SendAll(0)")) << c.file;
     EXPECT_EQ(std::memcmp(&before, &g_CurPreset, sizeof before), 0) << c.file;
   }
+  // Nothing went to the processor.
+  EXPECT_EQ(PresetBlocksSentSoFar(), 0);
+  EXPECT_EQ(Device().Current(), onDevice);
 }
 
 TEST_F(PresetFilesTest, AllPresetsFilesByKindAndBandMode) {
+  GoOnline();
   // A save-all is asked first, then written when the stored presets are in.
   ScriptedFiles files;
   files.Then(Path("all"));
@@ -160,13 +185,14 @@ TEST_F(PresetFilesTest, AllPresetsFilesByKindAndBandMode) {
     files.Then(Path("all.vxah"));
     ScriptedModal modal;
     Messages(modal, 1);
-    m_pLink->m_calls.clear();
+    ASSERT_TRUE(m_sim.WaitIdle());
+    Device().ClearLog();
     EXPECT_FALSE(Commands().LoadAllPresetsFile());
     EXPECT_EQ(
         *m_texts,
         QStringList{"This AllFile is 10EQ Mode\nPlease changing mode before loading this file"});
     EXPECT_EQ(PresetName(g_StoredPreset[2]), "Changed");
-    EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+    EXPECT_EQ(PresetBlocksSentSoFar(), 0);
   }
   // The current kind loads in any mode, takes the file's input source and sends all presets.
   files.Then(Path("all.qwha"));
@@ -174,7 +200,8 @@ TEST_F(PresetFilesTest, AllPresetsFilesByKindAndBandMode) {
   EXPECT_EQ(PresetName(g_StoredPreset[2]), "Three");
   EXPECT_EQ(g_DevSys.pc_source_set[0], 2);
   EXPECT_EQ(g_nCurInput, 2);
-  EXPECT_TRUE(m_pLink->m_calls.contains("SendAllPresets"));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return NameOf(Device().Stored(3)) == "Three"; }, SimView::kWait));
   // Other extensions are refused silently.
   files.Then(Path("all.txt"));
   EXPECT_FALSE(Commands().LoadAllPresetsFile());
@@ -191,18 +218,16 @@ TEST_F(PresetFilesTest, AllPresetsLoadTakesTheLockPasswordOfALockedCurrentPreset
   ASSERT_TRUE(Commands().WriteAllPresetsFile());
   g_strLockPassword = "other1";
   g_bDataLocked = false;
+  Output().SetEncryptedView(false);
   files.Then(Path("locked.qwha"));
-  auto& page = dynamic_cast<CStandInOutputPage&>(m_pView->OutputDlg());
-  page.m_events.clear();
-  page.m_calls.clear();
+  const LockViolations violations;
   ASSERT_TRUE(Commands().LoadAllPresetsFile());
   EXPECT_TRUE(g_bDataLocked);
   EXPECT_EQ(g_strLockPassword, "Qw3rty");
-  EXPECT_TRUE(m_pView->m_btnLock->IsToggled());
-  // The set is loaded and queued under the send lock; the pages hear of it after, in order.
-  EXPECT_EQ(page.m_events, (QStringList{"LockChanged(-1,1)", "EqMode(-1,0)", "ImageLoaded(-1,0)"}));
-  EXPECT_EQ(page.m_nUnderLock, 0);
-  EXPECT_TRUE(page.m_calls.contains("ValidateMapLock"));
+  EXPECT_TRUE(View().m_btnLock->IsToggled());
+  // The set is loaded and queued under the send lock; the pages show it after, locked.
+  EXPECT_TRUE(violations.s_where.isEmpty()) << violations.s_where.join(',').toStdString();
+  EXPECT_FALSE(Output().CurveBar()->isVisible());
 }
 
 // An older all-presets file, built from its layout: an older identifier, six stored presets, the
@@ -226,21 +251,24 @@ TEST_F(PresetFilesTest, AnOlderAllPresetsFileBecomesTheParameterSetAndIsWhatTheN
   file.insert(file.end(), id.begin(), id.end());
   for (int p = 0; p < kStoredPresets; ++p) file.insert(file.end(), cur.data(), cur.data() + 4392);
   file.insert(file.end(), cur.data(), cur.data() + 4392);
+  // The settings: their speaker map (bytes 15..22) gives the outputs the same roles.
+  const std::size_t nSettings = file.size();
   file.resize(file.size() + 24, 0);
+  for (int k = 0; k < kOutputs; ++k) file[nSettings + 15 + k] = static_cast<std::uint8_t>(k + 1);
   QFile out(Path("old.znaa"));
   ASSERT_TRUE(out.open(QIODevice::WriteOnly));
   out.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size()));
   out.close();
   // The program holds another preset: levels 600 and the default roles.
-  ASSERT_EQ(m_pData->GetOutput(3)->GetLevel(), 600);
+  ASSERT_EQ(Data()->GetOutput(3)->GetLevel(), 600);
 
   ScriptedFiles files;
   files.Then(Path("old.znaa"));
   ASSERT_TRUE(Commands().LoadAllPresetsFile());
-  EXPECT_EQ(m_pView->m_btnPresetName->text(), "Old Hall");
+  EXPECT_EQ(View().m_btnPresetName->text(), "Old Hall");
   for (int k = 0; k < kOutputs; ++k) {
-    EXPECT_EQ(m_pData->GetOutput(k)->GetLevel(), 100 + 10 * k) << k;
-    EXPECT_EQ(m_pData->GetOutput(k)->GetSpeakerType(), k + 1) << k;
+    EXPECT_EQ(Data()->GetOutput(k)->GetLevel(), 100 + 10 * k) << k;
+    EXPECT_EQ(Data()->GetOutput(k)->GetSpeakerType(), k + 1) << k;
   }
 
   files.Then(Path("after.qwhs"));
@@ -274,9 +302,9 @@ TEST_F(PresetFilesTest, PresetNameLabelFromAFileTitle) {
   };
   for (const auto& c : cases) {
     Commands().SetPresetNameLabels(c.title);
-    EXPECT_EQ(m_pView->m_btnPresetName->text(), c.shown);
-    EXPECT_EQ(m_pView->m_editSpare->text(), c.shown);
-    EXPECT_TRUE(m_pView->m_btnPresetName->IsToggled());
+    EXPECT_EQ(View().m_btnPresetName->text(), c.shown);
+    EXPECT_EQ(View().m_editSpare->text(), c.shown);
+    EXPECT_TRUE(View().m_btnPresetName->IsToggled());
     EXPECT_EQ(PresetName(g_CurPreset), c.name);
   }
 }
@@ -311,16 +339,26 @@ TEST_F(PresetFilesTest, SpeakerMapSaveAppendsItsExtensionAndIsRefusedWhileLocked
 
 TEST_F(PresetFilesTest, ReadStoredPresetsNeedsALinkAndAFileName) {
   ScriptedFiles files;
+  ScriptedModal modal;
+  Messages(modal, 1);
   EXPECT_FALSE(Commands().ReadStoredPresets());
-  EXPECT_EQ(m_pLink->m_calls, QStringList{"ConnectFailed"});
-  m_pLink->m_bLinked = true;
-  m_pLink->m_calls.clear();
+  EXPECT_EQ(*m_texts, QStringList{g_strUsbConnFailEn});
+  EXPECT_TRUE(files.m_requests.empty());
+  GoOnline();
+  Device().ClearLog();
   EXPECT_FALSE(Commands().ReadStoredPresets());  // cancelled
-  EXPECT_TRUE(m_pLink->m_calls.isEmpty());
+  EXPECT_FALSE(g_bShowTransfer);
   files.Then(Path("stored"));
-  m_pView->OnCommand(viewcmd::kSaveAllPresets);
-  EXPECT_EQ(m_pLink->m_calls, QStringList{"ReadStored"});
+  View().OnCommand(viewcmd::kSaveAllPresets);
   EXPECT_EQ(g_strAllPresetsPath, Path("stored.qwha").toStdString());
+  // The six stored presets are read from the processor into the file.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return QFile::exists(Path("stored.qwha")) && !g_bShowTransfer; }, SimView::kWait));
+  std::set<int> presetsRead;
+  for (const auto& e : Device().Log())
+    if (e.frame.byKind == sim::kKindRequest && e.frame.byType == 4)
+      presetsRead.insert(e.frame.byPreset);
+  EXPECT_EQ(presetsRead, (std::set<int>{1, 2, 3, 4, 5, 6}));
 }
 
 TEST(ReMapDlgTest, AnswersByButton) {
