@@ -42,6 +42,8 @@ const char* ModelEventName(ModelEvent what) {
       return "NetDefaultsEnabled";
     case ModelEvent::kSourceChanged:
       return "SourceChanged";
+    case ModelEvent::kOutputEdited:
+      return "OutputEdited";
   }
   return "?";
 }

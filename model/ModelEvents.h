@@ -43,6 +43,9 @@ enum class ModelEvent {
   // A page began an input or variant change (nIndex: the input before it, nValue: the system
   // flag then): the other input-choosing page moves its highlight.
   kSourceChanged,
+  // An edit of one output went onto it and its link group (nIndex: the output edited); the
+  // page that made it shows it already and skips the notice by its pSender.
+  kOutputEdited,
 };
 
 // The event's name without its k, for logs and test records ("ImageLoaded").
