@@ -137,6 +137,15 @@ class OutputEditorsEndToEnd : public ::testing::Test {
   T* Get(int nId) const {
     return qobject_cast<T*>(m_pPage->Control(nId));
   }
+  // Types a value into a page field and leaves the field, as a user does.
+  void Type(int nId, const char* pszText) {
+    auto* e = Get<CNumEdit>(nId);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, pszText);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(e, &out);
+  }
 
   lumora::test::ScriptedModal m_modal;
   QStringList m_texts;
@@ -156,15 +165,7 @@ TEST_F(OutputEditorsEndToEnd, TypedFaderAndGraphEditsArriveAsTheirItems) {
   m_pPage->SelectOutputChannel();
 
   // A typed frequency on band 5.
-  const auto typed = WritesOf([&] {
-    auto* e = Get<CNumEdit>(5204);
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClicks(e, "125");
-    // The user leaves the field.
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(e, &out);
-  });
+  const auto typed = WritesOf([&] { Type(5204, "125"); });
   EXPECT_EQ(m_data.GetOutput(0)->GetBand(4)->GetFreq(), 125);
   ExpectBandItem(typed, 4);
 
@@ -218,15 +219,7 @@ TEST_F(OutputEditorsEndToEnd, BandEditsOnALinkedPairReachBothOutputsOnTheDevice)
     EXPECT_EQ(outputs, (std::set<int>{0, 1}));
   };
 
-  expectBothOutputs(WritesOf([&] {
-                      auto* e = Get<CNumEdit>(5204);
-                      e->setFocus();
-                      e->selectAll();
-                      QTest::keyClicks(e, "63");
-                      QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-                      QApplication::sendEvent(e, &out);
-                    }),
-                    4);
+  expectBothOutputs(WritesOf([&] { Type(5204, "63"); }), 4);
   EXPECT_EQ(slot(0, 4).first, 63);
   EXPECT_EQ(slot(1, 4).first, 63);
 
