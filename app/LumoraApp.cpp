@@ -54,13 +54,14 @@ bool CLumoraApp::InitInstance() {
   auto* pChild = new CChildFrame(m_pMainFrame.get());
   std::unique_ptr<ShellLink> pLink;
   if (m_linkFactory) {
-    pLink = m_linkFactory(*m_pData);
+    pLink = m_linkFactory(*m_pData, m_events);
   } else {
     m_pHidBackend = std::make_unique<lumora::link::HidApiBackend>();
     m_pProbe = std::make_unique<lumora::link::SystemNetProbe>();
-    pLink = std::make_unique<CViewLink>(*m_pData, *m_pHidBackend, *m_pProbe);
+    pLink = std::make_unique<CViewLink>(*m_pData, m_events, *m_pHidBackend, *m_pProbe);
   }
-  m_pView = new CLumoraView(*m_pSettings, m_pData.get(), std::move(pLink), nullptr, pChild);
+  m_pView =
+      new CLumoraView(*m_pSettings, m_pData.get(), m_events, std::move(pLink), nullptr, pChild);
   m_pMainFrame->SetView(m_pView);
   QObject::connect(m_pView, &CLumoraView::closeRequested, m_pMainFrame.get(), &QWidget::close);
   m_pMainFrame->setWindowIcon(QIcon(CSkin::Pixmap(kIconId)));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "model/ModelEvents.h"
 #include "model/Prompts.h"
 
 class CChildFrame;
@@ -24,9 +25,11 @@ class NetProbe;
 
 class CLumoraApp : public ModelPrompts {
  public:
-  // Makes the device link for the view from the parameter set; without one the program uses
-  // the link controller over hidapi and the system's ping.
-  using LinkFactory = std::function<std::unique_ptr<ShellLink>(CKTV_Data&)>;
+  // Makes the device link for the view from the parameter set and the model-event hub the link
+  // announces on; without one the program uses the link controller over hidapi and the
+  // system's ping.
+  using LinkFactory =
+      std::function<std::unique_ptr<ShellLink>(CKTV_Data&, lumora::ModelEvents& events)>;
 
   CLumoraApp();
   ~CLumoraApp() override;
@@ -40,6 +43,7 @@ class CLumoraApp : public ModelPrompts {
   CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
   CLumoraView* View() const { return m_pView; }
   CKTV_Data* Data() const { return m_pData.get(); }
+  lumora::ModelEvents& Events() { return m_events; }
 
   // Model refusals reach the user through the program's message box.
   void ShowMessage(const std::string& text) override;
@@ -52,6 +56,9 @@ class CLumoraApp : public ModelPrompts {
   std::unique_ptr<lumora::platform::IniSettings> m_pSettings;
   std::unique_ptr<CLumoraDoc> m_pDoc;
   std::unique_ptr<CKTV_Data> m_pData;
+  // Below the link and the view: the link announces what the device changed, the view and its
+  // pages hear it. Outlives both (they go with the main frame).
+  lumora::ModelEventHub m_events;
   std::unique_ptr<lumora::link::HidBackend> m_pHidBackend;
   std::unique_ptr<lumora::link::NetProbe> m_pProbe;
   std::unique_ptr<CMainFrame> m_pMainFrame;

@@ -43,7 +43,7 @@ class LoopbackProbe : public lumora::link::NetProbe {
   }
 };
 
-class QuietOps : public LinkViewOps {
+class QuietOps : public LinkViewOps, public lumora::ModelEventSink {
  public:
   void TimedMessage(const char*, const char*, int) override {}
   void ShowLinkState(bool) override {}
@@ -59,6 +59,7 @@ struct Rig {
   lumora::sim::SimHidBackend backend{device};
   lumora::sim::SimTcpServer server{device};
   LoopbackProbe probe;
+  lumora::ModelEventHub events;
   QuietOps ops;
   std::filesystem::path folder = std::filesystem::temp_directory_path() / "lumora-bench-locks";
   std::unique_ptr<CKTV_Data> data;
@@ -71,8 +72,9 @@ struct Rig {
     std::filesystem::create_directories(folder);
     data = std::make_unique<CKTV_Data>();
     server.Start(0);
-    link = std::make_unique<LinkController>(*data, ops, backend, probe, lumora::link::LinkTimes{},
-                                            folder);
+    events.Subscribe(&ops);
+    link = std::make_unique<LinkController>(*data, events, ops, backend, probe,
+                                            lumora::link::LinkTimes{}, folder);
     link->NetSocket().SetTarget("127.0.0.1", server.Port());
   }
   ~Rig() {

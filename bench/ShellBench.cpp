@@ -20,7 +20,8 @@ void BM_StartToFirstPaint(benchmark::State& state) {
   lumora::platform::IniSettings::SetDefaultPath(dir.filePath("VantrelV2.ini"));
   for (auto _ : state) {
     CLumoraApp app;
-    app.SetLinkFactory([](CKTV_Data&) { return std::make_unique<CNoLink>(); });
+    app.SetLinkFactory(
+        [](CKTV_Data&, lumora::ModelEvents&) { return std::make_unique<CNoLink>(); });
     app.InitInstance();
     const QPixmap shot = app.MainFrame()->grab();
     benchmark::DoNotOptimize(shot.cacheKey());

@@ -1,7 +1,7 @@
 #pragma once
 // The device operations that pages and page dialogs call: a system item sent at once, a whole
 // channel replaced, an EQ reset or paste, a changed speaker map. The link controller implements
-// them while a link runs, the view's offline link while none does (the model changes still
+// them and the pages get them from it as they are (while no link runs the model changes still
 // happen; nothing is queued). Every operation is for the GUI thread and takes the send lock
 // itself: callers never hold it.
 #include "model/SystemValues.h"

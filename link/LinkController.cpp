@@ -1,5 +1,6 @@
 #include "link/LinkController.h"
 
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
@@ -17,7 +18,7 @@
 #include "model/MusicInData.h"
 #include "model/OutData.h"
 #include "model/OutputLinks.h"
-#include "model/SpeakerRoles.h"
+#include "model/RoleEdits.h"
 #include "model/frames/DeviceFrame.h"
 
 using lumora::ModelEvent;
@@ -71,10 +72,11 @@ class LinkController::Poster : public LinkView, public ChangeSource {
   std::chrono::steady_clock::time_point m_lastStatus;
 };
 
-LinkController::LinkController(CKTV_Data& data, LinkViewOps& ops, lumora::link::HidBackend& backend,
-                               lumora::link::NetProbe& probe, LinkTimes times,
-                               std::filesystem::path usbLockFolder)
+LinkController::LinkController(CKTV_Data& data, lumora::ModelEvents& events, LinkViewOps& ops,
+                               lumora::link::HidBackend& backend, lumora::link::NetProbe& probe,
+                               LinkTimes times, std::filesystem::path usbLockFolder)
     : m_data(data),
+      m_events(events),
       m_ops(ops),
       m_times(times),
       m_pReports(std::make_unique<LinkReports>()),
@@ -298,7 +300,7 @@ void LinkController::StartTransferThread() {
       SignalParameterEvent(true);
   }
   m_bLinked = true;
-  m_ops.OnModelEvent({ModelEvent::kNetDefaultsEnabled, -1, 1});
+  m_events.Dispatch({ModelEvent::kNetDefaultsEnabled, -1, 1});
 }
 
 void LinkController::StopTransferThread(bool bReset) {
@@ -328,7 +330,7 @@ void LinkController::StopTransferThread(bool bReset) {
   m_Usb.StopUsb();
   m_bLinked = false;
   m_NetSocket.StartPing();
-  m_ops.OnModelEvent({ModelEvent::kNetDefaultsEnabled, -1, 0});
+  m_events.Dispatch({ModelEvent::kNetDefaultsEnabled, -1, 0});
 }
 
 // ---------------------------------------------------------------- connection life cycle
@@ -418,6 +420,7 @@ void LinkController::ResetLinkState() {
   g_bShowTransfer = false;
   g_bOnline = false;
   m_ops.ClearLinkUi();
+  m_events.Dispatch({ModelEvent::kLinkClosed});
   g_bSoundFieldSet = false;
   m_data.SetAllDirty(false);  // also clears g_bMasterDirty
   m_ops.ShowLinkState(false);
@@ -570,7 +573,7 @@ void LinkController::OnDeviceRemoval(const std::string& strPath, int nFirmwareCo
     m_ops.ShowFirmwareStatus(kFwFailCn, kFwFailEn);
   } else {
     m_ops.TimedMessage(g_strUsbConnFailCn, g_strUsbConnFailEn, kTimed);
-    m_ops.LoadDefaultData();
+    m_events.Dispatch({ModelEvent::kDeviceGone});
   }
   m_Usb.ReleaseUsbDevicePath();
   m_Usb.EnumerateUsbDevices();
@@ -616,70 +619,47 @@ void LinkController::OnDeviceReadDone(int nPreset) {
     g_bOutMapDirty = g_bDataLocked.load();
     // The blocks carry a speaker-type byte of their own, read after the roles: each output
     // takes its role again, so every window shows the one the role table holds.
-    ApplyDeviceRoles();
+    lumora::model::ApplySystemRoles(m_data);
     g_bBulkQueued = false;
   }
   g_bOnline = true;
   g_bShowTransfer = false;
-  m_ops.OnModelEvents(notices);
+  // The read's notices are one change: each page reloads once, after the last.
+  lumora::ModelEvents::Batch batch(m_events);
+  for (const lumora::ModelNotice& notice : notices) m_events.Dispatch(notice);
 }
 
-void LinkController::OnPresetsReadDone() {
-  m_ops.WriteAllPresetsFile();
-  g_bShowTransfer = false;
-}
+// The view's preset commands write the presets read into the all-presets file: they are
+// connected to the same report, after this handler.
+void LinkController::OnPresetsReadDone() { g_bShowTransfer = false; }
 
 void LinkController::QueueSystemCorrections() {
   g_DevSys.system_data[kSourceSwitched] = 0;
-  ResetRoleStates();
-  for (int i = 0; i < kOutputs; ++i)
-    g_byRoleState[kRoleOfOutput + i] = g_DevSys.system_spk_type[static_cast<std::size_t>(i)];
-  if (RemoveDuplicateRoles()) {
-    for (int i = 0; i < kOutputs; ++i)
-      g_DevSys.system_spk_type[static_cast<std::size_t>(i)] = g_byRoleState[kRoleOfOutput + i];
+  // Only the device's bytes are corrected here: the role table is the GUI thread's, and its
+  // handler brings it into line (OnDeviceSystemUpdate).
+  if (lumora::model::CorrectSystemRoles())
     m_KTVCommand.QueueCommand(BuildType9Frame(kItemSpkType, 0));
-  }
   m_KTVCommand.QueueCommand(BuildType9Frame(kItemName, 0));
 }
 
-void LinkController::ApplyDeviceRoles() {
-  for (int i = 0; i < kOutputs; ++i)
-    if (CKTV_OutData* pOut = m_data.GetOutput(i))
-      pOut->SetSpeakerTypeKeepCrossover(g_DevSys.system_spk_type[static_cast<std::size_t>(i)]);
-}
-
 void LinkController::OnDeviceSystemUpdate() {
-  // The roles were read and corrected on the worker; here the objects follow them, and the view
-  // and pages hear of it once the lock is let go.
+  // The roles were read and corrected on the worker; here the objects and the role table follow
+  // them, and the view and pages hear of it once the lock is let go.
   bool bMapUnlocked = false;
   int nSource = 0;
   {
     SendLock lock(g_csSend);
-    ApplyDeviceRoles();
-    RecalcRoleStates();
-    if (g_bOutMapLocked) {
-      g_bOutMapLocked = false;
-      bMapUnlocked = true;
-    }
+    bMapUnlocked = lumora::model::FollowSystemRoles(m_data);
     nSource = g_DevSys.pc_source_set[0];
   }
-  m_ops.OnModelEvent({ModelEvent::kSystemUpdated, -1, nSource});
-  if (bMapUnlocked) m_ops.OnModelEvent({ModelEvent::kMapLock, -1, 0});
-  m_ops.SelectInputType(nSource, false);
+  lumora::ModelEvents::Batch batch(m_events);
+  m_events.Dispatch({ModelEvent::kSystemUpdated, -1, nSource});
+  if (bMapUnlocked) m_events.Dispatch({ModelEvent::kMapLock, -1, 0});
+  m_events.Dispatch({ModelEvent::kDeviceInputType, -1, nSource});
 }
 
 bool LinkController::RecalcSpeakerRoles(bool bKeepLock) {
-  bool bMapUnlocked = false;
-  {
-    SendLock lock(g_csSend);
-    AdoptOutputRoles(g_DevSys.system_spk_type.data());
-    ApplyDeviceRoles();
-    if (!bKeepLock && g_bOutMapLocked) {
-      g_bOutMapLocked = false;
-      bMapUnlocked = true;
-    }
-  }
-  return bMapUnlocked;
+  return lumora::model::AdoptSystemRoles(m_data, bKeepLock);
 }
 
 void LinkController::OnDeviceStatus(int nCount) {
@@ -709,8 +689,9 @@ void LinkController::OnDeviceStatus(int nCount) {
       }
     }
   }
-  if (bSourceChanged) m_ops.SelectInputType(nSource, false);
-  if (bVolumesChanged) m_ops.OnModelEvent({ModelEvent::kMasterVolume, -1, 0});
+  lumora::ModelEvents::Batch batch(m_events);
+  if (bSourceChanged) m_events.Dispatch({ModelEvent::kDeviceInputType, -1, nSource});
+  if (bVolumesChanged) m_events.Dispatch({ModelEvent::kMasterVolume, -1, 0});
 }
 
 void LinkController::OnTransferDone() {
@@ -719,7 +700,9 @@ void LinkController::OnTransferDone() {
     SendLock lock(g_csSend);
     nType = g_DevSys.pc_source_set[0];
   }
-  m_ops.SelectInputType(nType, true);
+  // The device plays the type it had before the transfer: it is sent again and shown.
+  SetSystemValue(lumora::model::SystemValue::kInputType, nType);
+  m_events.Dispatch({ModelEvent::kDeviceInputType, -1, nType});
   g_bShowTransfer = false;
 }
 
@@ -729,7 +712,7 @@ void LinkController::OnNetworkSettingsDone(bool bOk) {
     if (bOk) {
       m_ops.TimedMessage(g_strWifiResetOkCn, g_strWifiResetOkEn, kTimed);
       // An open advanced dialog takes the module's default address (nValue 1).
-      m_ops.OnModelEvent({ModelEvent::kNetworkAddress, -1, 1});
+      m_events.Dispatch({ModelEvent::kNetworkAddress, -1, 1});
     } else {
       m_ops.TimedMessage(g_strWifiResetFailCn, g_strWifiResetFailEn, kTimed);
     }
@@ -741,7 +724,7 @@ void LinkController::OnNetworkSettingsDone(bool bOk) {
     m_NetSocket.SetReachable(false);
     g_strDeviceIp = lumora::model::kDefaultDeviceIp;
     g_nDevicePort = lumora::model::kDefaultDevicePort;
-    m_ops.OnModelEvent({ModelEvent::kNetworkAddress, -1, 0});
+    m_events.Dispatch({ModelEvent::kNetworkAddress, -1, 0});
     m_ops.TimedMessage(g_strWifiConnFailCn, g_strWifiConnFailEn, kTimed);
   }
 }
@@ -774,3 +757,17 @@ void LinkController::OnDeviceReachable() {
 }
 
 void LinkController::OnNetworkUp() { m_NetSocket.StopPing(true); }
+
+// ---------------------------------------------------------------- the source-switch guard
+
+void LinkController::BeginSourceSwitch() {
+  if (!m_pSourceGuard) {
+    m_pSourceGuard = std::make_unique<QTimer>();
+    m_pSourceGuard->setSingleShot(true);
+    QObject::connect(m_pSourceGuard.get(), &QTimer::timeout, [] { g_bSourceSwitching = false; });
+  }
+  g_bSourceSwitching = true;
+  m_pSourceGuard->start(m_times.sourceSwitchGuard);
+}
+
+bool LinkController::IsSourceSwitching() const { return g_bSourceSwitching; }

@@ -1,13 +1,14 @@
 // The device link put together: the I/O worker, the connection life cycle over USB and the
-// network, the parameter senders and the handlers of the link's messages. The main view owns one
-// and delegates its link operations to it; what the link needs of the view goes through
-// LinkViewOps.
+// network, the device senders the pages are given and the handlers of the link's messages. The
+// main view's link owns one and delegates its link operations to it; what the link needs the view
+// to show goes through LinkViewOps.
 //
 // Threads: every public operation is for the GUI thread. The worker runs the transfer steps; the
 // transports take g_csSend only around their short queue work, so the worker never holds it while
 // it waits for the device. What the link's parts report (any thread, never blocking) becomes a
 // queued signal of Reports(), which the controller handles itself on the GUI thread: it takes the
-// change into the model and tells the view what changed (LinkViewOps::OnModelEvent).
+// change into the model and announces it on the model-event hub it was given (the view hears it
+// first, then the pages), with the send lock free.
 #pragma once
 
 #include <atomic>
@@ -21,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "link/DeviceSenders.h"
 #include "link/HidBackend.h"
 #include "link/KTVCommand.h"
 #include "link/LinkTimes.h"
@@ -31,9 +33,11 @@
 #include "link/PresetTransfers.h"
 #include "link/UsbPathLocks.h"
 #include "link/UsbTransport.h"
+#include "model/ModelEvents.h"
 
 class CKTV_Data;
 class LinkReports;
+class QTimer;
 
 namespace lumora::link {
 // The device tag; a version text is accepted when its first 10 bytes equal the tag's first 10.
@@ -48,12 +52,16 @@ inline constexpr int kCmdDeviceFirst = 6600;
 inline constexpr int kCmdDeviceLast = 6700;
 }  // namespace lumora::link
 
-class LinkController {
+// The device senders: while no link is up they make the model changes and queue nothing.
+class LinkController : public lumora::DeviceSenders {
  public:
-  LinkController(CKTV_Data& data, LinkViewOps& ops, lumora::link::HidBackend& backend,
-                 lumora::link::NetProbe& probe, lumora::link::LinkTimes times = {},
+  // Borrows the parameter set, the hub its notices go to, the view's part, the HID backend and
+  // the network probe.
+  LinkController(CKTV_Data& data, lumora::ModelEvents& events, LinkViewOps& ops,
+                 lumora::link::HidBackend& backend, lumora::link::NetProbe& probe,
+                 lumora::link::LinkTimes times = {},
                  std::filesystem::path usbLockFolder = CUsbPathLocks::DefaultFolder());
-  ~LinkController();
+  ~LinkController() override;
   LinkController(const LinkController&) = delete;
   LinkController& operator=(const LinkController&) = delete;
 
@@ -102,23 +110,28 @@ class LinkController {
   void StopLink();
   void AbortFirmwareUpdate();
 
-  // ---- Parameter senders.
-  void SendCommand(int nCommand, int nIndex);
-  void SetMasterDirty(bool bSet);
+  // ---- Device senders (the pages') and the parameter senders of the preset commands.
+  void SendCommand(int nCommand, int nIndex) override;
+  void SetMasterDirty(bool bSet) override;
+  // While the guard runs, status replies leave the source and the volumes alone. Another switch
+  // within it starts the second over: it ends a second after the last switch, not the first.
+  void BeginSourceSwitch() override;
+  bool IsSourceSwitching() const;
   void MuteForTransfer(bool bRestore);
-  void SendSpeakerRoles(int nOutput, int nMode);
+  void SendSpeakerRoles(int nOutput, int nMode) override;
   void DeleteCurrentPreset(int nPreset);
-  void RefreshInputPanel();
-  void SendInputChannel(int nInput);
-  void SendOutputChannel(int nOutput);
+  void RefreshInputPanel() override;
+  void SendInputChannel(int nInput) override;
+  void SendOutputChannel(int nOutput) override;
   void CopyOutputEq(int nFrom, int nTo);
-  void PasteOutputEq(int nFrom, int nTo);
-  void ResetOutputEq(int nOutput);
-  // Flat EQ on output nOutput and every output of its link group (the view passes the selected
-  // output: the link reads no GUI state).
+  void PasteOutputEq(int nFrom, int nTo) override;
+  void ResetOutputEq(int nOutput) override;
+  // Flat EQ on output nOutput and every output of its link group.
   void ResetLinkedOutputEq(int nOutput);
-  void ResetInputEq(int nInput);
-  void SetOutputMixDefaults(int nOutput, int nType);
+  // The same on the selected output (g_nCurOut).
+  void OnResetOutputEq() override;
+  void ResetInputEq(int nInput) override;
+  void SetOutputMixDefaults(int nOutput, int nType) override;
 
   // ---- Handlers of the link's reports (GUI thread).
   void OnDeviceVersion();
@@ -132,7 +145,6 @@ class LinkController {
   void OnFirmwareOutdated();
   void OnDeviceReachable();
   void OnNetworkUp();
-  void ApplyDeviceRoles();
   // True when the speaker map was unlocked; the caller raises the map-lock event once the send
   // lock is free (it may hold it around a whole load).
   bool RecalcSpeakerRoles(bool bKeepLock);
@@ -160,11 +172,14 @@ class LinkController {
   void QueueProgressStep(std::unique_ptr<CSendData> pFrame);
   // After a whole-preset transfer was queued (g_csSend held): its progress range and the window.
   void ShowBulkTransfer();
+  // Output nOutput's block filled from the model and queued whole (g_csSend held).
+  void QueueOutputBlock(int nOutput);
   void ResetLinkState();
   // A USB device is open: clear, handshake, start the worker.
   bool UsbOpened();
 
   CKTV_Data& m_data;
+  lumora::ModelEvents& m_events;
   LinkViewOps& m_ops;
   const lumora::link::LinkTimes m_times;
   std::unique_ptr<LinkReports> m_pReports;
@@ -183,6 +198,8 @@ class LinkController {
   std::uint8_t m_nSavedMasterOn = 0;
   int m_nSavedChannelOn = 0;
   std::vector<std::string> m_arrUsbMenu;
+  // The one-second guard after an input-source switch (made on the first switch).
+  std::unique_ptr<QTimer> m_pSourceGuard;
 
   // A report is emitted under this mutex and its handler takes it once before it runs: Qt's
   // event queue is invisible to the race checker, and this makes what the reporting thread wrote

@@ -1,54 +1,22 @@
 // The parameter senders of the view: system items, speaker roles, whole-channel sends wrapped in
-// a mute, and the EQ copies and resets. GUI thread; every queueing happens under g_csSend, and a
-// mute ... unmute sequence is queued within one holding, so the worker never sends half of it.
-#include <array>
-
+// a mute, and the EQ copies and resets. The model makes each change (model/RoleEdits,
+// model/EqEdits); here it gets its frames. GUI thread; every queueing happens under g_csSend,
+// and a mute ... unmute sequence is queued in the same holding as the change, so the worker
+// never sends half of it.
 #include "link/LinkController.h"
 #include "link/SystemItems.h"
-#include "model/Conversions.h"
 #include "model/DeviceImage.h"
-#include "model/Filter.h"
+#include "model/EqEdits.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/MusicInData.h"
 #include "model/OutData.h"
-#include "model/OutputLinks.h"
-#include "model/SpeakerRoles.h"
+#include "model/RoleEdits.h"
 #include "model/frames/DeviceFrame.h"
 
 using lumora::ModelEvent;
 using lumora::model::SendLock;
 using namespace lumora::link;
-
-namespace {
-constexpr int kMixBytes = 14;
-constexpr int kOutputBands = 31;
-constexpr int kInputLowBands = 15;
-constexpr std::uint8_t kSlopeOff = 8;
-constexpr std::uint8_t kSlope12 = 1;
-constexpr std::size_t kHighPassSlope = 3;  // of the crossover record
-
-bool IsTweeterRole(int nRole) {
-  return nRole == 1 || nRole == 7 || nRole == 13 || nRole == 16 || nRole == 19;
-}
-
-// Input-mix defaults by speaker type: high-level 1..6, Bluetooth L, R, AUX 1..6.
-std::array<std::uint8_t, kMixBytes> MixDefaults(int nType) {
-  auto row = [](std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d, std::uint8_t l,
-                std::uint8_t r) {
-    return std::array<std::uint8_t, kMixBytes>{a, b, c, d, 0, 0, l, r, a, b, c, d, 0, 0};
-  };
-  if (nType >= 1 && nType <= 6) return row(100, 0, 0, 0, 100, 0);
-  if (nType >= 7 && nType <= 12) return row(0, 100, 0, 0, 0, 100);
-  if (nType >= 13 && nType <= 15) return row(0, 0, 100, 0, 100, 0);
-  if (nType >= 16 && nType <= 18) return row(0, 0, 0, 100, 0, 100);
-  if (nType >= 19 && nType <= 21) return row(50, 50, 0, 0, 50, 50);
-  if (nType == 22 || nType == 25) return row(100, 0, 0, 0, 100, 0);
-  if (nType == 23 || nType == 26) return row(0, 100, 0, 0, 0, 100);
-  if (nType == 24) return row(100, 100, 0, 0, 100, 100);
-  return {};
-}
-}  // namespace
 
 void LinkController::SendCommand(int nCommand, int nIndex) {
   if (!m_bLinked) return;
@@ -81,11 +49,8 @@ void LinkController::MuteForTransfer(bool bRestore) {
 void LinkController::SendSpeakerRoles(int nOutput, int nMode) {
   SendLock lock(g_csSend);
   if (nMode == 0) {
-    if (nOutput < 0 || nOutput >= kOutputs) return;
-    CKTV_OutData* pOut = m_data.GetOutput(nOutput);
-    if (!pOut) return;
-    pOut->SetSpeakerType(g_byRoleState[kRoleOfOutput + nOutput]);
-    if (!m_bLinked) return;
+    CKTV_OutData* pOut = lumora::model::ApplyOutputRole(m_data, nOutput);
+    if (!pOut || !m_bLinked) return;
     MuteForTransfer(false);
     m_KTVCommand.QueueCommand(BuildType9Frame(kItemSpkType, 0));
     m_KTVCommand.QueueCommand(pOut->WriteCrossoverItemDirect());
@@ -111,7 +76,7 @@ void LinkController::DeleteCurrentPreset(int nPreset) {
 void LinkController::RefreshInputPanel() {
   // The mixer source or its availability changed. The input page knows which input it shows and
   // whether it is the page showing; the link reads neither.
-  m_ops.OnModelEvent({ModelEvent::kInputTitle, -1, 0});
+  m_events.Dispatch({ModelEvent::kInputTitle, -1, 0});
 }
 
 void LinkController::SendInputChannel(int nInput) {
@@ -148,44 +113,29 @@ void LinkController::SendOutputChannel(int nOutput) {
   m_KTVCommand.QueueCommand(pOut->WriteLevelItem(true));
 }
 
+void LinkController::QueueOutputBlock(int nOutput) {
+  m_data.GetOutput(nOutput)->FillDeviceImage();
+  m_KTVCommand.QueueCommand(BuildBlockFrame(0, kBlockOutput, nOutput, true, true));
+}
+
 void LinkController::CopyOutputEq(int nFrom, int nTo) {
-  CKTV_OutData* pFrom = m_data.GetOutput(nFrom);
-  CKTV_OutData* pTo = m_data.GetOutput(nTo);
-  if (!pFrom || !pTo) return;
-  pTo->CopyEqFrom(*pFrom);
-  if (!m_bLinked) return;
-  pTo->FillDeviceImage();
-  m_KTVCommand.QueueCommand(BuildBlockFrame(0, kBlockOutput, nTo, true, true));
+  SendLock lock(g_csSend);
+  if (!lumora::model::CopyOutputEq(m_data, nFrom, nTo) || !m_bLinked) return;
+  QueueOutputBlock(nTo);
 }
 
 void LinkController::PasteOutputEq(int nFrom, int nTo) {
-  CKTV_OutData* pFrom = m_data.GetOutput(nFrom);
-  CKTV_OutData* pTo = m_data.GetOutput(nTo);
-  if (!pFrom || !pTo) return;
   SendLock lock(g_csSend);
-  pTo->CopyEqFrom(*pFrom);
-  if (IsTweeterRole(g_byRoleState[kRoleOfOutput + nTo])) {
-    // A tweeter never gets a high-pass switched off by a paste.
-    std::uint8_t rec[8];
-    pTo->GetCrossoverRecord(rec);
-    if (rec[kHighPassSlope] == kSlopeOff) rec[kHighPassSlope] = kSlope12;
-    pTo->LoadCrossover(rec);
-  }
-  if (!m_bLinked) return;
+  if (!lumora::model::PasteOutputEq(m_data, nFrom, nTo) || !m_bLinked) return;
   MuteForTransfer(false);
-  pTo->FillDeviceImage();
-  m_KTVCommand.QueueCommand(BuildBlockFrame(0, kBlockOutput, nTo, true, true));
+  QueueOutputBlock(nTo);
   MuteForTransfer(true);
 }
 
 void LinkController::ResetOutputEq(int nOutput) {
-  CKTV_OutData* pOut = m_data.GetOutput(nOutput);
-  if (!pOut) return;
-  for (int i = 0; i < kOutputBands; ++i)
-    if (CFilter* pBand = pOut->GetBand(i)) pBand->ResetBand(g_nThirdOctFreq[i]);
-  if (!m_bLinked) return;
-  pOut->FillDeviceImage();
-  m_KTVCommand.QueueCommand(BuildBlockFrame(0, kBlockOutput, nOutput, true, true));
+  SendLock lock(g_csSend);
+  if (!lumora::model::ResetOutputEq(m_data, nOutput) || !m_bLinked) return;
+  QueueOutputBlock(nOutput);
 }
 
 void LinkController::ResetLinkedOutputEq(int nCur) {
@@ -193,53 +143,29 @@ void LinkController::ResetLinkedOutputEq(int nCur) {
   {
     SendLock lock(g_csSend);
     MuteForTransfer(false);
-    ResetOutputEq(nCur);
-    for (int i = 0; i < kOutputs; ++i)
-      if (i != nCur && g_nLinkGroup[i] == g_nLinkGroup[nCur]) ResetOutputEq(i);
+    for (const int nOutput : lumora::model::ResetLinkedOutputEq(m_data, nCur))
+      if (m_bLinked) QueueOutputBlock(nOutput);
     MuteForTransfer(true);
   }
-  m_ops.OnModelEvent({ModelEvent::kOutputEqReset, nCur, 0});
+  m_events.Dispatch({ModelEvent::kOutputEqReset, nCur, 0});
 }
 
+void LinkController::OnResetOutputEq() { ResetLinkedOutputEq(g_nCurOut); }
+
 void LinkController::ResetInputEq(int nInput) {
-  CMusic_InData* pIn = m_data.GetMusicInput(nInput);
-  if (!pIn) return;
   {
     SendLock lock(g_csSend);
-    for (int i = 0; i < pIn->GetBandCount() && i < kOutputBands; ++i)
-      if (CFilter* pBand = pIn->GetBand(i))
-        pBand->ResetBand(i < kInputLowBands ? g_nBandFreq15[i] : g_nThirdOctFreq[i]);
+    if (!lumora::model::ResetInputEq(m_data, nInput)) return;
     if (m_bLinked) {
       MuteForTransfer(false);
-      pIn->FillDeviceImage();
+      m_data.GetMusicInput(nInput)->FillDeviceImage();
       m_KTVCommand.QueueCommand(BuildBlockFrame(0, kBlockMusic, nInput, true, true));
       MuteForTransfer(true);
     }
   }
-  m_ops.OnModelEvent({ModelEvent::kInputEqReset, nInput, 0});
+  m_events.Dispatch({ModelEvent::kInputEqReset, nInput, 0});
 }
 
 void LinkController::SetOutputMixDefaults(int nOutput, int nType) {
-  CKTV_OutData* pOut = m_data.GetOutput(nOutput);
-  if (!pOut || nOutput < 0 || nOutput >= kOutputs) return;
-  SendLock lock(g_csSend);
-  std::uint8_t* pMix = g_CurPreset.out[static_cast<std::size_t>(nOutput)].data() + kMixSlot;
-  if (nType >= 0 && nType <= 26) {
-    const auto mix = MixDefaults(nType);
-    std::copy(mix.begin(), mix.end(), pMix);
-  }
-  pOut->SetHiLevelMix1(pMix[0]);
-  pOut->SetHiLevelMix2(pMix[1]);
-  pOut->SetHiLevelMix3(pMix[2]);
-  pOut->SetHiLevelMix4(pMix[3]);
-  pOut->SetHiLevelMix5(pMix[4]);
-  pOut->SetHiLevelMix6(pMix[5]);
-  pOut->SetBluetoothMixL(pMix[6]);
-  pOut->SetBluetoothMixR(pMix[7]);
-  pOut->SetAuxMix1(pMix[8]);
-  pOut->SetAuxMix2(pMix[9]);
-  pOut->SetAuxMix3(pMix[10]);
-  pOut->SetAuxMix4(pMix[11]);
-  pOut->SetAuxMix5(pMix[12]);
-  pOut->SetAuxMix6(pMix[13]);
+  lumora::model::WriteMixDefaults(m_data, nOutput, nType);
 }

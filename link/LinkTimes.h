@@ -44,6 +44,8 @@ struct LinkTimes {
   Ms workerWait{5000};
   // How often the device watcher enumerates.
   Ms deviceWatch{1000};
+  // After an input-source switch, status replies leave the source and volumes alone this long.
+  Ms sourceSwitchGuard{1000};
 };
 
 }  // namespace lumora::link

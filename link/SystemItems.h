@@ -17,6 +17,4 @@ inline constexpr std::size_t kMasterOnByte = 6;
 inline constexpr std::size_t kEqModeByte = 7;
 // The EQ-band mode as it travels in output 1's block.
 inline constexpr std::size_t kEqModeInBlock = 289;
-// An output block's input-mix bytes: high-level 1..6, Bluetooth L, R (slot 33), AUX 1..6.
-inline constexpr std::size_t kMixSlot = 33 * 8;
 }  // namespace lumora::link

@@ -7,6 +7,8 @@ struct ChannelClipboard {
 
   // Source -1, all marks cleared.
   void Reset();
+  // Output nOutput (0..7) becomes the source and is marked; the old source's mark goes.
+  void SetSource(int nOutput);
 };
 
 // GUI thread.

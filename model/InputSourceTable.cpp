@@ -51,6 +51,12 @@ void CInputSourceTable::CopyRowVariant2(int nInput, bool (&dest)[kSources]) cons
   CopyRow(bRowsVariant2, nInput, dest);
 }
 
+bool CInputSourceTable::SelectSource(int k) {
+  if (k < 0 || k >= kSources || k == nCurrent || !bEnable[k]) return false;
+  nCurrent = k;
+  return true;
+}
+
 int CInputSourceTable::SelectSourceRow(int nInput, int nVariant) {
   if (nVariant == 0)
     CopyRowVariant0(nInput, bEnable);

@@ -21,6 +21,9 @@ struct CInputSourceTable {
   // Row `input` of the variant's table into bEnable (an input without a row copies nothing);
   // 1 when the current source may still be chosen, else the source falls back to OFF and 0.
   int SelectSourceRow(int nInput, int nVariant);
+  // Makes k the current source; false (nothing changes) when k is outside 0..6, is the current
+  // source already, or is not offered.
+  bool SelectSource(int k);
   void CopyRowVariant0(int nInput, bool (&dest)[kSources]) const;
   void CopyRowVariant1(int nInput, bool (&dest)[kSources]) const;
   void CopyRowVariant2(int nInput, bool (&dest)[kSources]) const;

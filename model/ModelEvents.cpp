@@ -42,6 +42,10 @@ const char* ModelEventName(ModelEvent what) {
       return "NetDefaultsEnabled";
     case ModelEvent::kSourceChanged:
       return "SourceChanged";
+    case ModelEvent::kDeviceInputType:
+      return "DeviceInputType";
+    case ModelEvent::kDeviceGone:
+      return "DeviceGone";
     case ModelEvent::kOutputEdited:
       return "OutputEdited";
   }

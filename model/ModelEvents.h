@@ -43,6 +43,13 @@ enum class ModelEvent {
   // A page began an input or variant change (nIndex: the input before it, nValue: the system
   // flag then): the other input-choosing page moves its highlight.
   kSourceChanged,
+  // The device plays input type nValue (read with the system block, changed by a status reply,
+  // or sent again after a bulk transfer): the view shows it, and raises kInputType when the
+  // input page showed another.
+  kDeviceInputType,
+  // The open USB device was pulled out outside a firmware update: the view puts the factory
+  // defaults in place of its data.
+  kDeviceGone,
   // An edit of one output went onto it and its link group (nIndex: the output edited); the
   // page that made it shows it already and skips the notice by its pSender.
   kOutputEdited,

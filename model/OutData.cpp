@@ -5,6 +5,7 @@
 #include "model/ChannelItems.h"
 #include "model/Conversions.h"
 #include "model/OutputLinks.h"
+#include "model/SpeakerRoles.h"
 
 using lumora::model::SendLock;
 using lumora::platform::Rect;
@@ -13,8 +14,6 @@ namespace {
 constexpr int kBands = 31;
 constexpr int kLeft = 40, kTop = 10;
 constexpr int kTweeterGraphKind = 11, kOtherGraphKind = 12;
-
-bool IsTweeter(int t) { return t == 1 || t == 7 || t == 13 || t == 16 || t == 19; }
 
 struct CrossoverDefault {
   int nHp, nLp;
@@ -143,7 +142,7 @@ void CKTV_OutData::SetSpeakerType(std::uint8_t t) {
 void CKTV_OutData::SetSpeakerTypeKeepCrossover(std::uint8_t t) {
   SendLock lock(g_csSend);
   m_bySpeakerType = t;
-  GetHighPass()->SetGraphKind(IsTweeter(t) ? kTweeterGraphKind : kOtherGraphKind);
+  GetHighPass()->SetGraphKind(IsTweeterRole(t) ? kTweeterGraphKind : kOtherGraphKind);
 }
 
 void CKTV_OutData::SetSpeakerTypeAndCrossover(std::uint8_t t, const std::uint8_t rec[8]) {
@@ -163,7 +162,7 @@ void CKTV_OutData::ApplySpeakerCrossover(std::uint8_t t) {
   SendLock lock(g_csSend);
   GetHighPass()->SetGraphKind(kOtherGraphKind);
   const CrossoverDefault d = DefaultCrossover(t);
-  if (IsTweeter(t)) GetHighPass()->SetGraphKind(kTweeterGraphKind);
+  if (IsTweeterRole(t)) GetHighPass()->SetGraphKind(kTweeterGraphKind);
   const int hz[2] = {d.nHp, d.nLp};
   CFilter* filters[2] = {GetHighPass(), GetLowPass()};
   for (int k = 0; k < 2; ++k) {

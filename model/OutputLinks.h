@@ -2,6 +2,9 @@
 #pragma once
 
 class CKTV_OutData;
+namespace lumora {
+class ModelEvents;
+}
 
 // Link-group number of each output; outputs with equal numbers are linked. Written by the GUI
 // thread under g_csSend (the parameter set's reset, the view's link pairing); read by the GUI
@@ -19,3 +22,16 @@ extern bool g_bLpOffShown[8];
 
 // True when another output 0..7 has the same link-group number; false for an index outside 0..7.
 bool IsOutputLinked(int nOutput);
+// True when outputs a and b (0..7) have the same link-group number, an output with itself
+// included; false for an index outside 0..7. Pages ask this, not the table.
+bool InSameLinkGroup(int a, int b);
+
+// The output map's lock (g_bOutMapLocked) and the left/right link switch (g_bLinkOn), as pages
+// read and set them. GUI thread: the worker reads neither.
+bool OutputMapLocked();
+// Sets the lock and announces it (kMapLock, nValue the lock) even when it stood so already: the
+// output page applies it to its strips and car positions again, the level page reloads.
+void SetOutputMapLocked(bool bLocked, lumora::ModelEvents& events);
+// Pages that show the switch read it whenever they are shown.
+bool LeftRightLinkOn();
+void SetLeftRightLinkOn(bool bOn);

@@ -6,6 +6,7 @@
 
 #include "model/DeviceImage.h"
 #include "model/OutputLinks.h"
+#include "model/SystemValues.h"
 
 std::uint8_t g_byRoleState[kRoleStateSize];
 std::uint8_t g_byRoleStateDefault[kRoleStateSize];
@@ -61,7 +62,6 @@ struct Releasing {
   Releasing& operator=(const Releasing&) = delete;
 };
 
-int OutputRole(int k) { return g_byRoleState[kRoleOfOutput + k]; }
 bool Taken(int role) { return S(role) == kRoleTaken; }
 // "Unblock": a taken role stays taken, any other becomes free.
 std::uint8_t U(std::uint8_t s) { return s == kRoleTaken ? kRoleTaken : kRoleFree; }
@@ -357,19 +357,51 @@ void RecalcRoleStates() {
   for (int k = 0; k < kOutputs; ++k) TakeRole(OutputRole(k), k);
 }
 
-bool RemoveDuplicateRoles() {
+bool RemoveDuplicateRoles(std::uint8_t* roles) {
   bool changed = false;
   for (int i = 0; i < kOutputs - 1; ++i) {
-    const int r = OutputRole(i);
+    const int r = roles[i];
     if (r == kRoleNone) continue;
     for (int j = i + 1; j < kOutputs; ++j) {
-      if (OutputRole(j) == r) {
-        g_byRoleState[kRoleOfOutput + j] = kRoleNone;
+      if (roles[j] == r) {
+        roles[j] = kRoleNone;
         changed = true;
       }
     }
   }
   return changed;
+}
+
+bool RemoveDuplicateRoles() { return RemoveDuplicateRoles(&g_byRoleState[kRoleOfOutput]); }
+
+int OutputRole(int nOutput) { return g_byRoleState[kRoleOfOutput + nOutput]; }
+
+int DefaultOutputRole(int nOutput) { return g_byRoleStateDefault[kRoleOfOutput + nOutput]; }
+
+void SetOutputRole(int nOutput, int nRole) {
+  if (nOutput < 0 || nOutput >= kOutputs) return;
+  g_byRoleState[kRoleOfOutput + nOutput] = static_cast<std::uint8_t>(nRole);
+  lumora::model::WriteSpeakerRole(nOutput, nRole);
+}
+
+RoleStates RoleStatesWithoutOutput(int nOutput) {
+  const int r = OutputRole(nOutput);
+  ReleaseRole(r, nOutput);
+  g_byRoleState[kRoleOfOutput + nOutput] = kRoleNone;
+  TakeRole(kRoleNone, 0);
+  RoleStates states;
+  std::copy(std::begin(g_byRoleState), std::end(g_byRoleState), states.begin());
+  ReleaseRole(kRoleNone, nOutput);
+  g_byRoleState[kRoleOfOutput + nOutput] = static_cast<std::uint8_t>(r);
+  TakeRole(r, 0);
+  states[static_cast<std::size_t>(kRoleOfOutput + nOutput)] = static_cast<std::uint8_t>(r);
+  return states;
+}
+
+void TakeDeviceRoles(const std::uint8_t* roles) {
+  ResetRoleStates();
+  std::copy_n(roles, kOutputs, &g_byRoleState[kRoleOfOutput]);
+  RecalcRoleStates();
 }
 
 bool AdoptOutputRoles(std::uint8_t* roles) {
@@ -390,6 +422,12 @@ bool AnyOutputHasRole() {
   for (int k = 0; k < kOutputs; ++k)
     if (OutputRole(k) != kRoleNone) return true;
   return false;
+}
+
+bool IsTweeterRole(int nRole) {
+  return nRole == kRoleFrontLeftTweeter || nRole == kRoleFrontRightTweeter ||
+         nRole == kRoleRearLeftTweeter || nRole == kRoleRearRightTweeter ||
+         nRole == kRoleCentreTweeter;
 }
 
 bool HasLinkedOutput(int nOutput) { return IsOutputLinked(nOutput); }

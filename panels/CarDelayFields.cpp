@@ -34,7 +34,7 @@ NumField MakeCarDelayField(QWidget* pParent, int k, int nUnit) {
 void StepLinkedDelays(CKTV_Data& data, int nOutput, int nDir, int nUnit,
                       const std::function<CNumSpin*(int nOutput)>& spinOf) {
   if (nOutput < 0 || nOutput >= kCarOutputs) return;
-  const int nRole = g_byRoleState[kRoleOfOutput + nOutput];
+  const int nRole = OutputRole(nOutput);
   for (int n : LinkedStepPartners(g_SpeakerGroups, nRole, nOutput)) {
     CNumSpin* spin = spinOf(n);
     CKTV_OutData* out = data.GetOutput(n);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QUrl>
 #include <QWindow>
+#include <utility>
 
 #include "controls/BitButton.h"
 #include "controls/BitmapSlider.h"
@@ -35,6 +36,7 @@
 #include "model/KTVData.h"
 #include "model/OutputLinks.h"
 #include "model/PresetLock.h"
+#include "model/RoleEdits.h"
 #include "model/SpeakerGroups.h"
 #include "model/SpeakerRoles.h"
 #include "model/SystemItems.h"
@@ -108,12 +110,13 @@ void SetCommandText(QMenu& menu, int nId, const char* pszCn, const char* pszEn) 
 }  // namespace
 
 CLumoraView::CLumoraView(lumora::platform::IniSettings& settings, CKTV_Data* pData,
-                         std::unique_ptr<ShellLink> pLink, std::unique_ptr<PresetCommands> pPresets,
-                         QWidget* parent)
+                         lumora::ModelEvents& events, std::unique_ptr<ShellLink> pLink,
+                         std::unique_ptr<PresetCommands> pPresets, QWidget* parent)
     : QWidget(parent),
       m_pSettings(std::make_unique<CViewSettings>(settings)),
       m_pQtTexts(std::make_unique<CQtTranslations>()),
       m_pData(pData),
+      m_events(events),
       m_pLink(pLink ? std::move(pLink) : std::make_unique<CNoLink>()),
       m_pPresets(pPresets ? std::move(pPresets) : std::make_unique<CViewPresetCommands>(*this)),
       m_pPrompts(std::make_unique<lumora::DialogPrompts>()) {
@@ -135,6 +138,7 @@ CLumoraView::~CLumoraView() {
   m_OutputDlg = nullptr;
   m_InputDlg = nullptr;
   m_LevelDlg = nullptr;
+  m_events.Unsubscribe(this);
 }
 
 void CLumoraView::SetPageFactory(std::unique_ptr<PageFactory> pFactory) {
@@ -142,10 +146,17 @@ void CLumoraView::SetPageFactory(std::unique_ptr<PageFactory> pFactory) {
 }
 
 lumora::PageServices CLumoraView::Services() {
-  return lumora::PageServices{*m_pData, *m_pLink, *this, *m_pPrompts, m_events};
+  return lumora::PageServices{*m_pData, m_pLink->Senders(), *this, *m_pPrompts, m_events};
 }
 
-void CLumoraView::OnModelNotice(const lumora::ModelNotice& notice) {
+void CLumoraView::OnModelNotice(const lumora::ModelNotice& notice) { m_events.Dispatch(notice); }
+
+void CLumoraView::OnModelNotices(const std::vector<lumora::ModelNotice>& notices) {
+  lumora::ModelEvents::Batch batch(m_events);
+  for (const lumora::ModelNotice& notice : notices) m_events.Dispatch(notice);
+}
+
+void CLumoraView::OnModelEvent(const lumora::ModelNotice& notice) {
   using lumora::ModelEvent;
   const bool bDeviceRead = notice.what == ModelEvent::kImageLoaded && notice.nIndex >= 0;
   switch (notice.what) {
@@ -159,27 +170,30 @@ void CLumoraView::OnModelNotice(const lumora::ModelNotice& notice) {
     case ModelEvent::kImageLoaded:
       if (bDeviceRead) ClearOutputLinks();
       g_SpeakerGroups.Resolve(nullptr);
+      m_bShowInputType = true;
+      m_bShowPresetName = m_bShowPresetName || bDeviceRead;
       break;
     case ModelEvent::kSystemUpdated:
       // The input page's input is view state: the link only says which type the device plays.
       g_nCurInput = notice.nValue;
       break;
+    case ModelEvent::kDeviceInputType:
+      SelectInputType(notice.nValue, false);
+      break;
+    case ModelEvent::kDeviceGone:
+      LoadDefaultData();
+      break;
     default:
       break;
   }
-  m_events.Dispatch(notice);
-  if (notice.what == ModelEvent::kImageLoaded) {
-    SelectInputType(CurrentInputType(), false);
-    if (bDeviceRead) {
-      ShowPresetName();
-      update();
-    }
-  }
 }
 
-void CLumoraView::OnModelNotices(const std::vector<lumora::ModelNotice>& notices) {
-  lumora::ModelEventHub::Batch batch(m_events);
-  for (const lumora::ModelNotice& notice : notices) OnModelNotice(notice);
+void CLumoraView::OnModelEventsDone() {
+  if (std::exchange(m_bShowInputType, false)) SelectInputType(CurrentInputType(), false);
+  if (std::exchange(m_bShowPresetName, false)) {
+    ShowPresetName();
+    update();
+  }
 }
 
 bool CLumoraView::LoadOutputMapFile() { return m_pPresets->LoadOutputMapFile(); }
@@ -206,7 +220,7 @@ void CLumoraView::OnInitialUpdate() {
   ShowPage(g_nCurPage, false);
   SelectInputType(CurrentInputType(), false);
   // Every output hears the sources its role calls for before any device or file says otherwise.
-  for (int i = 0; i < 8; ++i) m_pLink->SetOutputMixDefaults(i, g_byRoleState[kRoleOfOutput + i]);
+  if (m_pData) lumora::model::WriteRoleMixDefaults(*m_pData);
   UpdateTitle();
   g_pModelView = this;
   m_pSettings->ReadDspMcuSettings();
@@ -344,6 +358,8 @@ void CLumoraView::CreateControls() {
   m_tab->SetItemSize(QSize(-1, -20));
 
   if (!m_pPageFactory) m_pPageFactory = std::make_unique<CLumoraPageFactory>();
+  // Before the pages: the view hears every change first.
+  m_events.Subscribe(this);
   const lumora::PageServices services = Services();
   m_OutputDlg = m_pPageFactory->CreateOutputPage(services, m_tab);
   m_InputDlg = m_pPageFactory->CreateInputPage(services, m_tab);
@@ -594,7 +610,7 @@ void CLumoraView::OnCommand(int nId) {
       return;
     }
     case kBootSource: {
-      CDefSourceDlg dlg([this](int nItem) { m_pLink->SendCommand(nItem, 0); }, this);
+      CDefSourceDlg dlg([this](int nItem) { m_pLink->Senders().SendCommand(nItem, 0); }, this);
       lumora::dialogs::DoModal(dlg);
       return;
     }
@@ -672,7 +688,7 @@ void CLumoraView::OnUnknownCommand(int nId) { qCInfo(lcView) << "unknown command
 void CLumoraView::SelectInputType(int nType, bool bSend) {
   const int nEntry = EntryOfType(nType);
   if (nEntry >= 0) m_btnInputType->SetCurSel(nEntry);
-  if (bSend) m_pLink->SetSystemValue(SystemValue::kInputType, nType);
+  if (bSend) m_pLink->Senders().SetSystemValue(SystemValue::kInputType, nType);
   // The input page edits g_nCurInput: it never disagrees with the source byte the device has.
   if (g_nCurInput != nType) {
     g_nCurInput = nType;
@@ -685,7 +701,7 @@ void CLumoraView::OnDropListSelect(unsigned nNotifyId, int nIndex) {
   if (nNotifyId != kInputTypeNotify) return;
   const int nType = (nIndex >= 0 && nIndex < 4) ? kEntryType[nIndex] : nIndex;
   if (nType == CurrentInputType()) return;
-  m_pLink->BeginSourceSwitch();
+  m_pLink->Senders().BeginSourceSwitch();
   SelectInputType(nType, true);
 }
 
@@ -696,7 +712,7 @@ void CLumoraView::SetCurrentSource(int n, bool bSelect) {
   if (nField < 4) m_btnField[nField]->SetChecked(false);
   if (!bSelect) return;
   m_btnField[n]->SetChecked(true);
-  m_pLink->SetSystemValue(SystemValue::kSoundField, n);
+  m_pLink->Senders().SetSystemValue(SystemValue::kSoundField, n);
 }
 
 void CLumoraView::OnSoundField(int n) { SetCurrentSource(n, true); }
@@ -705,7 +721,7 @@ void CLumoraView::OnVolumeSlider(int nCtrlId) {
   if (nCtrlId != kVolumeSlider) return;
   const int nPos = m_sliderVolume->GetPos();
   if (CurrentInputType() != 2 || !m_pLink->IsReadAllDone()) return;
-  if (!m_pLink->SetSystemValue(SystemValue::kMasterLevel, nPos)) return;
+  if (!m_pLink->Senders().SetSystemValue(SystemValue::kMasterLevel, nPos)) return;
   m_editVolume->SetValue(nPos);
   m_spinVolume->SetPos(nPos);
   m_sliderVolume->SetPos(nPos);
@@ -724,7 +740,7 @@ void CLumoraView::OnHelp() {
 void CLumoraView::OnFactoryReset() {
   CINIT dlg(this);
   if (lumora::dialogs::DoModal(dlg) != QDialog::Accepted) return;
-  m_pLink->SendCommand(lumora::kItemFactoryReset, 0);
+  m_pLink->Senders().SendCommand(lumora::kItemFactoryReset, 0);
   if (!m_pLink->IsLinked())
     TimedMessageBox(this, UiText("没有连接可以打开", "No connection can be opened"), QString(), 0,
                     0, CMessageBox::kTimedPrompt);
@@ -736,7 +752,7 @@ void CLumoraView::OnEqModeSwitch() {
                                  bTenBands ? "This is 10 EQ Mode\n" : "This is 31 EQ Mode\n") +
                           UiText(g_strAskEqModeCn, g_strAskEqModeEn);
   if (AfxMessageBox(strText, CMessageBox::kYesNo, 0) != CMessageBox::kIdYes) return;
-  m_pLink->SetSystemValue(SystemValue::kEqBandMode, bTenBands ? 0 : 1);
+  m_pLink->Senders().SetSystemValue(SystemValue::kEqBandMode, bTenBands ? 0 : 1);
   ShowEqModeCommand();
   LoadDefaultData();
   m_OutputDlg->SetEqMode(true);

@@ -1,7 +1,9 @@
 #pragma once
 // The main view: every control of the main window, the pages, the settings and the link. It
 // routes the commands of its buttons and menus and the private messages of its pages and of the
-// model. The link handles its own reports (LinkController) and tells the view what to show.
+// model. The link handles its own reports (LinkController), announces what changed on the
+// model-event hub, which the view hears first (its own keys and labels) and the pages after, and
+// tells the view through LinkViewOps what else to show.
 #include <QFont>
 #include <QPoint>
 #include <QRect>
@@ -57,24 +59,32 @@ inline constexpr int kVolumeSlider = 2841;
 
 class CDisplayDlg;
 
-class CLumoraView : public QWidget, public ModelView, public lumora::PageHost {
+class CLumoraView : public QWidget,
+                    public ModelView,
+                    public lumora::PageHost,
+                    public lumora::ModelEventSink {
   Q_OBJECT
  public:
-  // Borrows the settings file and the parameter set; owns the link and the preset commands
-  // (the view's own, CViewPresetCommands, when none is given).
+  // Borrows the settings file, the parameter set and the model-event hub (the link announces on
+  // the same hub; it outlives the view); owns the link and the preset commands (the view's own,
+  // CViewPresetCommands, when none is given).
   CLumoraView(lumora::platform::IniSettings& settings, CKTV_Data* pData,
-              std::unique_ptr<ShellLink> pLink, std::unique_ptr<PresetCommands> pPresets,
-              QWidget* parent = nullptr);
+              lumora::ModelEvents& events, std::unique_ptr<ShellLink> pLink,
+              std::unique_ptr<PresetCommands> pPresets, QWidget* parent = nullptr);
   ~CLumoraView() override;
 
   // The pages' maker; before the first update (the stand-ins when none is set).
   void SetPageFactory(std::unique_ptr<PageFactory> pFactory);
-  // What changed in the model: the view's own part, then every page and page dialog. GUI
-  // thread, send lock free (asserted).
+  // A change the view's commands made, announced on the hub: the view's own part, then every
+  // page and page dialog. GUI thread, send lock free (asserted).
   void OnModelNotice(const lumora::ModelNotice& notice);
   // The notices of one change: each page hears them all, then reloads once.
   void OnModelNotices(const std::vector<lumora::ModelNotice>& notices);
-  // The output curves' layout from the output page's graph rectangle.
+  // The view hears every change first (it subscribes before its pages): the lock key, the
+  // EQ-mode command, the input type and the preset name are its own. After a change the input
+  // type list follows the device and a device read shows the preset's name.
+  void OnModelEvent(const lumora::ModelNotice& notice) override;
+  void OnModelEventsDone() override;
   lumora::ModelEvents& Events() { return m_events; }
   lumora::PageServices Services();
 
@@ -216,8 +226,11 @@ class CLumoraView : public QWidget, public ModelView, public lumora::PageHost {
   // Qt's dialogs speak the interface language too.
   std::unique_ptr<CQtTranslations> m_pQtTexts;
   CKTV_Data* m_pData;
-  // Before the link: the link's stop at destruction still raises events through it.
-  lumora::ModelEventHub m_events;
+  // Outlives the view and its link: the link's stop at destruction may still announce on it.
+  lumora::ModelEvents& m_events;
+  // What the view does once the change it heard is over (every sink heard every notice).
+  bool m_bShowInputType = false;
+  bool m_bShowPresetName = false;
   std::unique_ptr<ShellLink> m_pLink;
   std::unique_ptr<PresetCommands> m_pPresets;
   std::unique_ptr<PageFactory> m_pPageFactory;

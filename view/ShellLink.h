@@ -1,8 +1,9 @@
 #pragma once
 // What the shell asks of the device link: the start-up connection, the link commands, the stop
-// sequence and the device senders the pages are given (link/DeviceSenders.h). The link controller
-// implements it; until it lands the view runs with CNoLink, which never connects. Tests implement
-// it to see what the shell asked and in which order.
+// sequence, the preset transfers, and where the device senders are (link/DeviceSenders.h: the
+// link controller's, which the view hands to the pages as they are). CViewLink implements it over
+// the link controller; without a device the view runs with CNoLink, which never connects. Tests
+// implement it to see what the shell asked and in which order.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,8 +14,11 @@ class CKTV_Data;
 class CLumoraView;
 class UpgradeHost;
 
-class ShellLink : public lumora::DeviceSenders {
+class ShellLink {
  public:
+  virtual ~ShellLink() = default;
+  // The device senders of the link, for the view and its pages.
+  virtual lumora::DeviceSenders& Senders() = 0;
   // The view that owns the link, given once it exists.
   virtual void AttachView(CLumoraView* pView) { (void)pView; }
   // The start-up connection: find and open a device, handshake and read everything.
@@ -32,7 +36,7 @@ class ShellLink : public lumora::DeviceSenders {
   virtual bool IsSourceSwitching() const = 0;
   // FALSE saves and clears the master-on byte, TRUE puts it back; both queue system item 5.
   virtual void MuteForTransfer(bool bRestore) = 0;
-  // Copies one output's EQ onto another and queues the target's block (caller holds g_csSend).
+  // Copies one output's EQ onto another (model/EqEdits) and queues the target's block.
   virtual void CopyOutputEq(int nFrom, int nTo) = 0;
   // Copies the EQ across every valid output pair (direction 0: first onto second) with the
   // master muted and sets the link groups, all under one hold of the send lock so the worker
@@ -78,27 +82,34 @@ class ShellLink : public lumora::DeviceSenders {
 // program's offline senders are the link controller's while no link is up (CViewLink).
 class CNoLink : public ShellLink {
  public:
+  lumora::DeviceSenders& Senders() override { return m_senders; }
   void StartupConnect() override {}
   void OnLinkCommand(int) override {}
   void StopTransferThread(bool) override {}
   void ReleaseUsbDevicePath() override {}
   void StopPing(bool) override {}
-  void SendCommand(int, int) override {}
   bool IsLinked() const override { return false; }
   bool IsReadAllDone() const override { return false; }
-  void BeginSourceSwitch() override {}
   bool IsSourceSwitching() const override { return false; }
   void MuteForTransfer(bool) override {}
   void CopyOutputEq(int, int) override {}
   void SendAllToDevice(int, bool) override {}
-  void SetMasterDirty(bool) override {}
-  void SendOutputChannel(int) override {}
-  void SendInputChannel(int) override {}
-  void SendSpeakerRoles(int, int) override {}
-  void SetOutputMixDefaults(int, int) override {}
-  void PasteOutputEq(int, int) override {}
-  void ResetOutputEq(int) override {}
-  void OnResetOutputEq() override {}
-  void ResetInputEq(int) override {}
-  void RefreshInputPanel() override {}
+
+ private:
+  class NoSenders : public lumora::DeviceSenders {
+   public:
+    void SendCommand(int, int) override {}
+    void SetMasterDirty(bool) override {}
+    void BeginSourceSwitch() override {}
+    void SendOutputChannel(int) override {}
+    void SendInputChannel(int) override {}
+    void SendSpeakerRoles(int, int) override {}
+    void SetOutputMixDefaults(int, int) override {}
+    void PasteOutputEq(int, int) override {}
+    void ResetOutputEq(int) override {}
+    void OnResetOutputEq() override {}
+    void ResetInputEq(int) override {}
+    void RefreshInputPanel() override {}
+  };
+  NoSenders m_senders;
 };

@@ -20,26 +20,36 @@
 #include <QLineEdit>
 
 namespace {
-constexpr int kSourceSwitchGuardMs = 1000;
 // The firmware code for which the removal of the open device changes nothing.
 constexpr unsigned kIgnoredRemoval = 255;
 }  // namespace
 
-CViewLink::CViewLink(CKTV_Data& data, lumora::link::HidBackend& backend,
-                     lumora::link::NetProbe& probe, lumora::link::LinkTimes times,
-                     std::filesystem::path usbLockFolder, lumora::link::FirmwareTimes firmwareTimes)
+CViewLink::CViewLink(CKTV_Data& data, lumora::ModelEvents& events,
+                     lumora::link::HidBackend& backend, lumora::link::NetProbe& probe,
+                     lumora::link::LinkTimes times, std::filesystem::path usbLockFolder,
+                     lumora::link::FirmwareTimes firmwareTimes)
     : m_data(data),
       m_backend(backend),
       m_times(times),
-      m_pController(std::make_unique<LinkController>(data, *this, backend, probe, times,
+      m_pController(std::make_unique<LinkController>(data, events, *this, backend, probe, times,
                                                      std::move(usbLockFolder))),
       m_pUpgradeHost(std::make_unique<CViewUpgradeHost>(*m_pController, firmwareTimes)) {
-  // The end of the firmware transfer is the update window's to handle.
+  // The end of the firmware transfer is the update window's to handle; the six stored presets
+  // read go into the all-presets file the preset commands asked for. Both run after the
+  // controller's own handler of the same report.
   LinkReports* r = &m_pController->Reports();
   QObject::connect(
       r, &LinkReports::firmwareDone, r,
       [this](int nCode) { m_pUpgradeHost->OnFirmwareDone(nCode); }, Qt::QueuedConnection);
+  QObject::connect(
+      r, &LinkReports::presetsReadDone, r,
+      [this] {
+        if (m_pView) m_pView->Presets().WriteAllPresetsFile();
+      },
+      Qt::QueuedConnection);
 }
+
+lumora::DeviceSenders& CViewLink::Senders() { return *m_pController; }
 
 CViewLink::~CViewLink() = default;
 
@@ -89,39 +99,11 @@ void CViewLink::StopTransferThread(bool bRestart) {
 }
 void CViewLink::ReleaseUsbDevicePath() { m_pController->Usb().ReleaseUsbDevicePath(); }
 void CViewLink::StopPing(bool bRestart) { m_pController->NetSocket().StopPing(bRestart); }
-void CViewLink::SendCommand(int nItem, int nArg) { m_pController->SendCommand(nItem, nArg); }
 bool CViewLink::IsLinked() const { return m_pController->IsLinked(); }
 bool CViewLink::IsReadAllDone() const { return g_bReadAllDone; }
-
-void CViewLink::BeginSourceSwitch() {
-  // Another switch within the guard starts the second over: the guard ends a second after the
-  // last switch, not the first.
-  if (!m_pSourceGuard) {
-    m_pSourceGuard = std::make_unique<QTimer>();
-    m_pSourceGuard->setSingleShot(true);
-    QObject::connect(m_pSourceGuard.get(), &QTimer::timeout, [] { g_bSourceSwitching = false; });
-  }
-  g_bSourceSwitching = true;
-  m_pSourceGuard->start(kSourceSwitchGuardMs);
-}
-
-bool CViewLink::IsSourceSwitching() const { return g_bSourceSwitching; }
+bool CViewLink::IsSourceSwitching() const { return m_pController->IsSourceSwitching(); }
 void CViewLink::MuteForTransfer(bool bRestore) { m_pController->MuteForTransfer(bRestore); }
 void CViewLink::CopyOutputEq(int nFrom, int nTo) { m_pController->CopyOutputEq(nFrom, nTo); }
-void CViewLink::SetMasterDirty(bool bSet) { m_pController->SetMasterDirty(bSet); }
-void CViewLink::SendOutputChannel(int nOutput) { m_pController->SendOutputChannel(nOutput); }
-void CViewLink::SendInputChannel(int nInput) { m_pController->SendInputChannel(nInput); }
-void CViewLink::SendSpeakerRoles(int nOutput, int nMode) {
-  m_pController->SendSpeakerRoles(nOutput, nMode);
-}
-void CViewLink::SetOutputMixDefaults(int nOutput, int nType) {
-  m_pController->SetOutputMixDefaults(nOutput, nType);
-}
-void CViewLink::PasteOutputEq(int nFrom, int nTo) { m_pController->PasteOutputEq(nFrom, nTo); }
-void CViewLink::ResetOutputEq(int nOutput) { m_pController->ResetOutputEq(nOutput); }
-void CViewLink::OnResetOutputEq() { m_pController->ResetLinkedOutputEq(g_nCurOut); }
-void CViewLink::ResetInputEq(int nInput) { m_pController->ResetInputEq(nInput); }
-void CViewLink::RefreshInputPanel() { m_pController->RefreshInputPanel(); }
 
 void CViewLink::TimedMessage(const char* pszCn, const char* pszEn, int nMs) {
   TimedMessageBox(m_pView, UiText(pszCn, pszEn), QString(), 0, 0, nMs);
@@ -149,25 +131,8 @@ void CViewLink::ClearLinkUi() {
   m_pView->m_btnPresetName->SetToggled(false);
   m_pView->m_btnPresetName->setText(QString());
   m_pView->m_editSpare->clear();
-  m_pView->OnModelNotice({lumora::ModelEvent::kLinkClosed});
   // A transfer cut off by the disconnect never reports its end: give the input back now.
   if (m_pView->m_pDisplayDlg) m_pView->m_pDisplayDlg->HideProgress();
-}
-
-void CViewLink::SelectInputType(int nType, bool bSend) {
-  if (m_pView) m_pView->SelectInputType(nType, bSend);
-}
-
-void CViewLink::OnModelEvent(const lumora::ModelNotice& notice) {
-  if (m_pView) m_pView->OnModelNotice(notice);
-}
-
-void CViewLink::OnModelEvents(const std::vector<lumora::ModelNotice>& notices) {
-  if (m_pView) m_pView->OnModelNotices(notices);
-}
-
-void CViewLink::LoadDefaultData() {
-  if (m_pView) m_pView->LoadDefaultData();
 }
 
 // ---------------------------------------------------------------- firmware update
@@ -215,8 +180,4 @@ void CViewLink::StartFixedProgress() {
 
 void CViewLink::SetTransferProgress(int nPos) {
   if (m_pView) m_pView->SetTransferProgress(nPos);
-}
-
-void CViewLink::WriteAllPresetsFile() {
-  if (m_pView) m_pView->Presets().WriteAllPresetsFile();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The device link as the view uses it: the link controller, wired both ways. The view calls the
-// controller through ShellLink; the controller handles its own reports and calls the view
-// through LinkViewOps for what the view shows.
+// controller through ShellLink and hands the controller's device senders to the pages; the
+// controller handles its own reports, announces what changed on the model-event hub and calls
+// the view through LinkViewOps only for what the view shows.
 #include <filesystem>
 #include <memory>
 
@@ -18,9 +19,9 @@ class QTimer;
 
 class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
  public:
-  // Borrows the parameter set, the HID backend and the network probe.
-  CViewLink(CKTV_Data& data, lumora::link::HidBackend& backend, lumora::link::NetProbe& probe,
-            lumora::link::LinkTimes times = {},
+  // Borrows the parameter set, the model-event hub, the HID backend and the network probe.
+  CViewLink(CKTV_Data& data, lumora::ModelEvents& events, lumora::link::HidBackend& backend,
+            lumora::link::NetProbe& probe, lumora::link::LinkTimes times = {},
             std::filesystem::path usbLockFolder = CUsbPathLocks::DefaultFolder(),
             lumora::link::FirmwareTimes firmwareTimes = {});
   ~CViewLink() override;
@@ -28,41 +29,24 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   LinkController& Controller() { return *m_pController; }
 
   // ShellLink.
+  lumora::DeviceSenders& Senders() override;
   void AttachView(CLumoraView* pView) override;
   void StartupConnect() override;
   void OnLinkCommand(int nId) override;
   void StopTransferThread(bool bRestart) override;
   void ReleaseUsbDevicePath() override;
   void StopPing(bool bRestart) override;
-  void SendCommand(int nItem, int nArg) override;
   bool IsLinked() const override;
   bool IsReadAllDone() const override;
-  void BeginSourceSwitch() override;
   bool IsSourceSwitching() const override;
   void MuteForTransfer(bool bRestore) override;
   void CopyOutputEq(int nFrom, int nTo) override;
-  // The other device senders, forwarded to the controller (which, with no link up, makes the
-  // model changes and queues nothing).
-  void SetMasterDirty(bool bSet) override;
-  void SendOutputChannel(int nOutput) override;
-  void SendInputChannel(int nInput) override;
-  void SendSpeakerRoles(int nOutput, int nMode) override;
-  void SetOutputMixDefaults(int nOutput, int nType) override;
-  void PasteOutputEq(int nFrom, int nTo) override;
-  void ResetOutputEq(int nOutput) override;
-  void OnResetOutputEq() override;
-  void ResetInputEq(int nInput) override;
-  void RefreshInputPanel() override;
 
   // LinkViewOps.
   void TimedMessage(const char* pszCn, const char* pszEn, int nMs) override;
   void ShowLinkState(bool bLinked) override;
   void ShowLinkMenu(const std::vector<LinkMenuItem>& items) override;
   void ClearLinkUi() override;
-  void OnModelEvent(const lumora::ModelNotice& notice) override;
-  void OnModelEvents(const std::vector<lumora::ModelNotice>& notices) override;
-  void SelectInputType(int nType, bool bSend) override;
-  void LoadDefaultData() override;
 
   // The firmware update: the window's host and the link's firmware messages.
   UpgradeHost* FirmwareHost() override;
@@ -88,7 +72,6 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   void StartFixedProgress() override;
   // The I/O worker, under g_csSend: the bar only posts its repaint.
   void SetTransferProgress(int nPos) override;
-  void WriteAllPresetsFile() override;
 
  private:
   CKTV_Data& m_data;
@@ -97,7 +80,6 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   CLumoraView* m_pView = nullptr;
   std::unique_ptr<LinkController> m_pController;
   std::unique_ptr<QMenu> m_pMenu;
-  std::unique_ptr<QTimer> m_pSourceGuard;
   // Looks for the processor coming and going from the start-up connection until the exit's stop.
   std::unique_ptr<CUsbDeviceWatcher> m_pWatcher;
   std::unique_ptr<QTimer> m_pWatchTimer;

@@ -133,7 +133,7 @@ bool CViewPresetCommands::LoadPresetFile() {
   StoreFolder(kPresetFolder, path);
   if (lumora::view::LoadKindOfPath(path.toStdString()) != PresetFileKind::kSingle) return false;
   const int nKeptSource = lumora::model::ReadSystemValue(SystemValue::kInputType);
-  m_view.Link().BeginSourceSwitch();
+  m_view.Link().Senders().BeginSourceSwitch();
   const auto result = m_JsonFile.LoadPreset(g_DevSys, g_CurPreset, path.toStdString());
   if (!result) {
     ShowFileMessage(result.msg, PromptId());
@@ -171,7 +171,7 @@ bool CViewPresetCommands::LoadAllPresetsFile() {
       break;
     }
     case PresetFileKind::kAll:
-      m_view.Link().BeginSourceSwitch();
+      m_view.Link().Senders().BeginSourceSwitch();
       break;
     case PresetFileKind::kAllBinary:
       bJson = false;
@@ -368,6 +368,6 @@ void CViewPresetCommands::DeleteCurrentPreset(int nPreset) {
   m_view.Link().DeleteCurrentPreset(nPreset);
 }
 void CViewPresetCommands::SendCommand(int nItem, int nArg) {
-  m_view.Link().SendCommand(nItem, nArg);
+  m_view.Link().Senders().SendCommand(nItem, nArg);
 }
 void CViewPresetCommands::ShowConnectFailed() { m_view.Link().ShowConnectFailed(); }

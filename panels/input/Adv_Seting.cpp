@@ -420,15 +420,15 @@ void CAdv_Seting::MarkLinked(int n, bool bMark) {
 void CAdv_Seting::SelectLimiterChannel(int n) {
   if (n >= 0) {
     MarkLinked(m_nCurOut, false);
-    if (g_bLinkOn)
+    if (LeftRightLinkOn())
       for (int i = 0; i < 8; ++i)
-        if (i != m_nCurOut && g_nLinkGroup[i] == g_nLinkGroup[m_nCurOut]) MarkLinked(i, false);
+        if (i != m_nCurOut && InSameLinkGroup(i, m_nCurOut)) MarkLinked(i, false);
   }
   m_nCurOut = std::clamp(n, 0, 7);
   m_list->SetItemText(m_nCurOut, 2, EditMark());
-  if (g_bLinkOn) {
+  if (LeftRightLinkOn()) {
     for (int i = 0; i < 8; ++i) {
-      if (i == m_nCurOut || g_nLinkGroup[i] != g_nLinkGroup[m_nCurOut]) continue;
+      if (i == m_nCurOut || !InSameLinkGroup(i, m_nCurOut)) continue;
       m_list->SetItemText(i, 2, EditMark());
       m_list->SetItemText(i, 3, LinkMark());
       // The list keeps one coloured cell: the last linked row shows red.
@@ -453,8 +453,7 @@ void CAdv_Seting::LoadLimiter() {
 void CAdv_Seting::ShowChannelMap() {
   // The role table, which the output page shows too: one role per output in every window.
   for (int n = 0; n < 8; ++n)
-    m_list->SetItemText(
-        n, 1, QString::fromUtf8(RoleText(g_byRoleState[kRoleOfOutput + n], g_bChineseUi)));
+    m_list->SetItemText(n, 1, QString::fromUtf8(RoleText(OutputRole(n), g_bChineseUi)));
 }
 
 void CAdv_Seting::OnListClick(int nRow) {
@@ -526,10 +525,8 @@ void CAdv_Seting::OnMixerSourceButton() {
 }
 
 void CAdv_Seting::SetMixerSource(int k) {
-  if (k < 0 || k > 6 || k == g_InputSources.nCurrent) return;
   // A source the device variant does not offer cannot be chosen.
-  if (!g_InputSources.bEnable[k]) return;
-  g_InputSources.nCurrent = k;
+  if (!g_InputSources.SelectSource(k)) return;
   SkinSourceButton();
   m_services.senders.SendCommand(2, 0);
   m_services.senders.RefreshInputPanel();

@@ -248,7 +248,7 @@ void CCurSYSDlg::LoadValues() {
 
 void CCurSYSDlg::Mirror(int n, FieldKind kind) {
   for (int i = 0; i < 8; ++i) {
-    if (i == n || g_nLinkGroup[i] != g_nLinkGroup[n]) continue;
+    if (i == n || !InSameLinkGroup(i, n)) continue;
     m_fields[static_cast<std::size_t>(i)][kind].spin->SetPos(ModelValue(i, kind));
     if (kind == kLimLevel || kind == kCompLevel || kind == kCompRatio)
       m_graphs[static_cast<std::size_t>(i)]->RefreshChannel();

@@ -443,9 +443,8 @@ void CInPutDlg::OnSourcePopup() {
 }
 
 void CInPutDlg::SelectSource(int nSource) {
-  if (nSource < 0 || nSource >= CInputSourceTable::kSources) return;
-  if (nSource == g_InputSources.nCurrent) return;
-  g_InputSources.nCurrent = nSource;
+  // The menu offers only the sources the table does.
+  if (!g_InputSources.SelectSource(nSource)) return;
   ShowInputTitle();
   m_services.senders.SendCommand(lumora::kItemSourceSet, 0);
 }

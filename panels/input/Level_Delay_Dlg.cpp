@@ -417,7 +417,7 @@ void CLevel_Delay_Dlg::RefreshFromData() {
   m_master.spin->SetPos(nMaster);
   m_pMasterSlider->SetValue(nMaster);
   m_pMasterOn->SetToggled(lumora::model::ReadSystemValue(SystemValue::kMasterOn) != 0);
-  m_pLinkPicture->setVisible(g_bLinkOn);
+  m_pLinkPicture->setVisible(LeftRightLinkOn());
   // Sources.
   for (int i = 0; i < 6; ++i) {
     Source& s = m_sources[static_cast<std::size_t>(i)];
@@ -440,7 +440,7 @@ void CLevel_Delay_Dlg::RefreshFromData() {
     c.slider->SetValue(out->GetLevel());
     c.on->SetToggled(out->GetOn() != 0);
     c.phase->SetToggled(out->GetPolarity() != 0);
-    const int nRole = g_byRoleState[kRoleOfOutput + i];
+    const int nRole = OutputRole(i);
     c.roleLabel->SetDisabledBitmaps((Chinese() ? 4230 : 4200) + nRole,
                                     (Chinese() ? 4230 : 4200) + nRole);
     c.roleLabel->setText(QString::fromUtf8(RoleText(nRole, Chinese())));
@@ -458,7 +458,7 @@ void CLevel_Delay_Dlg::RefreshFromData() {
     b->hide();
     b->SetToggled(false);
   }
-  for (int i = 0; i < 8; ++i) BindDelayControls(i, g_byRoleState[kRoleOfOutput + i]);
+  for (int i = 0; i < 8; ++i) BindDelayControls(i, OutputRole(i));
   // A field taken over keeps only its last output.
   for (int i = 0; i < 8; ++i) {
     DelayBinding& bd = m_bindings[static_cast<std::size_t>(i)];
@@ -492,7 +492,7 @@ void CLevel_Delay_Dlg::BindDelayControls(int nOutput, int nRole) {
 void CLevel_Delay_Dlg::ShowRoleColumns() {
   for (int i = 0; i < 8; ++i) {
     Column& c = m_columns[static_cast<std::size_t>(i)];
-    const bool bRole = g_byRoleState[kRoleOfOutput + i] != 0;
+    const bool bRole = OutputRole(i) != 0;
     for (QWidget* w : {static_cast<QWidget*>(c.level.edit), static_cast<QWidget*>(c.level.spin),
                        static_cast<QWidget*>(c.slider), static_cast<QWidget*>(c.on),
                        static_cast<QWidget*>(c.phase), static_cast<QWidget*>(c.lamps)})
@@ -524,7 +524,7 @@ void CLevel_Delay_Dlg::ApplyLanguage() {
   m_pMasterOn->SetBitmaps(nOn, nOn + 1, nOn + 2, nOn + 3, nOn + 4, nOn + 5);
   for (int i = 0; i < 8; ++i) {
     Column& c = m_columns[static_cast<std::size_t>(i)];
-    const int nRole = g_byRoleState[kRoleOfOutput + i];
+    const int nRole = OutputRole(i);
     const int nLabel = (bCn ? 4230 : 4200) + nRole;
     c.roleLabel->SetDisabledBitmaps(nLabel, nLabel);
     c.roleLabel->SetDisabledFont(&RoleLabelFont(bCn));
@@ -698,7 +698,7 @@ void CLevel_Delay_Dlg::OnOutputLevel(int i, int v, bool bFromSlider) {
 
 void CLevel_Delay_Dlg::ShowLinkedLevels(int nOutput) {
   for (int n = 0; n < 8; ++n) {
-    if (n == nOutput || g_nLinkGroup[n] != g_nLinkGroup[nOutput]) continue;
+    if (n == nOutput || !InSameLinkGroup(n, nOutput)) continue;
     Column& c = m_columns[static_cast<std::size_t>(n)];
     const int nLevel = m_data.GetOutput(n)->GetLevel();
     m_bLoading = true;
@@ -812,8 +812,7 @@ int CLevel_Delay_Dlg::DelayFieldOwner(int nField) const {
 
 CBtnPng* CLevel_Delay_Dlg::PositionOf(int nOutput) const {
   if (nOutput < 0 || nOutput >= 8) return nullptr;
-  const int nButton =
-      lumora::panels::PlaceOfRole(g_byRoleState[kRoleOfOutput + nOutput]).nLevelButton;
+  const int nButton = lumora::panels::PlaceOfRole(OutputRole(nOutput)).nLevelButton;
   return nButton < 0
              ? nullptr
              : m_positions[static_cast<std::size_t>(nButton - lumora::panels::kLevelPositionFirst)];
@@ -822,7 +821,7 @@ CBtnPng* CLevel_Delay_Dlg::PositionOf(int nOutput) const {
 void CLevel_Delay_Dlg::SelectOutput(int n) {
   if (m_nCurOutput >= 0) {
     for (int k = 0; k < 8; ++k)
-      if (k == m_nCurOutput || g_nLinkGroup[k] == g_nLinkGroup[m_nCurOutput])
+      if (k == m_nCurOutput || InSameLinkGroup(k, m_nCurOutput))
         if (CBtnPng* b = PositionOf(k)) b->SetToggled(false);
   }
   if (n < 0) {

@@ -547,8 +547,7 @@ void CCFStatic::AppendCurve(CKTV_OutData& o, std::vector<QPointF>& pts) {
 }
 
 bool CCFStatic::IsLinkedPartner(int n) const {
-  return m_nDrawMode == kOutput && m_nSelOutput >= 0 && m_nSelOutput < 8 &&
-         g_nLinkGroup[n] == g_nLinkGroup[m_nSelOutput];
+  return m_nDrawMode == kOutput && InSameLinkGroup(n, m_nSelOutput);
 }
 
 bool CCFStatic::OverlayStale() {
@@ -697,7 +696,7 @@ void CCFStatic::PaintPlot(QPainter& p) {
     p.setPen(kHighlightText);
     p.drawText(ToQRect(hl->m_rcLabel), Qt::AlignCenter, QString::fromStdString(hl->GetLabel()));
   }
-  if (pOut && g_bLinkOn && IsOutputLinked(m_nSelOutput) && !m_badge.isNull())
+  if (pOut && LeftRightLinkOn() && IsOutputLinked(m_nSelOutput) && !m_badge.isNull())
     p.drawPixmap(kBadgeAt, m_badge);
 }
 

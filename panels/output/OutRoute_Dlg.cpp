@@ -176,7 +176,7 @@ void COutRoute_Dlg::SetOutputIndex(int n) {
 
 CKTV_OutData* COutRoute_Dlg::Output() const { return m_services.data.GetOutput(m_nOutput); }
 
-int COutRoute_Dlg::Role() const { return g_byRoleState[kRoleOfOutput + m_nOutput]; }
+int COutRoute_Dlg::Role() const { return OutputRole(m_nOutput); }
 
 void COutRoute_Dlg::RefreshStrip() {
   const CKTV_OutData* out = Output();
@@ -301,14 +301,7 @@ void COutRoute_Dlg::OnSelect() {
 QMenu* COutRoute_Dlg::PrepareRoleMenu() {
   // The table as it would stand if this output had no role, so its own family stays offered.
   const int r = Role();
-  ReleaseRole(r, m_nOutput);
-  g_byRoleState[kRoleOfOutput + m_nOutput] = kRoleNone;
-  TakeRole(kRoleNone, 0);
-  std::copy(std::begin(g_byRoleState), std::end(g_byRoleState), m_byRoleCopy.begin());
-  ReleaseRole(kRoleNone, m_nOutput);
-  g_byRoleState[kRoleOfOutput + m_nOutput] = static_cast<std::uint8_t>(r);
-  TakeRole(r, 0);
-  m_byRoleCopy[static_cast<std::size_t>(kRoleOfOutput + m_nOutput)] = static_cast<std::uint8_t>(r);
+  const RoleStates states = RoleStatesWithoutOutput(m_nOutput);
 
   if (!g_menuRole) LoadRoleMenu(g_bChineseUi);
   QMenu& menu = *g_menuRole;
@@ -324,7 +317,7 @@ QMenu* COutRoute_Dlg::PrepareRoleMenu() {
       a->setEnabled(true);
       continue;
     }
-    switch (m_byRoleCopy[static_cast<std::size_t>(role)]) {
+    switch (states[static_cast<std::size_t>(role)]) {
       case kRoleExcluded:
         a->setChecked(false);
         a->setEnabled(false);
@@ -373,12 +366,7 @@ void COutRoute_Dlg::mousePressEvent(QMouseEvent* e) {
     Paste(true);
 }
 
-void COutRoute_Dlg::Copy() {
-  if (g_ChannelCopy.nSource >= 0 && g_ChannelCopy.nSource < 8)
-    g_ChannelCopy.bMarked[g_ChannelCopy.nSource] = false;
-  g_ChannelCopy.nSource = m_nOutput;
-  g_ChannelCopy.bMarked[m_nOutput] = true;
-}
+void COutRoute_Dlg::Copy() { g_ChannelCopy.SetSource(m_nOutput); }
 
 void COutRoute_Dlg::Paste(bool bSelectAfter) {
   if (HasLinkedOutput(m_nOutput)) {

@@ -85,8 +85,6 @@ class COutRoute_Dlg : public QWidget {
   CNumEdit* LevelEdit() const { return m_level.edit; }
   CNumEdit* DelayEdit() const { return m_delay.edit; }
   QWidget* Control(int nId) const;
-  // The table copy the role menu was last built from (g_byRoleState's layout).
-  const std::array<std::uint8_t, kRoleStateSize>& RoleCopy() const { return m_byRoleCopy; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -114,7 +112,6 @@ class COutRoute_Dlg : public QWidget {
   int m_nOutput = 0;
   // The output's values are read from the model whenever shown: the strip keeps no copy.
   bool m_bSelected = false;
-  std::array<std::uint8_t, kRoleStateSize> m_byRoleCopy{};
   CBitButton* m_pName = nullptr;
   CBitButton* m_pRole = nullptr;
   CBitButton* m_pMute = nullptr;

@@ -282,7 +282,8 @@ void COutputDlg::FillLists() {
 CKTV_OutData& COutputDlg::Current() const { return *m_data.GetOutput(g_nCurOut); }
 
 bool COutputDlg::TenBandMode() const {
-  return g_DevSys.system_data[lumora::link::kEqModeByte] != 0;
+  // The worker writes the system data when the device reports it: read under the send lock.
+  return lumora::model::ReadSystemValue(lumora::model::SystemValue::kEqBandMode) != 0;
 }
 
 bool COutputDlg::Locked() const { return g_bDataLocked; }
@@ -533,10 +534,10 @@ QWidget* COutputDlg::LevelLeftOfStrips() const {
 void COutputDlg::SelectOutput(int n) {
   if (n == g_nCurOut || n < 0 || n >= 8) return;
   // The car picture follows: the old output's position goes dark, the new one's lights.
-  m_pMap->SetPositionLit(g_byRoleState[kRoleOfOutput + g_nCurOut], false);
+  m_pMap->SetPositionLit(OutputRole(g_nCurOut), false);
   RefreshLinkedOutputs(g_nCurOut);
   g_nCurOut = n;
-  m_pMap->SetPositionLit(g_byRoleState[kRoleOfOutput + n], true);
+  m_pMap->SetPositionLit(OutputRole(n), true);
   SelectOutputChannel();
   m_pGraph->update();
 }
@@ -553,8 +554,8 @@ void COutputDlg::ShowPanel(int nCmdShow) {
 void COutputDlg::RefreshAll() {
   SelectOutputChannel();
   m_pMap->RefreshSpeakerPositions();
-  m_pMap->SetLinkButton(g_bLinkOn);
-  m_pMap->SetLockButton(g_bOutMapLocked);
+  m_pMap->SetLinkButton(LeftRightLinkOn());
+  m_pMap->SetLockButton(OutputMapLocked());
   ShowMasterVolume();
 }
 
@@ -644,7 +645,7 @@ void COutputDlg::OnModelEvent(const lumora::ModelNotice& notice) {
       m_pMap->RefreshSpeakerPositions();
       break;
     case lumora::ModelEvent::kMapLock:
-      m_pMap->SetLockButton(g_bOutMapLocked);
+      m_pMap->SetLockButton(OutputMapLocked());
       m_pMap->ApplyMapLock();
       break;
     case lumora::ModelEvent::kOutputEqReset:

@@ -62,7 +62,7 @@ constexpr int kPng[25] = {7123, 7120, 7123, 7106, 7103, 7100, 7103, 7103, 7103,
 
 bool IsSubRole(int nRole) { return nRole > 21; }
 
-int RoleOf(int n) { return g_byRoleState[kRoleOfOutput + n]; }
+int RoleOf(int n) { return OutputRole(n); }
 
 // The map's keys in both languages: lock, link, reset, load, save and the subwoofer toggle.
 using enum SkinLook;
@@ -151,7 +151,7 @@ CSpeakerMap::CSpeakerMap(const lumora::PageServices& services, lumora::panels::S
   hook(kSaveButton, &CSpeakerMap::OnSaveOutputMap);
   if (auto* b = qobject_cast<CBitButton*>(m_page.PageControl(kLockButton))) {
     b->SetBitmaps(600, 599, 599, 597, 597, 597);
-    b->SetToggled(g_bOutMapLocked);
+    b->SetToggled(OutputMapLocked());
   }
   if (auto* b = qobject_cast<CBitButton*>(m_page.PageControl(kLinkButton)))
     b->SetBitmaps(604, 603, 603, 601, 601, 601);
@@ -292,7 +292,7 @@ void CSpeakerMap::RefreshSpeakerPositions() {
   }
   for (int n = 0; n < 8; ++n) UpdateSpeakerMap(RoleOf(n), n == g_nCurOut, n);
   m_pDelays->ShowDelays();
-  if (g_bLinkOn) LightLinkedOutputs(g_nCurOut);
+  if (LeftRightLinkOn()) LightLinkedOutputs(g_nCurOut);
 }
 
 void CSpeakerMap::SetEncryptedView(bool bLocked) {
@@ -301,10 +301,7 @@ void CSpeakerMap::SetEncryptedView(bool bLocked) {
   RefreshSpeakerPositions();
 }
 
-void CSpeakerMap::SetRoleOfOutput(int nOutput, int nRole) {
-  g_byRoleState[kRoleOfOutput + nOutput] = static_cast<std::uint8_t>(nRole);
-  lumora::model::WriteSpeakerRole(nOutput, nRole);
-}
+void CSpeakerMap::SetRoleOfOutput(int nOutput, int nRole) { SetOutputRole(nOutput, nRole); }
 
 void CSpeakerMap::OnSpeakerRoleSet(int nOutput, int nRole) {
   if (nOutput < 0 || nOutput >= 8) return;
@@ -333,10 +330,7 @@ void CSpeakerMap::SetLinkButton(bool bToggled) {
 }
 
 void CSpeakerMap::UnlockAfterReset() {
-  if (!g_bOutMapLocked) return;
-  g_bOutMapLocked = false;
-  SetLockButton(false);
-  ApplyMapLock();
+  if (OutputMapLocked()) SetOutputMapLocked(false, m_services.events);
 }
 
 void CSpeakerMap::OnResetOutputMap() {
@@ -345,7 +339,7 @@ void CSpeakerMap::OnResetOutputMap() {
   const bool bDefault = choice == lumora::RemapChoice::kDefaultMap;
   ClearSpeakerMap();
   for (int n = 0; n < 8; ++n) {
-    const int nRole = bDefault ? g_byRoleStateDefault[kRoleOfOutput + n] : 0;
+    const int nRole = bDefault ? DefaultOutputRole(n) : 0;
     SetRoleOfOutput(n, nRole);
     UpdateSpeakerMap(nRole, n == g_nCurOut, n);
     TakeRole(nRole, 0);
@@ -408,21 +402,19 @@ void CSpeakerMap::OnSaveOutputMap() { m_services.host.SaveOutputMapFile(); }
 void CSpeakerMap::OnLockOutputMap() {
   const bool bCn = g_bChineseUi;
   const int nCaption = bCn ? CMessageBox::kCaptionPromptCn : CMessageBox::kCaptionPromptEn;
-  if (!g_bOutMapLocked && !AnyOutputHasRole()) {
+  if (!OutputMapLocked() && !AnyOutputHasRole()) {
     m_services.prompts.MessageBox(
         UiText("所有输出配置为空，输出配置不能锁定。",
                "All output map is empty, the output map could not be locked."),
         CMessageBox::kOk, nCaption);
     return;
   }
-  const QString strAsk = g_bOutMapLocked
+  const QString strAsk = OutputMapLocked()
                              ? UiText("是否解锁输出配置?", "Whether unlocked output map?")
                              : UiText("是否锁定输出配置?", "Whether locking output map?");
   if (m_services.prompts.MessageBox(strAsk, CMessageBox::kYesNo, nCaption) == CMessageBox::kIdNo)
     return;
-  g_bOutMapLocked = !g_bOutMapLocked;
-  SetLockButton(g_bOutMapLocked);
-  ApplyMapLock();
+  SetOutputMapLocked(!OutputMapLocked(), m_services.events);
 }
 
 void CSpeakerMap::SelectFirstRoleOutput() {
@@ -438,8 +430,8 @@ void CSpeakerMap::SelectFirstRoleOutput() {
 }
 
 void CSpeakerMap::ApplyMapLock() {
-  for (int n = 0; n < 8; ++n) m_page.EnableStrip(n, !g_bOutMapLocked);
-  if (!g_bOutMapLocked) {
+  for (int n = 0; n < 8; ++n) m_page.EnableStrip(n, !OutputMapLocked());
+  if (!OutputMapLocked()) {
     m_services.host.ClearOutputLinks();
     // The buttons show the roles again, whatever showed while locked.
     RefreshSpeakerPositions();
@@ -449,23 +441,19 @@ void CSpeakerMap::ApplyMapLock() {
 }
 
 void CSpeakerMap::ValidateMapLock() {
-  if (!g_bOutMapLocked) return;
+  if (!OutputMapLocked()) return;
   if (!AnyOutputHasRole()) {
-    g_bOutMapLocked = false;
-    SetLockButton(false);
-    ApplyMapLock();
+    SetOutputMapLocked(false, m_services.events);
     return;
   }
   SelectFirstRoleOutput();
 }
 
 void CSpeakerMap::OnLinkLeftRight() {
-  if (g_bLinkOn) {
+  if (LeftRightLinkOn()) {
     SetLinkButton(false);
-    g_bLinkOn = false;
-    g_bOutMapLocked = false;
-    SetLockButton(false);
-    ApplyMapLock();
+    SetLeftRightLinkOn(false);
+    SetOutputMapLocked(false, m_services.events);
     m_services.host.ClearOutputLinks();
     return;
   }
@@ -477,14 +465,10 @@ void CSpeakerMap::OnLinkLeftRight() {
   }
   CAll_Link_Dlg dlg(window());
   if (m_services.prompts.RunModal(dlg) != QDialog::Accepted) return;
-  if (!g_bOutMapLocked) {
-    g_bOutMapLocked = true;
-    SetLockButton(true);
-    ApplyMapLock();
-  }
+  if (!OutputMapLocked()) SetOutputMapLocked(true, m_services.events);
   if (BuildOrderedLinkPairs() && m_services.host.ApplyLinkPairs(dlg.m_nDirection))
     m_page.ReloadCurrentOutput();
-  g_bLinkOn = true;
+  SetLeftRightLinkOn(true);
   SetLinkButton(true);
   LightLinkedOutputs(g_nCurOut);
 }
@@ -647,7 +631,7 @@ void CSpeakerMap::EnsureEditFocus() {
 
 void CSpeakerMap::SetEqMode(bool) {
   SetLinkButton(false);
-  g_bLinkOn = false;
+  SetLeftRightLinkOn(false);
   m_services.host.ClearOutputLinks();
   m_page.LayoutGraphCurves();
   m_page.ReloadCurrentOutput();

@@ -160,8 +160,9 @@ struct FirmwareFromTheView : ::testing::Test {
     // look at the update alone (the watcher has its own tests).
     lumora::link::LinkTimes times;
     times.deviceWatch = std::chrono::hours(1);
-    app->SetLinkFactory([this, times](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
-      return std::make_unique<CViewLink>(data, backend, *probe, times,
+    app->SetLinkFactory([this, times](CKTV_Data& data,
+                                      lumora::ModelEvents& events) -> std::unique_ptr<ShellLink> {
+      return std::make_unique<CViewLink>(data, events, backend, *probe, times,
                                          dir.filePath("usb-locks").toStdString(), firmwareTimes);
     });
     ASSERT_TRUE(app->InitInstance());

@@ -79,10 +79,12 @@ class InputPageEndToEnd : public ::testing::Test {
     m_device.SetSystem(sys);
   }
   bool Start(CLumoraApp& app) {
-    app.SetLinkFactory([this](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
-      return std::make_unique<CViewLink>(data, m_backend, m_probe, lumora::link::LinkTimes{},
-                                         m_dir.filePath("usb-locks").toStdString());
-    });
+    app.SetLinkFactory(
+        [this](CKTV_Data& data, lumora::ModelEvents& events) -> std::unique_ptr<ShellLink> {
+          return std::make_unique<CViewLink>(data, events, m_backend, m_probe,
+                                             lumora::link::LinkTimes{},
+                                             m_dir.filePath("usb-locks").toStdString());
+        });
     if (!app.InitInstance()) return false;
     if (!QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 5000)) return false;
     // The view takes clicks again once the transfer window has gone.
@@ -211,6 +213,28 @@ TEST_F(InputPageEndToEnd, ConnectorAndBandEditsReachTheProcessor) {
                dragged.GetGainCode();
       },
       3000));
+
+  app.MainFrame()->close();
+  EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The processor switched its source by itself: its status reply reaches the link, which announces
+// it; the view's input-type list and the input page follow, and nothing is sent back.
+TEST_F(InputPageEndToEnd, ASourceTheDeviceSwitchedToIsShownByTheViewAndThePage) {
+  SetDeviceSystem(1, 0);
+  CLumoraApp app;
+  ASSERT_TRUE(Start(app));
+  CInPutDlg& page = Page(app);
+  ASSERT_EQ(g_nCurInput, 1);
+  ASSERT_EQ(app.View()->m_btnInputType->GetCurSel(), 0);
+  const int nRefreshes = page.RefreshCount();
+  m_device.ClearLog();
+  SetDeviceSystem(3, 0);
+  ASSERT_TRUE(QTest::qWaitFor([] { return g_nCurInput == 3; }, 30000));
+  EXPECT_EQ(g_DevSys.pc_source_set[0], 3);
+  EXPECT_EQ(app.View()->m_btnInputType->GetCurSel(), 1);
+  EXPECT_GT(page.RefreshCount(), nRefreshes);
+  EXPECT_TRUE(Writes(lumora::sim::kTypeSystem, 2).empty());
 
   app.MainFrame()->close();
   EXPECT_EQ(app.ExitInstance(), 0);

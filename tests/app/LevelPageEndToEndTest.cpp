@@ -85,10 +85,12 @@ class LevelPageEndToEnd : public ::testing::Test {
   void TearDown() override { qputenv("XDG_CONFIG_HOME", m_oldConfig); }
   // Starts the program on the device's USB and waits until it is online with nothing to send.
   void Start(CLumoraApp& app) {
-    app.SetLinkFactory([this](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
-      return std::make_unique<CViewLink>(data, m_backend, m_probe, lumora::link::LinkTimes{},
-                                         m_dir.filePath("usb-locks").toStdString());
-    });
+    app.SetLinkFactory(
+        [this](CKTV_Data& data, lumora::ModelEvents& events) -> std::unique_ptr<ShellLink> {
+          return std::make_unique<CViewLink>(data, events, m_backend, m_probe,
+                                             lumora::link::LinkTimes{},
+                                             m_dir.filePath("usb-locks").toStdString());
+        });
     ASSERT_TRUE(app.InitInstance());
     ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 5000));
   }

@@ -42,7 +42,7 @@ class AppTest : public ::testing::Test {
   std::unique_ptr<CLumoraApp> StartApp() {
     auto app = std::make_unique<CLumoraApp>();
     auto log = m_log;
-    app->SetLinkFactory([log](CKTV_Data&) -> std::unique_ptr<ShellLink> {
+    app->SetLinkFactory([log](CKTV_Data&, lumora::ModelEvents&) -> std::unique_ptr<ShellLink> {
       return std::make_unique<ForwardingLink>(log);
     });
     EXPECT_TRUE(app->InitInstance());

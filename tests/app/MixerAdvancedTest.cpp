@@ -87,10 +87,12 @@ class MixerAdvancedEndToEnd : public ::testing::Test {
   QString IniPath() const { return m_dir.filePath("Vantrel/VantrelV2.ini"); }
   // The whole program on the simulated processor over the fake USB backend, once it has read it.
   bool StartOverUsb(CLumoraApp& app) {
-    app.SetLinkFactory([&](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
-      return std::make_unique<CViewLink>(data, m_backend, m_probe, lumora::link::LinkTimes{},
-                                         m_dir.filePath("usb-locks").toStdString());
-    });
+    app.SetLinkFactory(
+        [&](CKTV_Data& data, lumora::ModelEvents& events) -> std::unique_ptr<ShellLink> {
+          return std::make_unique<CViewLink>(data, events, m_backend, m_probe,
+                                             lumora::link::LinkTimes{},
+                                             m_dir.filePath("usb-locks").toStdString());
+        });
     return app.InitInstance() &&
            QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 30000);
   }
@@ -214,8 +216,9 @@ TEST_F(MixerAdvancedEndToEnd, AnAppliedAddressIsStoredAndUsedByTheNextConnection
   LoopbackProbe probe;
   {
     CLumoraApp app;
-    app.SetLinkFactory([&](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
-      return std::make_unique<CViewLink>(data, backend, probe, lumora::link::LinkTimes{},
+    app.SetLinkFactory([&](CKTV_Data& data,
+                           lumora::ModelEvents& events) -> std::unique_ptr<ShellLink> {
+      return std::make_unique<CViewLink>(data, events, backend, probe, lumora::link::LinkTimes{},
                                          m_dir.filePath("usb-locks").toStdString());
     });
     ASSERT_TRUE(app.InitInstance());

@@ -64,8 +64,9 @@ TEST(OnlineStart, ConnectsReadsEverythingAndSendsOneEditAsOneItem) {
   clock.start();
   {
     CLumoraApp app;
-    app.SetLinkFactory([&](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
-      return std::make_unique<CViewLink>(data, backend, probe, lumora::link::LinkTimes{},
+    app.SetLinkFactory([&](CKTV_Data& data,
+                           lumora::ModelEvents& events) -> std::unique_ptr<ShellLink> {
+      return std::make_unique<CViewLink>(data, events, backend, probe, lumora::link::LinkTimes{},
                                          dir.filePath("usb-locks").toStdString());
     });
     ASSERT_TRUE(app.InitInstance());

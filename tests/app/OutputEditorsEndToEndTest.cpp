@@ -70,9 +70,10 @@ class OutputEditorsEndToEnd : public ::testing::Test {
     lumora::sim::LoadModelFactoryImage(m_device);
     InitData();
     m_pIni = std::make_unique<lumora::platform::IniSettings>(m_settings.filePath("VantrelV2.ini"));
-    auto link = std::make_unique<CViewLink>(m_data, m_backend, m_probe, lumora::link::LinkTimes{},
-                                            m_locks.filePath("usb-locks").toStdString());
-    m_pView = std::make_unique<CLumoraView>(*m_pIni, &m_data, std::move(link), nullptr);
+    auto link =
+        std::make_unique<CViewLink>(m_data, m_events, m_backend, m_probe, lumora::link::LinkTimes{},
+                                    m_locks.filePath("usb-locks").toStdString());
+    m_pView = std::make_unique<CLumoraView>(*m_pIni, &m_data, m_events, std::move(link), nullptr);
     m_pView->OnInitialUpdate();
     m_pView->show();
     m_pView->activateWindow();
@@ -156,6 +157,7 @@ class OutputEditorsEndToEnd : public ::testing::Test {
   QTemporaryDir m_settings;
   std::unique_ptr<lumora::platform::IniSettings> m_pIni;
   CKTV_Data m_data;
+  lumora::ModelEventHub m_events;
   std::unique_ptr<CLumoraView> m_pView;
   COutputDlg* m_pPage = nullptr;
 };

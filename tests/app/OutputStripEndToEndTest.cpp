@@ -56,8 +56,9 @@ TEST(OutputStripEndToEnd, LevelTypedOnALinkedOutputLeavesForBothOutputs) {
   lumora::test::LoopbackProbe probe;
   {
     CLumoraApp app;
-    app.SetLinkFactory([&](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
-      return std::make_unique<CViewLink>(data, backend, probe, lumora::link::LinkTimes{},
+    app.SetLinkFactory([&](CKTV_Data& data,
+                           lumora::ModelEvents& events) -> std::unique_ptr<ShellLink> {
+      return std::make_unique<CViewLink>(data, events, backend, probe, lumora::link::LinkTimes{},
                                          session.dir.filePath("usb-locks").toStdString());
     });
     ASSERT_TRUE(app.InitInstance());
@@ -126,10 +127,12 @@ class OutputStripOnSim : public ::testing::Test {
  protected:
   void Start() {
     ASSERT_TRUE(m_session.Started());
-    m_app.SetLinkFactory([this](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
-      return std::make_unique<CViewLink>(data, m_backend, m_probe, lumora::link::LinkTimes{},
-                                         m_session.dir.filePath("usb-locks").toStdString());
-    });
+    m_app.SetLinkFactory(
+        [this](CKTV_Data& data, lumora::ModelEvents& events) -> std::unique_ptr<ShellLink> {
+          return std::make_unique<CViewLink>(data, events, m_backend, m_probe,
+                                             lumora::link::LinkTimes{},
+                                             m_session.dir.filePath("usb-locks").toStdString());
+        });
     ASSERT_TRUE(m_app.InitInstance());
     ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 30000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Device().LastIsStatusRequest(); }, 30000));

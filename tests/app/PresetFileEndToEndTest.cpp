@@ -34,11 +34,13 @@ class PresetFileEndToEnd : public ::testing::Test {
     m_oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
     m_backend.Unplug();
-    m_app.SetLinkFactory([&](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
-      m_pData = &data;
-      return std::make_unique<CViewLink>(data, m_backend, m_probe, lumora::link::LinkTimes{},
-                                         m_dir.filePath("usb-locks").toStdString());
-    });
+    m_app.SetLinkFactory(
+        [&](CKTV_Data& data, lumora::ModelEvents& events) -> std::unique_ptr<ShellLink> {
+          m_pData = &data;
+          return std::make_unique<CViewLink>(data, events, m_backend, m_probe,
+                                             lumora::link::LinkTimes{},
+                                             m_dir.filePath("usb-locks").toStdString());
+        });
     ASSERT_TRUE(m_app.InitInstance());
     QCoreApplication::processEvents();
   }

@@ -50,10 +50,12 @@ class TopBarKeysEndToEnd : public ::testing::TestWithParam<bool> {
     image[kLockMarkerOffset] = lumora::model::kUnlockedMarker;
     Device().SetCurrent(image);
     m_backend.Unplug(0);
-    m_app.SetLinkFactory([this](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
-      return std::make_unique<CViewLink>(data, m_backend, m_probe, lumora::link::LinkTimes{},
-                                         m_session.dir.filePath("usb-locks").toStdString());
-    });
+    m_app.SetLinkFactory(
+        [this](CKTV_Data& data, lumora::ModelEvents& events) -> std::unique_ptr<ShellLink> {
+          return std::make_unique<CViewLink>(data, events, m_backend, m_probe,
+                                             lumora::link::LinkTimes{},
+                                             m_session.dir.filePath("usb-locks").toStdString());
+        });
     ASSERT_TRUE(m_app.InitInstance());
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return g_bOnline.load() && g_nLinkType == 2 && !g_bShowTransfer; }, kWait));

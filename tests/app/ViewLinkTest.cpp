@@ -59,12 +59,13 @@ TEST(DeviceWatch, PulledOutEndsTheLinkAndPluggedInComesBackOnline) {
   {
     CLumoraApp app;
     CViewLink* pLink = nullptr;
-    app.SetLinkFactory([&](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
-      auto p = std::make_unique<CViewLink>(data, backend, probe, times,
-                                           dir.filePath("usb-locks").toStdString());
-      pLink = p.get();
-      return p;
-    });
+    app.SetLinkFactory(
+        [&](CKTV_Data& data, lumora::ModelEvents& events) -> std::unique_ptr<ShellLink> {
+          auto p = std::make_unique<CViewLink>(data, events, backend, probe, times,
+                                               dir.filePath("usb-locks").toStdString());
+          pLink = p.get();
+          return p;
+        });
     ASSERT_TRUE(app.InitInstance());
     ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 30000));
     ASSERT_TRUE(pLink->IsLinked());
@@ -135,9 +136,10 @@ TEST(OfflineStart, OutputsHaveTheirRoleMixesAndAReadRelabelsTheEqModeCommand) {
     CLumoraApp app;
     CViewLink* pLink = nullptr;
     CKTV_Data* pData = nullptr;
-    app.SetLinkFactory([&](CKTV_Data& data) -> std::unique_ptr<ShellLink> {
+    app.SetLinkFactory([&](CKTV_Data& data,
+                           lumora::ModelEvents& events) -> std::unique_ptr<ShellLink> {
       pData = &data;
-      auto p = std::make_unique<CViewLink>(data, backend, probe, lumora::link::LinkTimes{},
+      auto p = std::make_unique<CViewLink>(data, events, backend, probe, lumora::link::LinkTimes{},
                                            dir.filePath("usb-locks").toStdString());
       pLink = p.get();
       return p;
@@ -190,13 +192,14 @@ TEST(SourceSwitchGuard, EndsOneSecondAfterTheLastSwitch) {
   lumora::sim::SimHidBackend backend(device);
   NoNetwork probe;
   CKTV_Data data;
-  CViewLink link(data, backend, probe, lumora::link::LinkTimes{},
+  lumora::ModelEventHub events;
+  CViewLink link(data, events, backend, probe, lumora::link::LinkTimes{},
                  dir.filePath("usb-locks").toStdString());
   QElapsedTimer sinceFirst, sinceSecond;
-  link.BeginSourceSwitch();
+  link.Senders().BeginSourceSwitch();
   sinceFirst.start();
   QTest::qWait(600);
-  link.BeginSourceSwitch();
+  link.Senders().BeginSourceSwitch();
   sinceSecond.start();
   // Past the first switch's second, well within the second one's (a loaded machine may wake us
   // late; then the comparison below cannot tell and is skipped).

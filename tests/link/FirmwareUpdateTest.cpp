@@ -51,10 +51,11 @@ TEST(FirmwareUpdateTest, TheWorkerRunsTheUpdateAndTheDoneMessageClosesTheLink) {
   backend.UseClock(clock);
   NoNetwork probe;
   ViewOps ops;
+  lumora::ModelEventHub events;
   CKTV_Data data;
   lumora::link::LinkTimes times;
   times.idlePoll = 5ms;
-  LinkController link{data, ops, backend, probe, times, folder.Path()};
+  LinkController link{data, events, ops, backend, probe, times, folder.Path()};
   QObject::connect(
       &link.Reports(), &LinkReports::firmwareDone, &link.Reports(),
       [&ops](int nCode) { ops.nDoneParam = nCode; }, Qt::QueuedConnection);

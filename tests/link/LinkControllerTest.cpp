@@ -17,8 +17,12 @@
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
+#include "model/OutputLinks.h"
 #include "model/SpeakerRoles.h"
+#include "model/SystemItems.h"
+#include "model/frames/DeviceFrame.h"
 #include "tests/link/LinkTestUtil.h"
+#include "tests/sim/SimTestUtil.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
 #include "tools/sim/SimTcpServer.h"
@@ -80,8 +84,8 @@ class FakeProbe : public lumora::link::NetProbe {
   }
 };
 
-// Records what the controller asks of the view.
-class RecordingOps : public LinkViewOps {
+// Records what the controller asks of the view and what it announces on the hub.
+class RecordingOps : public LinkViewOps, public lumora::ModelEventSink {
  public:
   void TimedMessage(const char*, const char* pszEn, int) override { messages.emplace_back(pszEn); }
   void ShowLinkState(bool b) override { linkStates.push_back(b); }
@@ -92,10 +96,6 @@ class RecordingOps : public LinkViewOps {
     if (notice.what == lumora::ModelEvent::kImageLoaded) ++refreshes;
     if (notice.what == lumora::ModelEvent::kMasterVolume) ++volumes;
   }
-  void SelectInputType(int, bool bSend) override {
-    if (g_csSend.HeldByThisThread()) ++underLock;
-    sends += bSend ? 1 : 0;
-  }
   void ResetTransferProgress(int nSteps) override { ranges.push_back(nSteps); }
   void ShowProgress(bool bFromDialog) override { shows.push_back(bFromDialog); }
   std::vector<int> ranges;
@@ -105,9 +105,8 @@ class RecordingOps : public LinkViewOps {
   std::vector<bool> linkStates;
   std::vector<LinkMenuItem> menu;
   int refreshes = 0;
-  int sends = 0;
   std::vector<lumora::ModelNotice> events;
-  // Events and view calls that came while the GUI thread held the send lock.
+  // Events that came while the GUI thread held the send lock.
   int underLock = 0;
 };
 
@@ -157,6 +156,7 @@ struct LinkFixture : ::testing::TestWithParam<Via> {
   SimHidBackend backend{device};
   SimTcpServer server{device};
   FakeProbe probe;
+  lumora::ModelEventHub hub;
   RecordingOps ops;
   std::unique_ptr<CKTV_Data> data;
   std::unique_ptr<LinkController> link;
@@ -174,8 +174,9 @@ struct LinkFixture : ::testing::TestWithParam<Via> {
     image[lumora::sim::kOutOffset + 289] = 0;    // 31-band mode
     device.SetCurrent(image);
     ASSERT_TRUE(server.Start(0));
-    link =
-        std::make_unique<LinkController>(*data, ops, backend, probe, ShortTimes(), folder.Path());
+    hub.Subscribe(&ops);
+    link = std::make_unique<LinkController>(*data, hub, ops, backend, probe, ShortTimes(),
+                                            folder.Path());
     link->NetSocket().SetTarget("127.0.0.1", server.Port());
   }
   void TearDown() override {
@@ -259,7 +260,7 @@ TEST_P(LinkFixture, IdleStatusIsPacedWhileEditsStillLeave) {
   link.reset();
   LinkTimes times = ShortTimes();
   times.statusPeriod = 1h;
-  link = std::make_unique<LinkController>(*data, ops, backend, probe, times, folder.Path());
+  link = std::make_unique<LinkController>(*data, hub, ops, backend, probe, times, folder.Path());
   link->NetSocket().SetTarget("127.0.0.1", server.Port());
   ASSERT_TRUE(Connect());
   ASSERT_TRUE(Online());
@@ -398,6 +399,32 @@ TEST_P(LinkFixture, DuplicateRolesFromTheDeviceAreCorrectedAndSentBack) {
   EXPECT_EQ(data->GetOutput(3)->GetSpeakerType(), 0);
 }
 
+TEST_P(LinkFixture, TheWorkerCorrectsTheDeviceRolesAndLeavesTheRoleTableToTheGuiThread) {
+  // The pages read the role table on the GUI thread without the send lock: the worker that parses
+  // the roles must not write it, only the device's bytes.
+  g_byRoleState[kRoleOfOutput + 2] = kRoleSub;
+  RecalcRoleStates();
+  std::array<std::uint8_t, kRoleStateSize> before{};
+  std::copy(std::begin(g_byRoleState), std::end(g_byRoleState), before.begin());
+  std::thread worker([this] {
+    lumora::model::SendLock lock(g_csSend);
+    link->Command().QueueCommand(BuildSystemRequestFrame(lumora::kItemSpkType, 0));
+    const lumora::sim::test::Bytes roles{7, 0, 0, 7, 0, 0, 0, 0};  // the same role twice
+    link->Command().ReceiveBytes(lumora::sim::test::HandFrame(0x53, 0, 9, 6, 0, roles));
+  });
+  worker.join();
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), std::begin(g_byRoleState)));
+  EXPECT_EQ(g_DevSys.system_spk_type[3], 0) << "the duplicate is dropped from the device's bytes";
+  EXPECT_EQ(link->Command().GetQueueCount(), 2) << "the correction and the name request";
+  // The GUI thread's handler brings the table into line with the corrected roles.
+  ASSERT_TRUE(Pump([] { return g_byRoleState[kRoleOfOutput] == 7; }));
+  EXPECT_EQ(g_byRoleState[kRoleOfOutput + 2], kRoleNone);
+  EXPECT_EQ(g_byRoleState[kRoleOfOutput + 3], kRoleNone);
+  EXPECT_EQ(g_byRoleState[7], kRoleTaken);
+  EXPECT_NE(g_byRoleState[kRoleSub], kRoleTaken);
+  EXPECT_EQ(data->GetOutput(0)->GetSpeakerType(), 7);
+}
+
 TEST_P(LinkFixture, StoppingWhileTheSystemUpdateIsPendingDoesNotHang) {
   for (int n = 0; n < 5; ++n) {
     ASSERT_TRUE(Connect());
@@ -436,6 +463,25 @@ TEST_P(LinkFixture, AllPresetsLandInTheirSlotsAndTheTransferEnds) {
     EXPECT_EQ(ReadPart(stored.data()), ReadPart(g_StoredPreset[p - 1].data())) << p;
     EXPECT_TRUE(std::equal(stored.begin(), stored.begin() + 16, g_StoredPreset[p - 1].data()));
   }
+  // The end of the transfer sends the input type again (system items 2 and 8, after the last
+  // block) and announces the type the device plays.
+  const int nType = g_DevSys.pc_source_set[0];
+  const auto resentAfterBlocks = [this](int nItem) {
+    const auto log = device.Log();
+    std::size_t nLastBlock = 0;
+    for (std::size_t i = 0; i < log.size(); ++i)
+      if (log[i].frame.byKind == lumora::sim::kKindWrite && log[i].frame.byType == 4)
+        nLastBlock = i;
+    for (std::size_t i = nLastBlock; i < log.size(); ++i)
+      if (log[i].frame.byKind == lumora::sim::kKindWrite && log[i].frame.byType == 9 &&
+          log[i].frame.byCode == nItem)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(Pump([&] { return resentAfterBlocks(2) && resentAfterBlocks(8); }));
+  EXPECT_NE(std::find(ops.events.begin(), ops.events.end(),
+                      lumora::ModelNotice{lumora::ModelEvent::kDeviceInputType, -1, nType}),
+            ops.events.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, LinkFixture, ::testing::Values(Via::Usb, Via::Tcp),
@@ -511,6 +557,47 @@ TEST_P(LinkSenders, APastedHighPassThatIsOffStaysOnForATweeterOnly) {
     link->PasteOutputEq(0, 5);
     data->GetOutput(5)->GetCrossoverRecord(rec);
     EXPECT_EQ(rec[3], c.bySlope);
+  }
+}
+
+TEST_P(LinkSenders, WholeChannelEditsReachTheDeviceBetweenMuteAndUnmute) {
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(Online());
+  using Write = std::pair<int, int>;  // type, channel or system item
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+    std::vector<Write> writes;
+  } cases[] = {
+      // The selected output first, then the rest of its link group in order.
+      {"linked reset",
+       [&] { link->ResetLinkedOutputEq(1); },
+       {{9, 5}, {4, 1}, {4, 0}, {4, 4}, {9, 5}}},
+      {"paste", [&] { link->PasteOutputEq(2, 5); }, {{9, 5}, {4, 5}, {9, 5}}},
+      {"input reset", [&] { link->ResetInputEq(3); }, {{9, 5}, {3, 3}, {9, 5}}},
+  };
+  {
+    lumora::model::SendLock lock(g_csSend);
+    const int groups[8] = {0, 0, 2, 3, 0, 5, 6, 7};
+    std::copy(std::begin(groups), std::end(groups), g_nLinkGroup);
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // What the connection left to send goes first.
+    ASSERT_TRUE(Pump([&] { return device.LastIsStatusRequest(); }));
+    const std::size_t nFrom = device.Log().size();
+    c.edit();
+    std::vector<Write> writes;
+    // Status requests may come in between: wait for the writes, not for a number of frames.
+    ASSERT_TRUE(Pump([&] {
+      writes.clear();
+      const auto log = device.Log();
+      for (std::size_t i = nFrom; i < log.size(); ++i)
+        if (log[i].frame.byKind == lumora::sim::kKindWrite && writes.size() < c.writes.size())
+          writes.emplace_back(log[i].frame.byType, log[i].frame.byCode);
+      return writes.size() >= c.writes.size() && device.LastIsStatusRequest();
+    }));
+    EXPECT_EQ(writes, c.writes);
   }
 }
 

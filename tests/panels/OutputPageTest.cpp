@@ -20,6 +20,7 @@
 #include "panels/output/OutputLayout.h"
 #include "tests/panels/PanelServices.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WorkerWrite.h"
 
 using namespace lumora::test;
 using lumora::panels::BandRect;
@@ -224,6 +225,13 @@ TEST_F(OutputPageTest, ModelEventsReloadThePage) {
   EXPECT_EQ(m_page->ReloadCount(), n + 1);
   g_DevSys.system_data[lumora::link::kEqModeByte] = 1;
   m_svc.events.Dispatch({lumora::ModelEvent::kEqMode, -1, 1});
+  EXPECT_EQ(VisibleBands(), 10);
+}
+
+TEST_F(OutputPageTest, TheBandModeIsReadUnderTheLockTheWorkerWritesItUnder) {
+  // The reply parser stores the system data on the worker while the page lays out its bands.
+  lumora::test::ReadWhileWorkerWrites([] { g_DevSys.system_data[lumora::link::kEqModeByte] = 1; },
+                                      [this] { m_page->SelectOutputChannel(); });
   EXPECT_EQ(VisibleBands(), 10);
 }
 

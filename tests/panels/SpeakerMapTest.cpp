@@ -223,6 +223,25 @@ TEST_F(SpeakerMapTest, EmptyMapRefusesTheLock) {
   EXPECT_EQ(g_nCurOut, 2);  // the current output had no role
 }
 
+TEST_F(SpeakerMapTest, TheLockIsAnnouncedToEveryPageAndTheMapFollowsIt) {
+  // Another page (the level page) hears the map's lock from the model, as this page does.
+  struct LockSink : lumora::ModelEventSink {
+    std::vector<int> locks;
+    void OnModelEvent(const lumora::ModelNotice& n) override {
+      if (n.what == lumora::ModelEvent::kMapLock) locks.push_back(n.nValue);
+    }
+  } sink;
+  m_events.Subscribe(&sink);
+  Map().OnSpeakerRoleSet(2, 2);
+  Click(4700);
+  Click(4700);
+  m_events.Unsubscribe(&sink);
+  EXPECT_EQ(sink.locks, (std::vector<int>{1, 0}));
+  EXPECT_FALSE(g_bOutMapLocked);
+  EXPECT_FALSE(Button(4700)->IsToggled());
+  EXPECT_TRUE(m_page->Strip(0)->isEnabled());
+}
+
 TEST_F(SpeakerMapTest, MapFileLoadAppliesRolesAndCrossoversAndARefusedFileChangesNothing) {
   Map().OnSpeakerRoleSet(0, 1);
   g_bOutMapLocked = true;

@@ -1,7 +1,7 @@
 #pragma once
 // The recording device senders: every call as one line ("Send(2,0)", "PasteEq(1,3)", ...), and
-// whether the send lock was free when it came. Base is DeviceSenders, or a link interface that
-// extends it (a view test's recording link).
+// whether the send lock was free when it came. Base is DeviceSenders or an interface that
+// extends it.
 #include <string>
 #include <vector>
 

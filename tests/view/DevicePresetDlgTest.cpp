@@ -283,7 +283,8 @@ class PresetLockTest : public ::testing::Test {
     auto link = std::make_unique<PresetLink>();
     m_pLink = link.get();
     m_pLink->m_bLinked = true;
-    m_pView = std::make_unique<CLumoraView>(*m_pIni, m_pData.get(), std::move(link), nullptr);
+    m_pView =
+        std::make_unique<CLumoraView>(*m_pIni, m_pData.get(), m_events, std::move(link), nullptr);
     m_pView->OnInitialUpdate();
     QCoreApplication::processEvents();
     m_pLink->m_calls.clear();
@@ -302,6 +303,7 @@ class PresetLockTest : public ::testing::Test {
   TempSettings m_tmp;
   std::unique_ptr<lumora::platform::IniSettings> m_pIni;
   std::unique_ptr<CKTV_Data> m_pData;
+  lumora::ModelEventHub m_events;
   std::unique_ptr<CLumoraView> m_pView;
   PresetLink* m_pLink = nullptr;
   ScriptedModal m_modal;

@@ -417,9 +417,10 @@ TEST(DisplayDlgTest, TheViewKeepsOneHiddenWindowWhoseBarTheLinkMoves) {
   lumora::test::TempSettings tmp;
   auto pIni = tmp.Open();
   CKTV_Data data;
-  auto view =
-      std::make_unique<CLumoraView>(*pIni, &data, std::make_unique<lumora::test::RecordingLink>(),
-                                    std::make_unique<CPendingPresetCommands>());
+  lumora::ModelEventHub events;
+  auto view = std::make_unique<CLumoraView>(*pIni, &data, events,
+                                            std::make_unique<lumora::test::RecordingLink>(),
+                                            std::make_unique<CPendingPresetCommands>());
   view->OnInitialUpdate();
   ASSERT_NE(g_pDisplayDlg, nullptr);
   EXPECT_FALSE(g_pDisplayDlg->isVisible());

@@ -30,9 +30,10 @@ TEST(InputPageFile, InputOffFromAnAllPresetsFileShowsNoInputAndSendsNothing) {
   QTemporaryDir files;
   auto pIni = tmp.Open();
   CKTV_Data data;
+  lumora::ModelEventHub events;
   auto link = std::make_unique<PresetLink>();
   PresetLink* pLink = link.get();
-  CLumoraView view(*pIni, &data, std::move(link), nullptr);
+  CLumoraView view(*pIni, &data, events, std::move(link), nullptr);
   view.SetPageFactory(std::make_unique<CLumoraPageFactory>());
   view.OnInitialUpdate();
   QCoreApplication::processEvents();

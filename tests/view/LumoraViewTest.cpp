@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include "controls/BitmapSlider.h"
 
@@ -24,6 +26,7 @@
 #include "model/Globals.h"
 #include "model/InitData.h"
 #include "model/KTVData.h"
+#include "model/OutData.h"
 #include "model/OutputLinks.h"
 #include "model/PresetLock.h"
 #include "model/SpeakerRoles.h"
@@ -65,8 +68,8 @@ class ViewTest : public ::testing::Test {
     m_pLink = link.get();
     auto presets = std::make_unique<FakePresets>();
     m_pPresets = presets.get();
-    m_pView =
-        std::make_unique<CLumoraView>(*m_pIni, m_pData.get(), std::move(link), std::move(presets));
+    m_pView = std::make_unique<CLumoraView>(*m_pIni, m_pData.get(), m_events, std::move(link),
+                                            std::move(presets));
     m_pView->SetPageFactory(std::make_unique<CStandInPageFactory>());
     m_pView->OnInitialUpdate();
     m_pView->show();
@@ -82,6 +85,7 @@ class ViewTest : public ::testing::Test {
   TempSettings m_tmp;
   std::unique_ptr<lumora::platform::IniSettings> m_pIni;
   std::unique_ptr<CKTV_Data> m_pData;
+  lumora::ModelEventHub m_events;
   std::unique_ptr<CLumoraView> m_pView;
   RecordingLink* m_pLink = nullptr;
   FakePresets* m_pPresets = nullptr;
@@ -91,9 +95,11 @@ TEST_F(ViewTest, FirstUpdateBuildsThePagesShowsOutputAndAsksForTheConnection) {
   CLumoraView& view = Start();
   const QStringList& calls = Output().m_calls;
   ASSERT_GE(calls.size(), 3);
-  // The page got its services in its constructor: the view's parameter set, link and host.
+  // The page got its services in its constructor: the view's parameter set, the link's senders,
+  // the host and the hub the view was given.
   EXPECT_EQ(&Output().m_services.data, view.Data());
-  EXPECT_EQ(&Output().m_services.senders, &view.Link());
+  EXPECT_EQ(&Output().m_services.senders, &view.Link().Senders());
+  EXPECT_EQ(&Output().m_services.events, &m_events);
   EXPECT_EQ(&Output().m_services.host, static_cast<lumora::PageHost*>(&view));
   EXPECT_GE(Output().CountOf("RefreshAll"), 1);
   EXPECT_TRUE(calls.contains("ShowPanel(5)"));
@@ -136,9 +142,24 @@ TEST_F(ViewTest, FirstUpdateBuildsThePagesShowsOutputAndAsksForTheConnection) {
 TEST_F(ViewTest, FirstUpdateGivesEveryOutputTheMixOfItsRole) {
   const std::uint8_t roles[8] = {1, 7, 2, 8, 19, 0, 22, 23};
   std::memcpy(&g_byRoleState[kRoleOfOutput], roles, sizeof roles);
+  for (auto& out : g_CurPreset.out) std::fill_n(out.data() + OutBlock::kHiMix, 14, 77);
   Start();
-  EXPECT_EQ(m_pLink->m_mixes,
-            (QStringList{"0:1", "1:7", "2:2", "3:8", "4:19", "5:0", "6:22", "7:23"}));
+  // High-level 1 and 2, Bluetooth L and R, AUX 1 and 2 of each output as its role calls for.
+  const std::array<std::uint8_t, 6> left{100, 0, 100, 0, 100, 0}, right{0, 100, 0, 100, 0, 100},
+      centre{50, 50, 50, 50, 50, 50}, none{};
+  const std::array<std::uint8_t, 6> want[8] = {left, right, left, right, centre, none, left, right};
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    const CKTV_OutData& out = *m_pData->GetOutput(i);
+    const std::uint8_t* pMix =
+        g_CurPreset.out[static_cast<std::size_t>(i)].data() + OutBlock::kHiMix;
+    EXPECT_EQ((std::array<std::uint8_t, 6>{pMix[0], pMix[1], pMix[6], pMix[7], pMix[8], pMix[9]}),
+              want[i]);
+    EXPECT_EQ((std::array<std::uint8_t, 6>{out.GetHiLevelMix(0), out.GetHiLevelMix(1),
+                                           out.GetBluetoothMixL(), out.GetBluetoothMixR(),
+                                           out.GetAuxMix(0), out.GetAuxMix(1)}),
+              want[i]);
+  }
 }
 
 TEST_F(ViewTest, FirstRunStoresTheLocaleLanguageAndALaterRunFollowsTheStoredOne) {
@@ -711,7 +732,7 @@ TEST_F(ViewTest, DraggingTheBackgroundMovesTheWindow) {
   g_bChineseUi = false;
   m_pData = std::make_unique<CKTV_Data>();
   m_pIni = m_tmp.Open();
-  CLumoraView view(*m_pIni, m_pData.get(), nullptr, nullptr, &frame);
+  CLumoraView view(*m_pIni, m_pData.get(), m_events, nullptr, nullptr, &frame);
   view.OnInitialUpdate();
   frame.move(100, 100);
   frame.show();

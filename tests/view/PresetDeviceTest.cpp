@@ -115,10 +115,11 @@ class PresetDeviceTest : public ::testing::Test {
     m_pIni->Write("Network", "Port", "8899");
     lumora::link::LinkTimes times;
     times.disconnectPause = 1ms;
-    auto link = std::make_unique<CViewLink>(*m_pData, backend, probe, times,
+    auto link = std::make_unique<CViewLink>(*m_pData, m_events, backend, probe, times,
                                             m_files.filePath("usb-locks").toStdString());
     m_pLink = link.get();
-    m_pView = std::make_unique<CLumoraView>(*m_pIni, m_pData.get(), std::move(link), nullptr);
+    m_pView =
+        std::make_unique<CLumoraView>(*m_pIni, m_pData.get(), m_events, std::move(link), nullptr);
     ChoosePages(*m_pView);
     m_pView->OnInitialUpdate();
     m_pView->show();
@@ -216,6 +217,7 @@ class PresetDeviceTest : public ::testing::Test {
   TempSettings m_tmp;
   std::unique_ptr<lumora::platform::IniSettings> m_pIni;
   std::unique_ptr<CKTV_Data> m_pData;
+  lumora::ModelEventHub m_events;
   std::unique_ptr<CLumoraView> m_pView;
   CViewLink* m_pLink = nullptr;
   ScriptedModal m_modal;

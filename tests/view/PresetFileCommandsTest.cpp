@@ -40,7 +40,8 @@ class PresetFilesTest : public ::testing::Test {
     m_pIni = m_tmp.Open();
     auto link = std::make_unique<PresetLink>();
     m_pLink = link.get();
-    m_pView = std::make_unique<CLumoraView>(*m_pIni, m_pData.get(), std::move(link), nullptr);
+    m_pView =
+        std::make_unique<CLumoraView>(*m_pIni, m_pData.get(), m_events, std::move(link), nullptr);
     m_pView->SetPageFactory(std::make_unique<CStandInPageFactory>());
     m_pView->OnInitialUpdate();
     QCoreApplication::processEvents();
@@ -63,6 +64,7 @@ class PresetFilesTest : public ::testing::Test {
   QTemporaryDir m_files;
   std::unique_ptr<lumora::platform::IniSettings> m_pIni;
   std::unique_ptr<CKTV_Data> m_pData;
+  lumora::ModelEventHub m_events;
   std::unique_ptr<CLumoraView> m_pView;
   PresetLink* m_pLink = nullptr;
   std::shared_ptr<QStringList> m_texts = std::make_shared<QStringList>();

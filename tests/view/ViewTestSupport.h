@@ -58,8 +58,9 @@ inline void ClickButton(QDialog& dlg, const QString& text) {
   ADD_FAILURE() << "no visible button " << text.toStdString();
 }
 
-class RecordingLink : public RecordingSendersOf<ShellLink> {
+class RecordingLink : public ShellLink, public RecordingSenders {
  public:
+  lumora::DeviceSenders& Senders() override { return *this; }
   void StartupConnect() override { m_calls << "StartupConnect"; }
   void OnLinkCommand(int nId) override { m_calls << QString("Link(%1)").arg(nId); }
   void StopTransferThread(bool) override { m_calls << "StopTransferThread"; }
@@ -77,9 +78,6 @@ class RecordingLink : public RecordingSendersOf<ShellLink> {
   void SendAllToDevice(int nPreset, bool) override {
     m_calls << QString("SendAll(%1)").arg(nPreset);
   }
-  void SetOutputMixDefaults(int nOutput, int nRole) override {
-    m_mixes << QString("%1:%2").arg(nOutput).arg(nRole);
-  }
 
   void OnSenderCall(const std::string& strCall) override {
     m_calls << QString::fromStdString(strCall);
@@ -88,8 +86,6 @@ class RecordingLink : public RecordingSendersOf<ShellLink> {
   // The log outlives the link, so a test can read what the view's destructor asked.
   std::shared_ptr<QStringList> m_pLog = std::make_shared<QStringList>();
   QStringList& m_calls = *m_pLog;
-  // Output and role of each mix-defaults request, kept apart from the calls above.
-  QStringList m_mixes;
   bool m_bLinked = false;
   bool m_bSwitching = false;
 };

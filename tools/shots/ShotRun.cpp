@@ -135,9 +135,10 @@ int RunShots(const QStringList& args) {
   QTemporaryDir settingsDir;
   lumora::platform::IniSettings settings(settingsDir.filePath("VantrelV2.ini"));
   CKTV_Data data;
+  lumora::ModelEventHub events;
   int nStatus = 0;
   {
-    CLumoraView view(settings, &data, std::make_unique<CNoLink>(), nullptr);
+    CLumoraView view(settings, &data, events, std::make_unique<CNoLink>(), nullptr);
     view.OnInitialUpdate();
     view.show();
     Settle();
