@@ -46,6 +46,8 @@ const char* ModelEventName(ModelEvent what) {
       return "DeviceInputType";
     case ModelEvent::kDeviceGone:
       return "DeviceGone";
+    case ModelEvent::kOutputEdited:
+      return "OutputEdited";
   }
   return "?";
 }

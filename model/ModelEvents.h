@@ -52,6 +52,9 @@ enum class ModelEvent {
   // The open USB device was pulled out outside a firmware update: the view puts the factory
   // defaults in place of its data.
   kDeviceGone,
+  // An edit of one output went onto it and its link group (nIndex: the output edited); the
+  // page that made it shows it already and skips the notice by its pSender.
+  kOutputEdited,
 };
 
 // The event's name without its k, for logs and test records ("ImageLoaded").

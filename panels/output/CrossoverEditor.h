@@ -1,8 +1,8 @@
 #pragma once
 // The crossover block of the output page: characteristic and slope (or OFF) lists and the
-// frequency of the current output's high-pass and low-pass. Edits go into the filters, which
-// mark them for the worker; characteristic, slope and frequency are repeated on the link group,
-// OFF is the current output's own. The high-pass never passes the low-pass.
+// frequency of the current output's high-pass and low-pass. Edits go through the model's
+// link-group edits: characteristic, slope, OFF and frequency reach the current output and its
+// link group, whose filters mark them for the worker. The high-pass never passes the low-pass.
 #include <QObject>
 #include <functional>
 

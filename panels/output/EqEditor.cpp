@@ -18,10 +18,10 @@
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
+#include "model/OutputGroupEdits.h"
 #include "model/OutputLinks.h"
 #include "panels/output/CFStatic.h"
 #include "panels/output/CrossoverEditor.h"
-#include "panels/output/LinkGroupEdits.h"
 #include "panels/output/OutputLayout.h"
 #include "panels/output/PageControls.h"
 #include "platform/qt/PostedMessage.h"
@@ -29,7 +29,6 @@
 using lumora::panels::BandRect;
 using lumora::panels::BandRow;
 using lumora::panels::BandSpinRect;
-using lumora::panels::ForEachLinkedOutput;
 using lumora::panels::PageControl;
 
 namespace {
@@ -153,6 +152,8 @@ CEqEditor::CEqEditor(COutputDlg& page, const lumora::PageServices& services,
   AfterReload();
 }
 
+lumora::model::OutputGroupEdits& CEqEditor::Edits() const { return m_page.GroupEdits(); }
+
 CKTV_OutData& CEqEditor::Current() const { return *m_services.data.GetOutput(g_nCurOut); }
 
 CFilter* CEqEditor::BandOf(int i) const {
@@ -174,30 +175,16 @@ void CEqEditor::UpdateAllBypassButton() {
 }
 
 void CEqEditor::OnBandFrequency(int i) {
-  CFilter* f = BandOf(i);
-  if (!f) return;
-  const int nHz = m_bands[static_cast<std::size_t>(i)].freqSpin->GetPos();
-  if (nHz != f->GetFreq()) {
-    f->SetFreq(nHz, true);
-    ForEachLinkedOutput(m_services.data, g_nCurOut, [&](CKTV_OutData& o) {
-      if (CFilter* p = o.GetBand(i)) p->SetFreq(nHz, true);
-    });
-  }
+  if (!BandOf(i)) return;
+  Edits().SetBandFrequency(g_nCurOut, i, m_bands[static_cast<std::size_t>(i)].freqSpin->GetPos());
   m_page.RedrawGraph(i);
   m_page.HighlightBandLabel(i, true);
   m_page.HighlightBandEdit(i, 0, true);
 }
 
 void CEqEditor::OnBandBandwidth(int i) {
-  CFilter* f = BandOf(i);
-  if (!f) return;
-  const int nIndex = m_bands[static_cast<std::size_t>(i)].qSpin->GetPos();
-  if (nIndex != f->GetBandwidthIndex()) {
-    f->SetBandwidthIndex(nIndex);
-    ForEachLinkedOutput(m_services.data, g_nCurOut, [&](CKTV_OutData& o) {
-      if (CFilter* p = o.GetBand(i)) p->SetBandwidthIndex(nIndex);
-    });
-  }
+  if (!BandOf(i)) return;
+  Edits().SetBandBandwidth(g_nCurOut, i, m_bands[static_cast<std::size_t>(i)].qSpin->GetPos());
   m_page.RedrawGraph(i);
   m_page.HighlightBandLabel(i, true);
   m_page.HighlightBandEdit(i, 1, true);
@@ -206,12 +193,8 @@ void CEqEditor::OnBandBandwidth(int i) {
 void CEqEditor::ApplyGain(int i, int g) {
   CFilter* f = BandOf(i);
   if (!f) return;
-  if (g != f->GetGainCode()) {
-    f->SetGainIndex(g);
+  if (Edits().SetBandGain(g_nCurOut, i, g)) {
     UpdateBandBypassLook(f->IsBypassed(), i);
-    ForEachLinkedOutput(m_services.data, g_nCurOut, [&](CKTV_OutData& o) {
-      if (CFilter* p = o.GetBand(i)) p->SetGainIndex(g);
-    });
     UpdateAllBypassButton();
   }
   m_page.RedrawGraph(i);
@@ -248,18 +231,14 @@ void CEqEditor::OnBandBypass(int i) {
   CFilter* f = BandOf(i);
   if (!f) return;
   Band& b = m_bands[static_cast<std::size_t>(i)];
-  f->SetBypass(!b.bypass->IsChecked());
-  const bool bBypassed = f->IsBypassed();
-  if (bBypassed) {
+  Edits().SetBandBypass(g_nCurOut, i, !b.bypass->IsChecked());
+  if (f->IsBypassed()) {
     UpdateBandBypassLook(true, i);
   } else {
     b.gainSpin->SetPos(f->GetGainCode());
     b.fader->SetValue(f->GetGainCode());
     b.bypass->SetChecked(false);
   }
-  ForEachLinkedOutput(m_services.data, g_nCurOut, [&](CKTV_OutData& o) {
-    if (CFilter* p = o.GetBand(i)) p->SetBypass(bBypassed);
-  });
   UpdateAllBypassButton();
   m_page.RedrawGraph(i);
   m_page.HighlightBandLabel(i, true);
@@ -302,12 +281,9 @@ void CEqEditor::OnAllBypass() {
     }
     UpdateBandBypassLook(f->IsBypassed(), i);
   }
-  const int nCur = g_nCurOut;
-  for (int n = 0; n < 8; ++n) {
-    if (n != nCur && g_nLinkGroup[n] != g_nLinkGroup[nCur]) continue;
-    if (n != nCur) m_services.data.GetOutput(n)->SetAllBandsBypass(b);
-    m_services.senders.SendOutputChannel(n);
-  }
+  Edits().SetGroupAllBypass(g_nCurOut, b);
+  // Every band changed: the output and its group go out whole, in output order.
+  for (int n : lumora::model::LinkGroupOf(g_nCurOut)) m_services.senders.SendOutputChannel(n);
   m_pAllBypass->SetChecked(b);
   m_pGraph->update();
 }
@@ -317,7 +293,7 @@ void CEqEditor::OnBandShape(int nBand, int nShape) {
   CFilter* f = BandOf(nBand);
   if (!f || (nBand != 0 && nBand != nLast) || f->GetType() == nShape) return;
   const int nOldHz = f->GetFreq();
-  f->SetEqType(nShape);
+  Edits().SetBandShape(g_nCurOut, nBand, nShape);
   Band& b = m_bands[static_cast<std::size_t>(nBand)];
   CComBoxBtn* list = nBand == 0 ? m_pShelfFirst : nBand == 7 ? m_pShelfBand8 : m_pShelfBand10;
   const bool bShelf = nShape != kPeak;
@@ -335,9 +311,6 @@ void CEqEditor::OnBandShape(int nBand, int nShape) {
   } else {
     b.qSpin->SetPos(f->GetBandwidthIndex());
   }
-  ForEachLinkedOutput(m_services.data, g_nCurOut, [&](CKTV_OutData& o) {
-    if (CFilter* p = o.GetBand(nBand)) p->SetEqType(nShape);
-  });
   m_page.RedrawGraph(nBand);
   m_page.HighlightBandLabel(nBand, true);
   m_page.HighlightBandEdit(-1, 0, false);
@@ -346,12 +319,7 @@ void CEqEditor::OnBandShape(int nBand, int nShape) {
 void CEqEditor::ShelfSlope(int nBand, int nSel) {
   CFilter* f = BandOf(nBand);
   if (!f || nSel < 0 || nSel > 1) return;
-  if (nSel != f->GetSlope()) {
-    f->SetSlope(nSel, true);
-    ForEachLinkedOutput(m_services.data, g_nCurOut, [&](CKTV_OutData& o) {
-      if (CFilter* p = o.GetBand(nBand)) p->SetSlope(nSel, true);
-    });
-  }
+  Edits().SetShelfSlope(g_nCurOut, nBand, nSel);
   m_page.RedrawGraph(nBand);
   m_page.HighlightBandLabel(nBand, true);
   m_page.HighlightBandEdit(-1, 0, false);
@@ -378,17 +346,8 @@ void CEqEditor::OnGraphBandEdited(int nBand, int nOutput) {
     if (bReleased) m_pGraph->m_bReleased = false;
     return;
   }
-  CFilter* f = nBand >= 0 && nBand < kBands ? out->GetBand(nBand) : nullptr;
-  if (!f) return;
-  const int nHz = f->GetFreq(), nBw = f->GetBandwidthIndex(), nGain = f->GetGainCode();
-  ForEachLinkedOutput(m_services.data, nOutput, [&](CKTV_OutData& o) {
-    CFilter* p = o.GetBand(nBand);
-    if (!p) return;
-    // Each setter computes the band's response again: only what differs is set.
-    if (p->GetFreq() != nHz) p->SetFreq(nHz, true);
-    if (p->GetBandwidthIndex() != nBw) p->SetBandwidthIndex(nBw);
-    if (p->GetGainCode() != nGain) p->SetGainIndex(nGain);
-  });
+  if (nBand < 0 || nBand >= kBands || !out->GetBand(nBand)) return;
+  Edits().CopyBandToGroup(nOutput, nBand);
   // The shown output is the dragged one, or a member of its group after a quick switch.
   if (g_nLinkGroup[g_nCurOut] != g_nLinkGroup[nOutput] && g_nCurOut != nOutput) return;
   const CFilter* shown = BandOf(nBand);

@@ -2,8 +2,8 @@
 // The band editors of the output page: each band's frequency, bandwidth and gain (edit, spin,
 // fader), bypass, the shelf shapes and slopes, the all-band bypass, the PEQ/GEQ switch with its
 // layout and pass-band thumbs, the EQ reset, and the response graph's drags. A band edit goes
-// into the current output's filter (which marks it for the worker) and onto the same band of
-// every other output of the link group; whole-output changes go through the senders.
+// through the model's link-group edits (the current output's filter and the same band of every
+// other output of the link group); whole-output changes go through the senders.
 #include <QObject>
 #include <array>
 
@@ -22,6 +22,9 @@ class COutputDlg;
 class CXPButton;
 class QEvent;
 class QWidget;
+namespace lumora::model {
+class OutputGroupEdits;
+}
 
 class CEqEditor : public QObject {
   Q_OBJECT
@@ -68,6 +71,7 @@ class CEqEditor : public QObject {
     CBitmapSlider* fader;
     CXPButton* bypass;
   };
+  lumora::model::OutputGroupEdits& Edits() const;
   CKTV_OutData& Current() const;
   CFilter* BandOf(int i) const;
   // Gain code g on band i of the current output and its group, with the looks that follow.

@@ -18,7 +18,6 @@
 #include "model/SpeakerRoles.h"
 #include "model/SystemItems.h"
 #include "model/SystemValues.h"
-#include "panels/output/LinkGroupEdits.h"
 #include "panels/output/OutputLayout.h"
 #include "panels/output/PageControls.h"
 

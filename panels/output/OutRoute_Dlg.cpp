@@ -20,8 +20,8 @@
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
+#include "model/OutputGroupEdits.h"
 #include "panels/PageDialog.h"
-#include "panels/output/LinkGroupEdits.h"
 #include "panels/output/OutputDlg.h"
 
 namespace lumora::panels {
@@ -105,9 +105,9 @@ COutRoute_Dlg::COutRoute_Dlg(const lumora::PageServices& services, COutputDlg* p
   m_pPhase = button(kPhaseButton);
 
   m_level = lumora::panels::MakeNumField(this, kLevelEdit, kLevelSpin, kKindLevel, 0.1, 60.0,
-                                         QString(), 0, lumora::panels::kLevelMax);
+                                         QString(), 0, lumora::model::kOutputLevelMax);
   m_delay = lumora::panels::MakeNumField(this, kDelayEdit, kDelaySpin, NumKind::kDelayMs, 1.0, 0.0,
-                                         QString(), 0, lumora::panels::kDelayMax);
+                                         QString(), 0, lumora::model::kOutputDelayMax);
   for (const auto* f : {&m_level, &m_delay}) {
     f->edit->SetLimitText(6);
     // Arial 12: at 14 the strip's width would cut "-59.9dB".
@@ -122,7 +122,7 @@ COutRoute_Dlg::COutRoute_Dlg(const lumora::PageServices& services, COutputDlg* p
   m_pSlider->LoadTrackBitmaps(539, 539, true);
   m_pSlider->LoadThumbBitmaps(538, 282, true);
   m_pSlider->SetThumbMaskBitmap(4410);
-  m_pSlider->SetRange(0, lumora::panels::kLevelMax);
+  m_pSlider->SetRange(0, lumora::model::kOutputLevelMax);
   m_pSlider->SetMargins(7, 4, 1, 6);
   m_pSlider->SetBuddyEdit(m_level.edit);
   m_pSlider->EnableMouseMoveNotify(true);
@@ -281,19 +281,14 @@ void COutRoute_Dlg::OnPhase() {
 void COutRoute_Dlg::OnLevel(int nLevel, bool bFromSlider) {
   CKTV_OutData* out = Output();
   if (!out) return;
-  const int nOld = out->GetLevel();
-  if (nLevel == nOld) return;
-  out->SetLevel(static_cast<short>(nLevel));
   // Any level change switches the output on.
-  if (!out->GetOn()) {
-    out->SetOn(1);
-    m_pMute->SetToggled(true);
-  }
+  const bool bWasOff = !out->GetOn();
+  if (!m_pPage->SetOutputLevel(m_nOutput, nLevel)) return;
+  if (bWasOff) m_pMute->SetToggled(true);
   if (bFromSlider)
     m_level.spin->SetPos(nLevel);
   else
     m_pSlider->SetValue(nLevel);
-  m_pPage->ApplyGroupLevelDelta(m_nOutput, nOld, nLevel);
   if (Role() > 21) Post([this] { m_pPage->OnStripSubLevel(); });
 }
 

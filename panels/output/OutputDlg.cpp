@@ -35,7 +35,6 @@
 #include "panels/output/Changnal_Line.h"
 #include "panels/output/CrossoverEditor.h"
 #include "panels/output/EqEditor.h"
-#include "panels/output/LinkGroupEdits.h"
 #include "panels/output/MasterControls.h"
 #include "panels/output/OutRoute_Dlg.h"
 #include "panels/output/OutputLayout.h"
@@ -72,7 +71,10 @@ QString Text(const char* pszEn, const char* pszCn) {
 }  // namespace
 
 COutputDlg::COutputDlg(const lumora::PageServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_data(services.data) {
+    : QWidget(parent),
+      m_services(services),
+      m_data(services.data),
+      m_groupEdits(services.data, services.events, this) {
   LinkOutputPageSkins();
   setFixedSize(lumora::panels::kOutputPageW, lumora::panels::kOutputPageH);
   BuildControls();
@@ -467,24 +469,19 @@ void COutputDlg::LightLinkedOutputs() { m_pMap->LightLinkedOutputs(g_nCurOut); }
 
 void COutputDlg::OnStripSubLevel() { m_pMap->ShowSubLevel(); }
 
-void COutputDlg::ApplyGroupLevelDelta(int nOutput, int nOld, int nNew) {
-  lumora::panels::PassLevelChange(m_data, nOutput, nOld, nNew);
-  for (int i : lumora::panels::LinkedOutputs(nOutput))
+bool COutputDlg::SetOutputLevel(int nOutput, int nLevel) {
+  if (!m_groupEdits.SetLevel(nOutput, nLevel)) return false;
+  for (int i : lumora::model::LinkedOutputs(nOutput))
     m_strips[static_cast<std::size_t>(i)]->RefreshLevel();
+  return true;
 }
 
 void COutputDlg::OnDelayChanged(int nOutput) {
-  CKTV_OutData* out = m_data.GetOutput(nOutput);
-  if (!out) return;
-  const int nNew = std::clamp(Strip(nOutput)->DelayPos(), 0, lumora::panels::kDelayMax);
-  const int nOld = out->GetDelay();
+  if (!m_data.GetOutput(nOutput)) return;
   // An unchanged delay gives the group nothing to send; the field shows what the output holds.
-  if (nNew != nOld) {
-    out->SetDelay(static_cast<short>(nNew));
-    lumora::panels::PassDelayChange(m_data, nOutput, nOld, nNew);
-    for (int i : lumora::panels::LinkedOutputs(nOutput))
+  if (m_groupEdits.SetDelay(nOutput, Strip(nOutput)->DelayPos()))
+    for (int i : lumora::model::LinkedOutputs(nOutput))
       m_strips[static_cast<std::size_t>(i)]->RefreshDelay();
-  }
   Strip(nOutput)->RefreshDelay();
 }
 
@@ -654,6 +651,11 @@ void COutputDlg::OnModelEvent(const lumora::ModelNotice& notice) {
     case lumora::ModelEvent::kOutputEqReset:
       RefreshBands();
       break;
+    case lumora::ModelEvent::kOutputEdited:
+      // The page's own edits show already; another's on the shown output's group reloads it.
+      if (notice.pSender != this && ShowsLinkGroupOf(notice.nIndex))
+        m_pendingReload = std::max(m_pendingReload, PendingReload::kChannel);
+      break;
     case lumora::ModelEvent::kLanguage:
       SetPanelLanguage();
       break;
@@ -673,6 +675,11 @@ void COutputDlg::OnModelEvent(const lumora::ModelNotice& notice) {
     default:
       break;
   }
+}
+
+bool COutputDlg::ShowsLinkGroupOf(int nOutput) const {
+  const std::vector<int> group = lumora::model::LinkGroupOf(nOutput);
+  return std::find(group.begin(), group.end(), g_nCurOut) != group.end();
 }
 
 void COutputDlg::OnModelEventsDone() {

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 
+#include "model/OutputGroupEdits.h"
 #include "panels/BandColumn.h"
 #include "panels/NumField.h"
 #include "panels/PageInterfaces.h"
@@ -95,8 +96,9 @@ class COutputDlg : public QWidget,
   void OnSpeakerRoleSet(int nOutput, int nRole);
   // A confirmed paste of output nFrom onto nTo; the page then shows the current output again.
   void OnStripPaste(int nFrom, int nTo);
-  // Output nOutput's level went from nOld to nNew: the same change on its link group.
-  void ApplyGroupLevelDelta(int nOutput, int nOld, int nNew);
+  // Strip nOutput's level field or fader: the output and the same change on its link group;
+  // false when the output already holds nLevel.
+  bool SetOutputLevel(int nOutput, int nLevel);
   // Strip nOutput's delay field changed: the output and the same change on its link group.
   void OnDelayChanged(int nOutput);
   // A subwoofer output's level changed: the subwoofer fader and field show the lowest of them.
@@ -119,6 +121,8 @@ class COutputDlg : public QWidget,
   CCrossoverEditor* CrossoverEditor() const { return m_pCrossover; }
   CEqEditor* EqEditor() const { return m_pEq; }
   CMasterControls* MasterControls() const { return m_pMaster; }
+  // The link-group edits the page and its editors make; their notices name the page.
+  lumora::model::OutputGroupEdits& GroupEdits() { return m_groupEdits; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -146,11 +150,14 @@ class COutputDlg : public QWidget,
   CKTV_OutData& Current() const;
   bool TenBandMode() const;
   bool Locked() const;
+  // The shown output is nOutput or in its link group.
+  bool ShowsLinkGroupOf(int nOutput) const;
   // Every band of every output but nKeep (-1: all) lets go of its fader.
   void DetachFaders(int nKeep);
 
   lumora::PageServices m_services;
   CKTV_Data& m_data;
+  lumora::model::OutputGroupEdits m_groupEdits;
   CCFStatic* m_pGraph = nullptr;
   CSpeakerMap* m_pMap = nullptr;
   std::array<Band, 31> m_bands{};

@@ -22,7 +22,9 @@
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
+#include "model/OutputGroupEdits.h"
 #include "model/OutputLinks.h"
+#include "model/PresetRoles.h"
 #include "model/SpeakerGroups.h"
 #include "model/SpeakerRoles.h"
 #include "model/SystemItems.h"
@@ -30,7 +32,6 @@
 #include "panels/CarMap.h"
 #include "panels/CarPicture.h"
 #include "panels/output/All_Link_Dlg.h"
-#include "panels/output/LinkGroupEdits.h"
 #include "panels/output/MapDelayFields.h"
 #include "panels/output/OutputLayout.h"
 #include "panels/output/PageControls.h"
@@ -481,7 +482,7 @@ void CSpeakerMap::LightLinkedOutputs(int nOutput) { ShowLinkedOutputs(nOutput, t
 void CSpeakerMap::RefreshLinkedOutputs(int nOutput) { ShowLinkedOutputs(nOutput, false); }
 
 void CSpeakerMap::ShowLinkedOutputs(int nOutput, bool bLit) {
-  const std::vector<int> partners = lumora::panels::LinkedOutputs(nOutput);
+  const std::vector<int> partners = lumora::model::LinkedOutputs(nOutput);
   if (partners.empty()) return;
   // Strip, car position and badges together: whoever selects an output, all three follow.
   for (int n : partners) {
@@ -494,23 +495,13 @@ void CSpeakerMap::ShowLinkedOutputs(int nOutput, bool bLit) {
 
 void CSpeakerMap::LoadSpeakerRoles() {
   ClearSpeakerMap();
-  // The roles the preset image's outputs carry, resolved as after a device read. The image's
-  // crossovers stay: they are what was (or will be) sent with it.
-  std::array<std::uint8_t, 8> roles{};
-  {
-    lumora::model::SendLock lock(g_csSend);
-    for (int n = 0; n < 8; ++n) roles[n] = g_CurPreset.out[n].bytes[OutBlock::kSpkType];
-  }
-  AdoptOutputRoles(roles.data());
+  // The roles the preset image's outputs carry, taken over by the model.
+  const std::array<std::uint8_t, 8> roles = lumora::model::TakePresetRoles(Data());
   for (int n = 0; n < 8; ++n) {
-    const int nRole = roles[n];
-    lumora::model::WriteSpeakerRole(n, nRole);
-    UpdateSpeakerMap(nRole, n == g_nCurOut, n);
+    UpdateSpeakerMap(roles[static_cast<std::size_t>(n)], n == g_nCurOut, n);
     m_page.RefreshStripRole(n);
-    Data().GetOutput(n)->SetSpeakerTypeKeepCrossover(static_cast<std::uint8_t>(nRole));
   }
   // The page reloads with the rest of the change (the reset announces the whole image).
-  g_SpeakerGroups.Resolve(nullptr);
 }
 
 void CSpeakerMap::OnPositionButton(int nButton) {

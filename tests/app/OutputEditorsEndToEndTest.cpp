@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <set>
+#include <utility>
 
 #include "controls/BitmapSlider.h"
 #include "controls/ComBoxBtn.h"
@@ -136,6 +138,15 @@ class OutputEditorsEndToEnd : public ::testing::Test {
   T* Get(int nId) const {
     return qobject_cast<T*>(m_pPage->Control(nId));
   }
+  // Types a value into a page field and leaves the field, as a user does.
+  void Type(int nId, const char* pszText) {
+    auto* e = Get<CNumEdit>(nId);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, pszText);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(e, &out);
+  }
 
   lumora::test::ScriptedModal m_modal;
   QStringList m_texts;
@@ -156,15 +167,7 @@ TEST_F(OutputEditorsEndToEnd, TypedFaderAndGraphEditsArriveAsTheirItems) {
   m_pPage->SelectOutputChannel();
 
   // A typed frequency on band 5.
-  const auto typed = WritesOf([&] {
-    auto* e = Get<CNumEdit>(5204);
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClicks(e, "125");
-    // The user leaves the field.
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(e, &out);
-  });
+  const auto typed = WritesOf([&] { Type(5204, "125"); });
   EXPECT_EQ(m_data.GetOutput(0)->GetBand(4)->GetFreq(), 125);
   ExpectBandItem(typed, 4);
 
@@ -194,6 +197,47 @@ TEST_F(OutputEditorsEndToEnd, TypedFaderAndGraphEditsArriveAsTheirItems) {
   EXPECT_NE(b12.GetGainCode(), 200);
   EXPECT_EQ(Get<CNumEdit>(5011)->GetValue(), b12.GetGainCode());
   ExpectBandItem(graphed, 11);
+}
+
+TEST_F(OutputEditorsEndToEnd, BandEditsOnALinkedPairReachBothOutputsOnTheDevice) {
+  g_nLinkGroup[1] = 0;
+  g_bLinkOn = true;
+  g_nCurOut = 0;
+  m_pPage->SelectOutputChannel();
+  // Band n of output o as the device holds it: frequency and gain code.
+  const auto slot = [&](int o, int nBand) {
+    const auto image = m_device.Current();
+    const auto* p =
+        image.data() + lumora::sim::kOutOffset + lumora::sim::kOutBlockSize * o + 8 * nBand;
+    return std::pair<int, int>{p[0] | (p[1] << 8), p[2] | (p[3] << 8)};
+  };
+  const auto expectBothOutputs = [](const std::vector<lumora::sim::SimFrame>& writes, int nBand) {
+    std::set<int> outputs;
+    for (const auto& f : writes) {
+      EXPECT_EQ(f.byType, 4);
+      EXPECT_EQ(f.byItem, nBand);
+      outputs.insert(f.byCode);
+    }
+    EXPECT_EQ(outputs, (std::set<int>{0, 1}));
+  };
+
+  expectBothOutputs(WritesOf([&] { Type(5204, "63"); }), 4);
+  EXPECT_EQ(slot(0, 4).first, 63);
+  EXPECT_EQ(slot(1, 4).first, 63);
+
+  auto* graph = Get<CCFStatic>(4000);
+  const CFilter& b12 = *m_data.GetOutput(0)->GetBand(11);
+  const std::pair<int, int> before = slot(1, 11);
+  expectBothOutputs(WritesOf([&] {
+                      const auto& r = b12.m_rcHandle;
+                      const QPoint h((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                      Drag(graph, {h, h - QPoint(0, 20), h - QPoint(0, 40)});
+                      graph->OnTimer();
+                    }),
+                    11);
+  EXPECT_NE(b12.GetGainCode(), 200);
+  EXPECT_EQ(slot(0, 11), slot(1, 11));
+  EXPECT_NE(slot(1, 11), before) << "the partner's band moved on the device";
 }
 
 TEST_F(OutputEditorsEndToEnd, OffOnALinkedPairTurnsThePartnersFilterOffOnTheDevice) {

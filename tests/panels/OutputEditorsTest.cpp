@@ -26,13 +26,14 @@
 #include "model/Filter.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
+#include "model/ModelEvents.h"
 #include "model/OutData.h"
+#include "model/OutputGroupEdits.h"
 #include "model/OutputLinks.h"
 #include "model/SpeakerRoles.h"
 #include "panels/output/CFStatic.h"
 #include "panels/output/CrossoverEditor.h"
 #include "panels/output/EqEditor.h"
-#include "panels/output/LinkGroupEdits.h"
 #include "panels/output/MasterControls.h"
 #include "panels/output/OutRoute_Dlg.h"
 #include "panels/output/OutputDlg.h"
@@ -557,28 +558,96 @@ TEST_F(OutputEditors, GeqThumbsGreyOutsideThePassBand) {
   }
 }
 
+// ---- The page's own echo.
+
+// Hears every notice of the page's services, as any other page or dialog would.
+struct NoticeLog : lumora::ModelEventSink {
+  void OnModelEvent(const lumora::ModelNotice& n) override { notices.push_back(n); }
+  std::vector<lumora::ModelNotice> notices;
+};
+
+TEST_F(OutputEditors, AnEditIsHeardByOthersButDoesNotReloadThePageThatMadeIt) {
+  NoticeLog log;
+  m_svc.events.Subscribe(&log);
+  Link(0, 1);
+  m_page->SelectOutputChannel();
+  Drain();
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::function<bool()> reachedThePartner;
+  };
+  const Case cases[] = {
+      {"band frequency typed", [&] { Type(5202, "1000"); },
+       [&] { return Band(1, 2).GetFreq() == 1000; }},
+      {"band gain stepped",
+       [&] {
+         Get<CNumSpin>(5042)->OnDeltaPos(1);
+         Drain();
+       },
+       [&] { return Band(1, 2).GetGainCode() == Band(0, 2).GetGainCode(); }},
+      {"band dragged on the graph",
+       [&] {
+         DragHandle(Band(0, 3), QPoint(40, -40));
+         m_graph->OnTimer();
+         Drain();
+       },
+       [&] { return Band(1, 3).GetGainCode() == Band(0, 3).GetGainCode(); }},
+      {"high-pass typed", [&] { Type(1004, "150"); },
+       [&] { return Out(1).GetHighPass()->GetFreq() == 150; }},
+      {"low-pass OFF", [&] { Choose(1013, 4); }, [&] { return g_bLpOffShown[1]; }},
+      {"strip delay",
+       [&] {
+         CNumEdit* edit = m_page->Strip(0)->DelayEdit();
+         edit->SetValue(48);
+         emit edit->command(COutRoute_Dlg::kDelayEdit);
+         Drain();
+       },
+       [&] { return Out(1).GetDelay() == 48; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.notices.clear();
+    const int nReloads = m_page->ReloadCount();
+    c.act();
+    EXPECT_TRUE(c.reachedThePartner());
+    ASSERT_FALSE(log.notices.empty()) << "another sink hears the edit";
+    for (const lumora::ModelNotice& n : log.notices)
+      EXPECT_EQ(n, (lumora::ModelNotice{lumora::ModelEvent::kOutputEdited, 0, 0, m_page.get()}));
+    EXPECT_EQ(m_page->ReloadCount(), nReloads) << "no reload from the page's own echo";
+  }
+  // The same kind of edit made elsewhere on the shown group reloads the page once, and it shows
+  // the value; one outside the group leaves the page alone.
+  const int nOther = 0;
+  lumora::model::OutputGroupEdits elsewhere(m_svc.data, m_svc.events, &nOther);
+  const int nReloads = m_page->ReloadCount();
+  elsewhere.SetBandFrequency(2, 2, 4000);
+  EXPECT_EQ(m_page->ReloadCount(), nReloads);
+  elsewhere.SetBandFrequency(1, 2, 2500);
+  EXPECT_EQ(m_page->ReloadCount(), nReloads + 1);
+  EXPECT_EQ(Get<CNumEdit>(5202)->GetValue(), 2500);
+  m_svc.events.Unsubscribe(&log);
+}
+
 // ---- Level, delay and master.
 
 TEST_F(OutputEditors, LinkedLevelAndDelayKeepTheirOffsets) {
-  using namespace lumora::panels;
+  lumora::model::OutputGroupEdits& edits = m_page->GroupEdits();
   Link(0, 1);
   Out(0).SetDelay(100);
   Out(1).SetDelay(340);
-  Out(0).SetDelay(120);
-  PassDelayChange(m_svc.data, 0, 100, 120);
+  edits.SetDelay(0, 120);
   EXPECT_EQ(Out(1).GetDelay(), 354);
-  Out(0).SetDelay(100);
-  PassDelayChange(m_svc.data, 0, 120, 100);
+  edits.SetDelay(0, 100);
   EXPECT_EQ(Out(1).GetDelay(), 334);
   Out(0).SetLevel(600);
   Out(1).SetLevel(580);
-  Out(0).SetLevel(550);
-  PassLevelChange(m_svc.data, 0, 600, 550);
+  edits.SetLevel(0, 550);
   EXPECT_EQ(Out(1).GetLevel(), 530);
   // A muted output comes back with a level change.
   Out(1).SetLevel(0);
   ASSERT_TRUE(Out(1).IsMuted());
-  PassLevelChange(m_svc.data, 0, 550, 570);
+  edits.SetLevel(0, 570);
   EXPECT_EQ(Out(1).GetLevel(), 20);
   EXPECT_FALSE(Out(1).IsMuted());
 }
