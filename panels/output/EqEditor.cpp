@@ -20,6 +20,7 @@
 #include "model/OutData.h"
 #include "model/OutputGroupEdits.h"
 #include "model/OutputLinks.h"
+#include "model/SystemValues.h"
 #include "panels/output/CFStatic.h"
 #include "panels/output/CrossoverEditor.h"
 #include "panels/output/OutputLayout.h"
@@ -56,7 +57,9 @@ void ShowChecked(CXPButton* button, bool bOn) {
 }
 
 int ShownBands() {
-  return lumora::panels::BandCount(g_nCurOut, g_DevSys.system_data[lumora::link::kEqModeByte] != 0);
+  // The worker writes the system data when the device reports it: read under the send lock.
+  return lumora::panels::BandCount(
+      g_nCurOut, lumora::model::ReadSystemValue(lumora::model::SystemValue::kEqBandMode) != 0);
 }
 
 // The graphic-EQ picture: each shown band's frequency under its fader, which in this layout
