@@ -192,28 +192,37 @@ TEST(OfflineStart, OutputsHaveTheirRoleMixesAndAReadRelabelsTheEqModeCommand) {
   qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
-TEST(SourceSwitchGuard, EndsOneSecondAfterTheLastSwitch) {
-  QTemporaryDir dir;
-  lumora::sim::SimDevice device;
-  lumora::sim::SimHidBackend backend(device);
-  NoNetwork probe;
-  CKTV_Data data;
-  lumora::ModelEventHub events;
-  CViewLink link(data, events, backend, probe, lumora::link::LinkTimes{},
-                 dir.filePath("usb-locks").toStdString());
+// The guard on a link with no processor attached.
+class SourceSwitchGuard : public ::testing::Test {
+ protected:
+  QTemporaryDir m_dir;
+  lumora::sim::SimDevice m_device;
+  lumora::sim::SimHidBackend m_backend{m_device};
+  NoNetwork m_probe;
+  CKTV_Data m_data;
+  lumora::ModelEventHub m_events;
+  CViewLink m_link{m_data,
+                   m_events,
+                   m_backend,
+                   m_probe,
+                   lumora::link::LinkTimes{},
+                   m_dir.filePath("usb-locks").toStdString()};
+};
+
+TEST_F(SourceSwitchGuard, EndsOneSecondAfterTheLastSwitch) {
   lumora::sim::SimClock clock;
-  link.Controller().UseSourceGuardClock(clock);
+  m_link.Controller().UseSourceGuardClock(clock);
   // A tick with the guard's second not over leaves it on.
   const auto tickAt = [&](std::chrono::milliseconds sinceSecond, bool bStillOn) {
     clock.SleepFor(sinceSecond);
-    link.Controller().OnSourceGuardTimer();
-    EXPECT_EQ(link.IsSourceSwitching(), bStillOn) << sinceSecond.count();
+    m_link.Controller().OnSourceGuardTimer();
+    EXPECT_EQ(m_link.IsSourceSwitching(), bStillOn) << sinceSecond.count();
   };
-  link.Senders().BeginSourceSwitch();
-  EXPECT_TRUE(link.IsSourceSwitching());
+  m_link.Senders().BeginSourceSwitch();
+  EXPECT_TRUE(m_link.IsSourceSwitching());
   tickAt(600ms, true);
   // A second switch inside the first one's second starts the second over.
-  link.Senders().BeginSourceSwitch();
+  m_link.Senders().BeginSourceSwitch();
   tickAt(550ms, true);  // past the first switch's second
   tickAt(449ms, true);  // 999 ms after the second switch
   tickAt(1ms, false);
@@ -221,18 +230,10 @@ TEST(SourceSwitchGuard, EndsOneSecondAfterTheLastSwitch) {
 }
 
 // The guard's own timer ends it with the steady clock.
-TEST(SourceSwitchGuard, EndsByItselfOnTheSteadyClock) {
-  QTemporaryDir dir;
-  lumora::sim::SimDevice device;
-  lumora::sim::SimHidBackend backend(device);
-  NoNetwork probe;
-  CKTV_Data data;
-  lumora::ModelEventHub events;
-  CViewLink link(data, events, backend, probe, lumora::link::LinkTimes{},
-                 dir.filePath("usb-locks").toStdString());
-  link.Senders().BeginSourceSwitch();
-  EXPECT_TRUE(link.IsSourceSwitching());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !link.IsSourceSwitching(); }, 30000));
+TEST_F(SourceSwitchGuard, EndsByItselfOnTheSteadyClock) {
+  m_link.Senders().BeginSourceSwitch();
+  EXPECT_TRUE(m_link.IsSourceSwitching());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !m_link.IsSourceSwitching(); }, 30000));
 }
 
 }  // namespace
