@@ -186,6 +186,27 @@ constexpr ItemGroup<CKTV_OutData> kOutMixGroups[] = {
      &CKTV_OutData::WriteSourceMixItem}};
 }  // namespace
 
+std::unique_ptr<CSendData> CKTV_Data::ChannelStep(int nChannel) {
+  if (nChannel < kMusicInputs) {
+    CMusic_InData& m = *GetMusicInput(nChannel);
+    if (auto frame = NextGroup(m, kMusicGroups)) return frame;
+    return NextBand(m, CMusic_InData::kBands);
+  }
+  CKTV_OutData& o = *GetOutput(nChannel - kMusicInputs);
+  if (o.IsNameDirty()) {
+    o.SetNameDirty(false);
+    g_bBulkQueued = true;
+    return o.MakeNameItemFrame();
+  }
+  if (auto frame = NextGroup(o, kOutLevelGroup)) return frame;
+  if (o.TakeCrossoverDirty()) {
+    g_bBulkQueued = true;
+    return o.WriteCrossoverItem(true);
+  }
+  if (auto frame = NextGroup(o, kOutMixGroups)) return frame;
+  return NextBand(o, OutBlock::kBands);
+}
+
 std::unique_ptr<CSendData> CKTV_Data::SendNextChanged() {
   SendLock lock(g_csSend);
   if (g_bMasterDirty.exchange(false)) return BuildType9Frame(kSystemItemMaster, 0);
@@ -196,26 +217,15 @@ std::unique_ptr<CSendData> CKTV_Data::SendNextChanged() {
   if (g_bBulkQueued)
     if (auto frame = PresetNameStep()) return frame;
 
-  for (int i = 0; i < kMusicInputs; ++i) {
-    CMusic_InData& m = *GetMusicInput(i);
-    if (auto frame = NextGroup(m, kMusicGroups)) return frame;
-    if (auto frame = NextBand(m, CMusic_InData::kBands)) return frame;
-  }
-
-  for (int i = 0; i < kOutputs; ++i) {
-    CKTV_OutData& o = *GetOutput(i);
-    if (o.IsNameDirty()) {
-      o.SetNameDirty(false);
-      g_bBulkQueued = true;
-      return o.MakeNameItemFrame();
+  // The channels take turns: the scan starts after the channel served last, so one that is
+  // marked again faster than its frames leave (a dragged handle) cannot hold back the others,
+  // its linked partner among them.
+  for (int k = 1; k <= kWalkChannels; ++k) {
+    const int nChannel = (m_nLastServed + k) % kWalkChannels;
+    if (auto frame = ChannelStep(nChannel)) {
+      m_nLastServed = nChannel;
+      return frame;
     }
-    if (auto frame = NextGroup(o, kOutLevelGroup)) return frame;
-    if (o.TakeCrossoverDirty()) {
-      g_bBulkQueued = true;
-      return o.WriteCrossoverItem(true);
-    }
-    if (auto frame = NextGroup(o, kOutMixGroups)) return frame;
-    if (auto frame = NextBand(o, OutBlock::kBands)) return frame;
   }
   return BuildItemFrame(lumora::model::kTypeStatus, 0, 0);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "model/DeviceImage.h"
 #include "model/EffectData.h"
 #include "model/Routes.h"
 #include "model/frames/SendData.h"
@@ -45,6 +46,8 @@ class CKTV_Data {
   CEffect_Data* GetEffect() { return &m_Effect; }
 
   // The next pending change as one new frame, or the status request when nothing is pending.
+  // The master, then the preset name, then the channels in turn: each call starts after the
+  // channel it served last, and takes a channel's rules in their fixed order.
   std::unique_ptr<CSendData> SendNextChanged();
 
   // Effect, microphone, music and output routes, no counts, no name.
@@ -52,10 +55,16 @@ class CKTV_Data {
 
  private:
   std::unique_ptr<CSendData> PresetNameStep();
+  // The channels of the walk's ring: music inputs 1..6, then outputs 1..8.
+  static constexpr int kWalkChannels = kMusicInputs + kOutputs;
+  // The walk's rules for one channel of the ring, in their order; null when it has none pending.
+  std::unique_ptr<CSendData> ChannelStep(int nChannel);
 
   CEffect_Data m_Effect;
   CKTV_MicRoute m_MicRoute;
   CKTV_MusicRoute m_MusicRoute;
   CKTV_OutRoute m_OutRoute;
   std::string m_strName;  // the current preset name as the walk last read it
+  // The ring place of the channel the walk served last (worker thread, under g_csSend).
+  int m_nLastServed = kWalkChannels - 1;
 };

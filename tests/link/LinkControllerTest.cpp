@@ -11,12 +11,14 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <tuple>
 
 #include "link/LinkGlobals.h"
 #include "model/Globals.h"
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
+#include "model/OutputGroupEdits.h"
 #include "model/OutputLinks.h"
 #include "model/SpeakerRoles.h"
 #include "model/SystemItems.h"
@@ -278,6 +280,89 @@ TEST_P(LinkFixture, IdleStatusIsPacedWhileEditsStillLeave) {
   EXPECT_TRUE(
       Pump([this] { return ReadPart(g_CurPreset.data()) == ReadPart(device.Current().data()); }));
   EXPECT_LE(statusCount(), 1);
+}
+
+// A drag on output 1's response graph while outputs 1 and 2 are linked: the graph sets output 1's
+// filter at every pointer move and copies it to output 2 at each of its notices.
+struct GraphDrag {
+  const char* what;
+  int nItem;
+  CFilter* (*filter)(CKTV_Data&, int nOutput);
+  void (*move)(CFilter&, int nStep);
+  void (*notice)(lumora::model::OutputGroupEdits&);
+};
+
+const GraphDrag kGraphDrags[] = {
+    {"band 6", 5, [](CKTV_Data& d, int n) { return d.GetOutput(n)->GetBand(5); },
+     [](CFilter& f, int nStep) {
+       f.SetFreq(1000 + nStep % 1000, true);
+       f.SetGainIndex(150 + nStep % 100);
+     },
+     [](lumora::model::OutputGroupEdits& e) { e.CopyBandToGroup(0, 5); }},
+    {"the high-pass (H handle)", 32,
+     [](CKTV_Data& d, int n) { return d.GetOutput(n)->GetHighPass(); },
+     [](CFilter& f, int nStep) { f.SetFreq(100 + nStep % 500, true); },
+     [](lumora::model::OutputGroupEdits& e) { e.CopyCrossoverToGroup(0, true); }},
+};
+
+// Output 1 is marked again far faster than its frames leave. After every notice output 2's frame
+// still reaches the processor behind at most two of output 1's: the one already queued, and one
+// the walk may have built before the notice.
+TEST_P(LinkFixture, ALinkedPartnerKeepsUpWithADragOnTheGraph) {
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(Online());
+  {
+    lumora::model::SendLock lock(g_csSend);
+    g_nLinkGroup[1] = g_nLinkGroup[0];  // outputs 1 and 2 linked, as the L/R link does
+  }
+  lumora::model::OutputGroupEdits edits(*data, hub, nullptr);
+  // Room for the high-pass to move: the pair's low-pass at the top.
+  edits.SetCrossoverFrequency(0, false, 20000);
+  edits.SetCrossoverFrequency(0, true, 100);
+  for (const GraphDrag& drag : kGraphDrags) {
+    SCOPED_TRACE(drag.what);
+    CFilter& dragged = *drag.filter(*data, 0);
+    const CFilter& partner = *drag.filter(*data, 1);
+    const auto partnerState = [&partner] {
+      return std::tuple(partner.GetFreq(), partner.GetGainCode(), partner.GetBandwidthIndex());
+    };
+    const std::size_t nStart = device.LogCount();
+    std::vector<std::size_t> notices;  // log counts before each notice that changed output 2
+    std::size_t nNextNotice = nStart;
+    for (int step = 1; device.LogCount() < nStart + 100; ++step) {
+      drag.move(dragged, step);
+      if (device.LogCount() >= nNextNotice) {  // a notice after every ten frames
+        const std::size_t nAt = device.LogCount();
+        const auto before = partnerState();
+        drag.notice(edits);
+        if (partnerState() != before) notices.push_back(nAt);
+        nNextNotice = nAt + 10;
+      }
+      QCoreApplication::processEvents();
+      std::this_thread::yield();
+    }
+    drag.notice(edits);  // the button goes up
+    ASSERT_TRUE(Pump([this] {
+      return device.LastIsStatusRequest() &&
+             ReadPart(g_CurPreset.data()) == ReadPart(device.Current().data());
+    })) << "the drag's last values reached the processor";
+    EXPECT_EQ(partnerState(),
+              std::tuple(dragged.GetFreq(), dragged.GetGainCode(), dragged.GetBandwidthIndex()));
+
+    const auto log = device.Log();
+    const auto isItemOf = [&drag](const lumora::sim::SimLogEntry& e, int nOutput) {
+      return e.frame.byKind == lumora::sim::kKindWrite && e.frame.byType == 4 &&
+             e.frame.byCode == nOutput && e.frame.byItem == drag.nItem;
+    };
+    ASSERT_GE(notices.size(), 5u);
+    for (const std::size_t nAt : notices) {
+      int nAhead = 0;
+      std::size_t i = nAt;
+      for (; i < log.size() && !isItemOf(log[i], 1); ++i) nAhead += isItemOf(log[i], 0) ? 1 : 0;
+      ASSERT_LT(i, log.size()) << "output 2's frame after the notice at log entry " << nAt;
+      EXPECT_LE(nAhead, 2) << "output 1's frames ahead of output 2's after log entry " << nAt;
+    }
+  }
 }
 
 TEST_P(LinkFixture, AWrongVersionDisconnectsAndReadsNothing) {

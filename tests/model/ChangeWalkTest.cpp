@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/Conversions.h"
@@ -69,10 +72,10 @@ TEST_F(ChangeWalk, SendsChangesInItsOwnOrderWhateverTheOrderOfTheEdits) {
       << "music 2 level: -, polarity, GEQ mode, on, delay, gain";
   EXPECT_EQ(Next(), ItemFrame(4, 0, 36, 0, {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}))
       << "output 1 name: the bytes already in the image";
+  EXPECT_EQ(Next(), ItemFrame(4, 2, 5, 1, {63, 0x00, 0x94, 0x02, 14, 0x00, 0x00, 0x00}))
+      << "output 3 band 6, linked: 63 Hz, gain 660, bandwidth 14; output 1 gave way";
   EXPECT_EQ(Next(), ItemFrame(4, 0, 31, 0, {0x01, 0x00, 0x23, 0x01, 0x00, 0x00, 0x00, 0x00}))
       << "output 1 level: on, polarity, level, delay, GEQ mode, type";
-  EXPECT_EQ(Next(), ItemFrame(4, 2, 5, 1, {63, 0x00, 0x94, 0x02, 14, 0x00, 0x00, 0x00}))
-      << "output 3 band 6, linked: 63 Hz, gain 660, bandwidth 14";
   EXPECT_EQ(Next(), StatusFrame());
   EXPECT_TRUE(g_bBulkQueued);
   EXPECT_EQ(m_view.nPresetName, 0);
@@ -203,6 +206,150 @@ TEST_F(ChangeWalk, WithoutAViewTheExchangeStillSendsTheName) {
   g_bBulkQueued = true;
   EXPECT_EQ(Next(), PresetNameFrame("Custom"));
   EXPECT_FALSE(g_bPresetNamePending) << "nothing was posted, so nothing is pending";
+}
+
+// ---- Turns. A handle dragged on the graph marks its channel again before every call; a linked
+// partner, marked once at each of the graph's notices, must still get its frames meanwhile.
+
+// A music input (frame type 3) or an output (type 4) and its number there.
+struct WalkChannel {
+  int nType;
+  int n;
+};
+bool operator==(WalkChannel a, WalkChannel b) { return a.nType == b.nType && a.n == b.n; }
+
+constexpr WalkChannel kOut1{4, 0}, kOut2{4, 1}, kOut8{4, 7}, kMusic1{3, 0}, kMusic2{3, 1};
+
+CFilter& BandOf(CKTV_Data& d, WalkChannel c, int j) {
+  return c.nType == 3 ? *d.GetMusicInput(c.n)->GetBand(j) : *d.GetOutput(c.n)->GetBand(j);
+}
+
+// One edit of a channel. Step 0 is the single edit of the channel that waits, with a number of
+// frames the case gives; steps 1, 2, ... drag the busy channel, each to a value it does not hold.
+using TurnEdit = void (*)(CKTV_Data&, WalkChannel, int nStep);
+
+void BandGain(CKTV_Data& d, WalkChannel c, int nStep) {
+  BandOf(d, c, 5).SetGainIndex(nStep == 0 ? 260 : 100 + nStep % 2 * 10);
+}
+void BandFrequency(CKTV_Data& d, WalkChannel c, int nStep) {
+  // Band 8 stands at 100 Hz: 1600 Hz goes out as 200, 400, 800, 1600, 1600.
+  BandOf(d, c, 7).SetFreq(nStep == 0 ? 1600 : 100 + nStep % 2 * 10, true);
+}
+void HighPass(CKTV_Data& d, WalkChannel c, int nStep) {
+  CFilter& f = *d.GetOutput(c.n)->GetHighPass();
+  if (nStep == 0) f.SetFreq(100, false);  // sent as it stands: 150 Hz is then one frame
+  f.SetFreq(nStep == 0 ? 150 : 100 + nStep % 2 * 10, true);
+}
+void LowPass(CKTV_Data& d, WalkChannel c, int nStep) {
+  CFilter& f = *d.GetOutput(c.n)->GetLowPass();
+  if (nStep == 0) f.SetFreq(5000, false);
+  f.SetFreq(nStep == 0 ? 7000 : 5000 + nStep % 2 * 100, true);
+}
+void OutLevel(CKTV_Data& d, WalkChannel c, int nStep) {
+  d.GetOutput(c.n)->SetLevel(static_cast<short>(nStep == 0 ? 300 : 200 + nStep % 2));
+}
+void OutAuxMix(CKTV_Data& d, WalkChannel c, int nStep) {
+  d.GetOutput(c.n)->SetAuxMix2(static_cast<std::uint8_t>(nStep == 0 ? 50 : 10 + nStep % 2));
+}
+void OutLimiter(CKTV_Data& d, WalkChannel c, int nStep) {
+  d.GetOutput(c.n)->SetLimiterLevel(static_cast<short>(nStep == 0 ? 300 : 100 + nStep % 2));
+}
+void OutSourceMix(CKTV_Data& d, WalkChannel c, int nStep) {
+  d.GetOutput(c.n)->SetBluetoothMixR(static_cast<std::uint8_t>(nStep == 0 ? 50 : 10 + nStep % 2));
+}
+void OutName(CKTV_Data& d, WalkChannel c, int nStep) {
+  d.GetOutput(c.n)->SetName(nStep % 2 ? "Left" : "Right");
+}
+void MusicLevel(CKTV_Data& d, WalkChannel c, int nStep) {
+  d.GetMusicInput(c.n)->SetGain(nStep == 0 ? 300 : 100 + nStep % 2);
+}
+void MusicNoiseGate(CKTV_Data& d, WalkChannel c, int nStep) {
+  d.GetMusicInput(c.n)->SetNoiseGate(nStep == 0 ? 60 : 10 + nStep % 2);
+}
+
+struct TurnCase {
+  const char* what;
+  WalkChannel busy;
+  WalkChannel waiting;
+  TurnEdit edit;
+  int nItem;
+  std::size_t nWaitingFrames;
+};
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.what; }
+
+const TurnCase kTurnCases[] = {
+    {"the partner's band gain", kOut1, kOut2, BandGain, 5, 1},
+    {"the partner's band frequency, an octave a frame", kOut1, kOut2, BandFrequency, 7, 5},
+    {"the partner's high-pass (the H handle)", kOut1, kOut2, HighPass, 32, 1},
+    {"the partner's low-pass", kOut1, kOut2, LowPass, 32, 1},
+    {"the partner's level", kOut1, kOut2, OutLevel, 31, 1},
+    {"another output's AUX mix", kOut1, kOut2, OutAuxMix, 34, 1},
+    {"another output's limiter", kOut1, kOut2, OutLimiter, 35, 1},
+    {"another output's source mix", kOut1, kOut2, OutSourceMix, 33, 1},
+    {"another output's name", kOut1, kOut2, OutName, 36, 1},
+    {"an output ahead of the dragged one", kOut2, kOut1, BandGain, 5, 1},
+    {"another music input's band", kMusic1, kMusic2, BandGain, 5, 1},
+    {"another music input's level", kMusic1, kMusic2, MusicLevel, 31, 1},
+    {"another music input's noise gate", kMusic1, kMusic2, MusicNoiseGate, 33, 1},
+    {"an output behind a dragged music input", kMusic1, kOut8, BandGain, 5, 1},
+    {"a music input after the last output: the turns wrap round", kOut8, kMusic1, BandGain, 5, 1},
+};
+
+class ChangeWalkTurns : public ChangeWalk, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(ChangeWalkTurns, AChannelMarkedBeforeEveryCallGivesWayEveryOtherFrame) {
+  const TurnCase& c = GetParam();
+  AlreadyCustom();
+  g_bOnline = true;
+  c.edit(m_data, c.waiting, 0);
+  std::vector<std::size_t> waitingAt;  // the calls that sent the waiting channel's frames
+  const std::size_t nCalls = 2 * c.nWaitingFrames + 6;
+  for (std::size_t call = 0; call < nCalls; ++call) {
+    c.edit(m_data, c.busy, static_cast<int>(call) + 1);
+    const Bytes f = Next();
+    ASSERT_EQ(f.size(), 24u);
+    ASSERT_EQ(f[4], 0xA1) << "a data frame at call " << call;
+    const WalkChannel to{f[7], f[8]};
+    EXPECT_EQ(f[9], c.nItem) << "call " << call;
+    if (to == c.waiting)
+      waitingAt.push_back(call);
+    else
+      EXPECT_TRUE(to == c.busy) << "call " << call;
+  }
+  // Every other frame at the most: the waiting channel's frame k leaves by call 2k + 1, and
+  // once it has none left the dragged channel has every call again.
+  ASSERT_EQ(waitingAt.size(), c.nWaitingFrames);
+  for (std::size_t k = 0; k < waitingAt.size(); ++k) EXPECT_LE(waitingAt[k], 2 * k + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangeWalkTurns, ::testing::ValuesIn(kTurnCases),
+                         [](const ::testing::TestParamInfo<TurnCase>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
+
+TEST_F(ChangeWalk, EveryChannelWithMarksTakesItsTurnWithItsOwnRulesInOrder) {
+  AlreadyCustom();
+  g_bOnline = true;
+  m_data.GetMusicInput(2)->GetBand(1)->SetGainIndex(150);
+  m_data.GetMusicInput(2)->SetNoiseGate(40);
+  m_data.GetOutput(1)->GetBand(3)->SetGainIndex(150);
+  m_data.GetOutput(1)->SetAuxMix2(9);
+  m_data.GetOutput(1)->SetLevel(100);
+  m_data.GetOutput(7)->SetName("Sub");
+
+  using Dest = std::tuple<int, int, int>;  // type, channel, item
+  std::vector<Dest> sent;
+  for (int step = 1; step <= 11; ++step) {
+    m_data.GetOutput(0)->GetBand(5)->SetGainIndex(100 + step % 2 * 10);  // a drag on output 1
+    const Bytes f = Next();
+    sent.emplace_back(f[7], f[8], f[9]);
+  }
+  const std::vector<Dest> expected = {
+      {3, 2, 33}, {4, 0, 5}, {4, 1, 31}, {4, 7, 36},  // music 3's gate, output 1, 2 and 8
+      {3, 2, 1},  {4, 0, 5}, {4, 1, 34},              // music 3's band, output 1, output 2
+      {4, 0, 5},  {4, 1, 3},                          // output 1, output 2's band
+      {4, 0, 5},  {4, 0, 5}};                         // nothing else pending
+  EXPECT_EQ(sent, expected);
 }
 
 }  // namespace
