@@ -9,6 +9,7 @@
 #include "controls/FileDialogSeam.h"
 #include "controls/dialogs/MessageBox.h"
 #include "controls/dialogs/ModalSeam.h"
+#include "controls/dialogs/ViewMessages.h"
 #include "model/ChannelClipboard.h"
 #include "model/Conversions.h"
 #include "model/CurrentPreset.h"
@@ -111,6 +112,15 @@ void CViewPresetCommands::ShowFileMessage(const FileMessage& msg, int nHelpId) {
   if (msg.pCn && msg.pEn) AfxMessageBox(UiText(msg.pCn, msg.pEn), 0, nHelpId);
 }
 
+void CViewPresetCommands::ShowRefusal(const lumora::view::FileResult& result) {
+  // A file that reads well but holds a value no page can show is bad data: the data-error
+  // question, asked before anything of it was taken or sent.
+  if (result.outOfRange)
+    m_view.PostViewMessage(WM_DATA_ERROR, 0, 0);
+  else
+    ShowFileMessage(result.msg, PromptId());
+}
+
 SaveOutcome CViewPresetCommands::SavePresetFile() {
   const auto chosen = AskPath(kPresetFolder, false);
   if (!chosen) return SaveOutcome::Cancelled;
@@ -136,7 +146,7 @@ bool CViewPresetCommands::LoadPresetFile() {
   m_view.Link().Senders().BeginSourceSwitch();
   const auto result = m_JsonFile.LoadPreset(g_DevSys, g_CurPreset, path.toStdString());
   if (!result) {
-    ShowFileMessage(result.msg, PromptId());
+    ShowRefusal(result);
     return false;
   }
   // The map lock, the file's lock state and its image are one change: every page reloads once.
@@ -192,7 +202,7 @@ bool CViewPresetCommands::LoadAllPresetsFile() {
     return static_cast<bool>(result);
   });
   if (!loaded) {
-    ShowFileMessage(result.msg, PromptId());
+    ShowRefusal(result);
     return false;
   }
   FinishAllPresetsLoad(bJson, loaded->nInputType, loaded->bMapUnlocked, loaded->bTenBands);
@@ -254,7 +264,7 @@ bool CViewPresetCommands::LoadOutputMapFile() {
   StoreFolder(kMapFolder, *chosen);
   const auto result = m_Doc.SerializeTableFile(chosen->toStdString(), false);
   if (!result) {
-    ShowFileMessage(result.msg, PromptId());
+    ShowRefusal(result);
     return false;
   }
   return true;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "model/Globals.h"
@@ -75,6 +76,9 @@ class JsonPresetFileTest : public ::testing::Test {
   void SetUp() override {
     InitData();
     fixture::FillLoadedState();
+    // These tests read the layouts with patterns whose values no page takes: the range check has
+    // its own tests.
+    file.m_valueCheck = lumora::view::FileValues::kAsTheyStand;
     dir = std::filesystem::path(lumora::test::ArtefactDir()) /
           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dir);
@@ -165,25 +169,25 @@ TEST_F(JsonPresetFileTest, LoadsHandBuiltAllPresetsFile) {
   EXPECT_EQ(file.fileType, "complete");
 }
 
-// Counts beyond their areas are cut: extra output arrays, long arrays, more than seven groups.
+// Counts beyond their areas are cut: extra output arrays and more than seven groups. (An array
+// longer than its block is refused: RefusedFilesChangeNothing.)
 TEST_F(JsonPresetFileTest, CutsArraysAndGroupsBeyondTheirAreas) {
   fixture::JsonSpec spec;
   spec.type = "complete";
   std::string text = fixture::AllText(spec);
-  // Ten output arrays in group 0, the first two longer than a block.
-  Bytes longer = Slice(spec.cur, 2024, 296);
-  longer.insert(longer.end(), {9, 9, 9, 9});
+  // Ten output arrays in group 0, the first two extra ones.
+  const Bytes first = Slice(spec.cur, 2024, 296);
   const std::string firstOut = "\"output\":{\"output\":[";
   const std::size_t at = text.find(firstOut) + firstOut.size();
-  const std::string extra = fixture::Nums(longer.data(), longer.size()) + "," +
-                            fixture::Nums(longer.data(), longer.size()) + ",";
-  text.insert(at, extra);  // now the first two arrays are the long extra ones
+  const std::string extra = fixture::Nums(first.data(), first.size()) + "," +
+                            fixture::Nums(first.data(), first.size()) + ",";
+  text.insert(at, extra);  // now the first two arrays are the extra ones
   // An eighth and ninth group.
   text.insert(text.size() - 2, "," + fixture::Group(fixture::Pattern(60), false) + "," +
                                    fixture::Group(fixture::Pattern(61), false));
 
   ASSERT_TRUE(file.ReadAllPresetsFile(fixture::Scrambled(text)));
-  // Outputs 1 and 2 took the long arrays, cut to 296 bytes; outputs 3..8 the first six originals.
+  // Outputs 1 and 2 took the extra arrays; outputs 3..8 the first six originals.
   EXPECT_EQ(Slice(g_CurPreset, 2024 + 296, 296), Slice(spec.cur, 2024, 296));
   EXPECT_EQ(Slice(g_CurPreset, 2024 + 296 * 2, 296 * 6), Slice(spec.cur, 2024, 296 * 6));
   EXPECT_EQ(Slice(g_StoredPreset[5], 0, 16), Slice(spec.stored[5], 0, 16));
@@ -206,6 +210,7 @@ TEST_F(JsonPresetFileTest, SingleRoundTripOpenAndLocked) {
     fixture::FillLoadedState();
     g_bDataLocked = !bLocked;
     CJsonPresetFile reader;
+    reader.m_valueCheck = lumora::view::FileValues::kAsTheyStand;
     ASSERT_TRUE(reader.LoadPreset(g_DevSys, g_CurPreset, Path("x.qwhs")));
     EXPECT_EQ(g_bDataLocked, bLocked);
     // Taken with the lock, before anything can be sent; an open preset keeps the last one.
@@ -230,6 +235,7 @@ TEST_F(JsonPresetFileTest, AllPresetsRoundTripOpen) {
 
   fixture::FillLoadedState();
   CJsonPresetFile reader;
+  reader.m_valueCheck = lumora::view::FileValues::kAsTheyStand;
   ASSERT_TRUE(reader.LoadAllPresets(Path("open.qwha")));
   EXPECT_FALSE(g_bDataLocked);
   const fixture::LoadedState loaded = fixture::Capture(reader);
@@ -394,6 +400,7 @@ TEST_F(JsonPresetFileTest, ASaveReplacesTheFileALinkNamesAndKeepsItsPermissions)
   EXPECT_EQ(std::filesystem::status(dir / "kept" / "real.qwhs").permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   CJsonPresetFile reader;
+  reader.m_valueCheck = lumora::view::FileValues::kAsTheyStand;
   EXPECT_TRUE(reader.LoadPreset(g_DevSys, g_CurPreset, Path("link.qwhs")));
   int entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir / "kept"))
@@ -493,6 +500,18 @@ TEST_F(JsonPresetFileTest, RefusedFilesChangeNothing) {
     return t.replace(at, from.size(), to);
   };
   const std::string brandKey = "\"company_brand\":\"49\"";
+  // Arrays of numbers as the file holds them: nLength bytes from offset nOff.
+  const auto nums = [](const auto& block, std::size_t nOff, std::size_t nLength) {
+    return fixture::Nums(block.data() + nOff, nLength);
+  };
+  const std::string out1 = nums(single.cur, 2024, 296);
+  std::string outs4to8;
+  for (int k = 3; k < 8; ++k) outs4to8 += "," + nums(single.cur, 2024 + 296 * k, 296);
+  const std::string music1 = nums(single.cur, 296, 112);
+  const auto sysKey = [&](const char* key, std::size_t nOff, std::size_t nLength) {
+    return "\"" + std::string(key) + "\":" + nums(single.sys, nOff, nLength);
+  };
+  const std::string storedOut = nums(all.stored[2], 2024 + 296, 296);
   const Case cases[] = {
       {"not scrambled", false, "raw:" + s},
       {"empty file", false, "raw:"},
@@ -524,6 +543,33 @@ TEST_F(JsonPresetFileTest, RefusedFilesChangeNothing) {
       {"number where a text belongs", false,
        edit(s, "\"company_qq\":\"maker-company_qq\"", "\"company_qq\":5")},
       {"music not arrays", false, edit(s, "{\"music\":[[", "{\"music\":[7,[")},
+      // Arrays of another length, and missing ones: loaded, they would leave the rest of their
+      // area as it was.
+      {"output 1 array of 100 numbers", false, edit(s, out1, nums(single.cur, 2024, 100))},
+      {"output 1 array of 297 numbers", false,
+       edit(s, out1, out1.substr(0, out1.size() - 1) + ",5]")},
+      {"3 output arrays of 8", false, edit(s, outs4to8, "")},
+      {"empty output 1 array", false, edit(s, out1, "[]")},
+      {"5 music arrays of 6", false, edit(s, "," + nums(single.cur, 296 + 288 * 5, 112), "")},
+      {"music array of 111 numbers", false, edit(s, music1, nums(single.cur, 296, 111))},
+      {"music array of a whole block", false, edit(s, music1, nums(single.cur, 296, 288))},
+      {"preset name of 15 numbers", false,
+       edit(s, "\"group_name\":" + nums(single.cur, 0, 16),
+            "\"group_name\":" + nums(single.cur, 0, 15))},
+      {"pc_source_set of 7 numbers", false,
+       edit(s, sysKey("pc_source_set", 78, 8), sysKey("pc_source_set", 78, 7))},
+      {"sound_delay_field of 66 numbers", false,
+       edit(s, sysKey("sound_delay_field", 12, 50), sysKey("sound_delay_field", 12, 66))},
+      {"system_data of 9 numbers", false,
+       edit(s, sysKey("system_data", 86, 8),
+            sysKey("system_data", 86, 8).substr(0, sysKey("system_data", 86, 8).size() - 1) +
+                ",1]")},
+      {"system_spk_type of 8 numbers", false,
+       edit(s, sysKey("system_spk_type", 94, 16), sysKey("system_spk_type", 94, 8))},
+      {"cur_password_data missing", false, edit(s, sysKey("cur_password_data", 102, 8) + ",", "")},
+      {"six groups of all presets", true, edit(a, "," + fixture::Group(all.stored[5], false), "")},
+      {"stored preset 3's output 2 of 295 numbers", true,
+       edit(a, storedOut, nums(all.stored[2], 2024 + 296, 295))},
       {"bad last group among all", true,
        a.substr(0, a.rfind("\"group_name\":")) +
            "\"groupname\":" + a.substr(a.rfind("\"group_name\":") + 13)},
@@ -585,6 +631,96 @@ TEST_F(JsonPresetFileTest, ValuesOutsideTheTablesLoadAsTheyStand) {
       EXPECT_EQ(g_CurPreset.data()[c.nAt], c.nValue);
     else
       EXPECT_EQ(g_DevSys.system_spk_type[3], c.nValue);
+  }
+}
+
+// The program's loads check every value before they take any: a file whose values all lie in
+// range loads; one value out of range refuses the whole file, changes nothing and names the value
+// (the caller asks the data-error question, so there is no read-error message).
+TEST_F(JsonPresetFileTest, ACheckedLoadRefusesAFileWithAValueOutOfRangeAndChangesNothing) {
+  file.m_valueCheck = lumora::view::FileValues::kChecked;
+  using fixture::PutU16;
+  constexpr std::size_t kOut = 2024;
+  const fixture::JsonSpec single = fixture::InRangeSpec("single");
+  const fixture::JsonSpec all = fixture::InRangeSpec("complete");
+  for (const fixture::JsonSpec* spec : {&single, &all}) {
+    fixture::FillLoadedState();
+    const Bytes bytes =
+        fixture::Scrambled(spec == &all ? fixture::AllText(*spec) : fixture::SingleText(*spec));
+    const auto r = spec == &all ? file.ReadAllPresetsFile(bytes)
+                                : file.ReadPresetFile(g_DevSys, g_CurPreset, bytes);
+    ASSERT_TRUE(r) << (r.outOfRange ? r.outOfRange->Describe() : "read error");
+    EXPECT_EQ(Slice(g_CurPreset, kOut, 2368), Slice(spec->cur, kOut, 2368));
+  }
+
+  const struct {
+    const char* name;
+    bool bAll;
+    std::function<void(fixture::JsonSpec&)> poke;
+    const char* described;
+  } cases[] = {
+      {"output 1 level 32767", false, [](auto& j) { PutU16(j.cur.out[0].data() + 250, 32767); },
+       "preset 0 output 0 output level = 32767 (0..600)"},
+      {"output 2 level 32768", false, [](auto& j) { PutU16(j.cur.out[1].data() + 250, 32768); },
+       "preset 0 output 1 output level = 32768 (0..600)"},
+      {"output 3 level 65535", false, [](auto& j) { PutU16(j.cur.out[2].data() + 250, 65535); },
+       "preset 0 output 2 output level = 65535 (0..600)"},
+      {"band frequency 65535", false, [](auto& j) { PutU16(j.cur.out[4].data() + 8 * 7, 65535); },
+       "preset 0 output 4 #7 band frequency = 65535 (20..20000)"},
+      {"band gain 65535", false, [](auto& j) { PutU16(j.cur.out[4].data() + 8 * 7 + 2, 65535); },
+       "preset 0 output 4 #7 band gain = -1 (480..720)"},
+      {"band type 255", false, [](auto& j) { j.cur.out[5].data()[8 * 30 + 7] = 255; },
+       "preset 0 output 5 #30 band type = 255 (0..2)"},
+      {"shelf slope 255", false, [](auto& j) { j.cur.out[5].data()[6] = 255; },
+       "preset 0 output 5 #0 band shelf slope = 255 (0..1)"},
+      {"crossover at 65535 Hz", false, [](auto& j) { PutU16(j.cur.out[6].data() + 256, 65535); },
+       "preset 0 output 6 high-pass frequency = 65535 (20..20000)"},
+      {"crossover slope 250", false, [](auto& j) { j.cur.out[6].data()[263] = 250; },
+       "preset 0 output 6 low-pass slope = 250 (0..8)"},
+      {"delay 65535", false, [](auto& j) { PutU16(j.cur.out[7].data() + 252, 65535); },
+       "preset 0 output 7 output delay = 65535 (0..354)"},
+      {"speaker role 250", false, [](auto& j) { j.cur.out[3].data()[255] = 250; },
+       "preset 0 output 3 speaker role = 250 (0..24)"},
+      {"on flag 77", false, [](auto& j) { j.cur.out[3].data()[248] = 77; },
+       "preset 0 output 3 output on = 77 (0..1)"},
+      {"phase flag 77", false, [](auto& j) { j.cur.out[3].data()[249] = 77; },
+       "preset 0 output 3 output phase = 77 (0..1)"},
+      {"input band gain 0", false, [](auto& j) { PutU16(j.cur.music[1].data() + 2, 0); },
+       "preset 0 input 1 #0 band gain = 0 (480..720)"},
+      {"system data 0xFF", false, [](auto& j) { j.sys.system_data.fill(0xFF); },
+       "master volume = -1 (0..66)"},
+      {"EQ mode 99", false, [](auto& j) { j.sys.system_data[7] = 99; }, "EQ band mode = 99 (0..1)"},
+      {"speaker map role 250", false, [](auto& j) { j.sys.system_spk_type[2] = 250; },
+       "#2 speaker map role = 250 (0..24)"},
+      {"source master volume 67", true, [](auto& j) { j.sys.pc_source_set[7] = 67; },
+       "#5 source master volume = 67 (0..66)"},
+      {"stored preset 4's delay 65535", true,
+       [](auto& j) { PutU16(j.stored[3].out[1].data() + 252, 65535); },
+       "preset 4 output 1 output delay = 65535 (0..354)"},
+      {"a locked current preset's level, under the mask", false,
+       [](auto& j) {
+         PutU16(j.cur.out[0].data() + 250, 601);
+         fixture::MarkLocked(j.cur, 0, "Pa55wd");
+         for (std::size_t i = kOut; i < 4392; ++i)
+           if (i != kMarker && i != kMarker + 1) j.cur.data()[i] ^= kKey;
+       },
+       "preset 0 output 0 output level = 601 (0..600)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::JsonSpec spec = c.bAll ? all : single;
+    c.poke(spec);
+    const Bytes bytes =
+        fixture::Scrambled(c.bAll ? fixture::AllText(spec) : fixture::SingleText(spec));
+    fixture::FillLoadedState();
+    const fixture::LoadedState before = fixture::Capture(file);
+    const auto r =
+        c.bAll ? file.ReadAllPresetsFile(bytes) : file.ReadPresetFile(g_DevSys, g_CurPreset, bytes);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.msg.pEn, nullptr);
+    ASSERT_TRUE(r.outOfRange);
+    EXPECT_EQ(r.outOfRange->Describe(), c.described);
+    EXPECT_TRUE(fixture::Capture(file) == before);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "model/Globals.h"
 #include "model/InitData.h"
@@ -46,6 +47,9 @@ class LumoraDocTest : public ::testing::Test {
   void SetUp() override {
     InitData();
     fixture::FillLoadedState();
+    // These tests read the layouts with patterns whose values no page takes: the range check has
+    // its own tests.
+    doc.m_valueCheck = lumora::view::FileValues::kAsTheyStand;
   }
   CLumoraDoc doc;
   CJsonPresetFile json;  // only for the snapshot of loaded state
@@ -153,10 +157,72 @@ TEST_F(LumoraDocTest, ReadsLongIdentifierForms) {
   }
 }
 
-TEST_F(LumoraDocTest, BytesAfterTheSettingsAreIgnored) {
-  Bytes b = AllFile().Build();
-  b.insert(b.end(), {1, 2, 3});
-  EXPECT_TRUE(doc.ReadAllPresets(b));
+// The layout ends with the settings: a file with more after them is not one of these, whatever
+// it holds, and is refused like a short one.
+TEST_F(LumoraDocTest, BytesAfterTheSettingsRefuseTheFile) {
+  const Bytes good = AllFile().Build();
+  for (const Bytes& more : {Bytes{0}, Bytes{1, 2, 3}, Bytes(4392, 0x20)}) {
+    SCOPED_TRACE(more.size());
+    Bytes b = good;
+    b.insert(b.end(), more.begin(), more.end());
+    fixture::ExpectRefused(json, "Read all presets file error!", "读整机场景文件错误!",
+                           [&] { return doc.ReadAllPresets(b); });
+  }
+  EXPECT_TRUE(doc.ReadAllPresets(good));
+}
+
+// The program's loads check every value first: an older file whose values lie in range loads; one
+// value out of range refuses it before anything is taken, and names the value.
+TEST_F(LumoraDocTest, ACheckedLoadRefusesAFileWithAValueOutOfRangeAndChangesNothing) {
+  doc.m_valueCheck = lumora::view::FileValues::kChecked;
+  AllFile good;
+  good.id = fixture::ShortString("NV-K4_ALLFile_2.0");
+  for (int p = 0; p < 6; ++p) good.stored[static_cast<std::size_t>(p)] = fixture::InRange(2 + p);
+  good.cur = fixture::InRange(1);
+  // The 24 settings in file order: input source, group delay, master volume (u16), source byte 1,
+  // noise threshold, six source volumes, system flag, mixer threshold, master on, eight roles,
+  // start-up source.
+  good.settings = {1, 0, 50, 0, 0, 20, 60, 61, 62, 63, 64, 65,
+                   0, 1, 1,  0, 3, 6,  9,  12, 15, 18, 21, 1};
+  ASSERT_TRUE(doc.ReadAllPresets(good.Build()));
+  EXPECT_EQ(Slice(g_CurPreset, 2024, 288), Slice(good.cur, 2024, 288));  // the name is blanked
+
+  using fixture::PutU16;
+  const struct {
+    const char* name;
+    std::function<void(AllFile&)> poke;
+    const char* described;
+  } cases[] = {
+      {"level 32767", [](AllFile& f) { PutU16(f.cur.out[0].data() + 250, 32767); },
+       "preset 0 output 0 output level = 32767 (0..600)"},
+      {"delay 65535", [](AllFile& f) { PutU16(f.cur.out[5].data() + 252, 65535); },
+       "preset 0 output 5 output delay = 65535 (0..354)"},
+      {"an input's level", [](AllFile& f) { PutU16(f.cur.music[2].data() + 254, 601); },
+       "preset 0 input 2 input level = 601 (0..600)"},
+      {"stored preset 6's crossover", [](AllFile& f) { f.stored[5].out[2].data()[258] = 3; },
+       "preset 6 output 2 high-pass characteristic = 3 (0..2)"},
+      {"master volume 0xFFFF",
+       [](AllFile& f) {
+         f.settings[2] = 0xFF;
+         f.settings[3] = 0xFF;
+       },
+       "master volume = -1 (0..66)"},
+      {"speaker map role 250", [](AllFile& f) { f.settings[15 + 4] = 250; },
+       "#4 speaker map role = 250 (0..24)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AllFile f = good;
+    c.poke(f);
+    fixture::FillLoadedState();
+    const fixture::LoadedState before = fixture::Capture(json);
+    const auto r = doc.ReadAllPresets(f.Build());
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.msg.pEn, nullptr);
+    ASSERT_TRUE(r.outOfRange);
+    EXPECT_EQ(r.outOfRange->Describe(), c.described);
+    EXPECT_TRUE(fixture::Capture(json) == before);
+  }
 }
 
 TEST_F(LumoraDocTest, RefusedAllPresetsFilesChangeNothing) {
@@ -283,6 +349,12 @@ TEST_F(LumoraDocTest, RefusedSpeakerMapsChangeNothing) {
       {"all-presets identifier", MapFile("NV-K4_ALLFile_3.0")},
       {"cut after the roles", Bytes(good.begin(), good.begin() + 18)},
       {"one byte short", Bytes(good.begin(), good.end() - 1)},
+      {"one byte more",
+       [&] {
+         Bytes b = good;
+         b.push_back(0);
+         return b;
+       }()},
       {"empty", {}},
   };
   for (const auto& [name, bytes] : cases) {
@@ -291,6 +363,41 @@ TEST_F(LumoraDocTest, RefusedSpeakerMapsChangeNothing) {
                            [&] { return doc.ReadTableFile(bytes); });
   }
   EXPECT_FALSE(doc.SerializeTableFile(lumora::test::ArtefactDir() + "/missing.znac", false));
+}
+
+// The program's loads check the map first: roles and crossovers in range load, one out of range
+// refuses the file and changes nothing.
+TEST_F(LumoraDocTest, ACheckedMapLoadRefusesAValueOutOfRange) {
+  doc.m_valueCheck = lumora::view::FileValues::kChecked;
+  Bytes good = MapFile("NV-K4_Map");
+  good[10 + 7] = 24;  // the last role a page offers
+  ASSERT_TRUE(doc.ReadTableFile(good));
+  const struct {
+    const char* name;
+    std::size_t nAt;
+    std::uint8_t nValue;
+    const char* described;
+  } cases[] = {
+      {"role 25", 10 + 7, 25, "#7 speaker map role = 25 (0..24)"},
+      {"role 250", 10 + 1, 250, "#1 speaker map role = 250 (0..24)"},
+      {"high-pass above 20000 Hz", 18 + 8 * 2 + 1, 0xFF,
+       "output 2 high-pass frequency = 65500 (20..20000)"},
+      {"high-pass slope 250", 18 + 8 * 3 + 2, 250, "output 3 high-pass slope = 250 (0..8)"},
+      {"low-pass characteristic 3", 18 + 8 * 5 + 7, 3,
+       "output 5 low-pass characteristic = 3 (0..2)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes file = good;
+    file[c.nAt] = c.nValue;
+    fixture::FillLoadedState();
+    const fixture::LoadedState before = fixture::Capture(json);
+    const auto r = doc.ReadTableFile(file);
+    EXPECT_FALSE(r);
+    ASSERT_TRUE(r.outOfRange);
+    EXPECT_EQ(r.outOfRange->Describe(), c.described);
+    EXPECT_TRUE(fixture::Capture(json) == before);
+  }
 }
 
 TEST_F(LumoraDocTest, SpeakerMapValuesOutsideTheTablesLoadAsTheyStand) {

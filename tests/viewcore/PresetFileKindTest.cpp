@@ -32,6 +32,9 @@ class PresetFileLoadTest : public ::testing::Test {
   void SetUp() override {
     InitData();
     fixture::FillLoadedState();
+    // These tests read the layouts with patterns whose values no page takes: the range check has
+    // its own tests.
+    json.m_valueCheck = doc.m_valueCheck = lumora::view::FileValues::kAsTheyStand;
   }
   std::string Write(const char* name, const fixture::Bytes& bytes) {
     const std::string path = lumora::test::ArtefactDir() + "/" + name;

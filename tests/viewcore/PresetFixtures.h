@@ -50,6 +50,65 @@ inline DeviceSystemBlock PatternSystem(int seed) {
   return s;
 }
 
+inline void PutU16(std::uint8_t* p, unsigned v) {
+  p[0] = static_cast<std::uint8_t>(v & 0xFF);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+// A preset whose every value lies in the ranges the pages take, still distinct by seed: bands,
+// levels, delays, roles and crossovers written from the layout; the rest patterned.
+inline PresetImage InRange(int seed) {
+  PresetImage p = Pattern(seed);
+  std::uint8_t* d = p.data();
+  const auto bands = [seed](std::uint8_t* pBlock) {
+    for (int b = 0; b < 31; ++b) {
+      std::uint8_t* r = pBlock + 8 * b;
+      PutU16(r, static_cast<unsigned>(20 + 600 * b + seed));             // frequency
+      PutU16(r + 2, static_cast<unsigned>(480 + (7 * b + seed) % 241));  // gain code
+      PutU16(r + 4, static_cast<unsigned>((9 * b + seed) % 296));        // bandwidth index
+      r[6] = static_cast<std::uint8_t>((b + seed) % 2);                  // shelf slope
+      r[7] = static_cast<std::uint8_t>((b + seed) % 3);                  // type
+    }
+  };
+  for (int k = 0; k < 6; ++k) {
+    std::uint8_t* m = d + 296 + 288 * k;
+    bands(m);
+    m[250] = static_cast<std::uint8_t>((k + seed) % 2);      // EQ mode
+    PutU16(m + 254, static_cast<unsigned>(100 * k + seed));  // level
+  }
+  for (int k = 0; k < 8; ++k) {
+    std::uint8_t* o = d + 2024 + 296 * k;
+    bands(o);
+    o[248] = 1;
+    o[249] = static_cast<std::uint8_t>((k + seed) % 2);
+    PutU16(o + 250, static_cast<unsigned>(300 + 10 * k + seed));  // level
+    PutU16(o + 252, static_cast<unsigned>(40 * k + seed));        // delay
+    o[254] = static_cast<std::uint8_t>((k + seed) % 2);
+    o[255] = static_cast<std::uint8_t>((3 * k + seed) % 25);  // role
+    PutU16(o + 256, static_cast<unsigned>(20 + 50 * k + seed));
+    o[258] = static_cast<std::uint8_t>((k + seed) % 3);
+    o[259] = static_cast<std::uint8_t>((k + seed) % 9);
+    PutU16(o + 260, static_cast<unsigned>(20000 - 500 * k - seed));
+    o[262] = static_cast<std::uint8_t>((k + 1) % 3);
+    o[263] = static_cast<std::uint8_t>((k + 2) % 9);
+  }
+  d[kMarker] = ' ';
+  return p;
+}
+
+// A system block whose values lie in the ranges the pages take.
+inline DeviceSystemBlock InRangeSystem(int seed) {
+  DeviceSystemBlock s = PatternSystem(seed);
+  std::uint8_t* d = s.data();
+  const std::uint8_t sysData[8] = {
+      static_cast<std::uint8_t>(40 + seed % 20), 0, 9, 50, 0, 60, 1, 0};
+  std::memcpy(d + 86, sysData, 8);
+  d[78] = static_cast<std::uint8_t>(seed % 7);
+  for (int i = 2; i < 8; ++i) d[78 + i] = static_cast<std::uint8_t>((seed + 5 * i) % 67);
+  for (int k = 0; k < 8; ++k) d[94 + k] = static_cast<std::uint8_t>((k * 3 + seed) % 25);
+  return s;
+}
+
 // Locks a plain preset as a lock would leave it in the image.
 inline void MarkLocked(PresetImage& p, std::uint8_t eqMode, const char* password) {
   p.data()[kMarker] = '!';
@@ -82,6 +141,16 @@ struct JsonSpec {
                                        Pattern(5), Pattern(6), Pattern(7)};
   DeviceSystemBlock sys = PatternSystem(9);
 };
+
+// A spec whose presets and system block lie in range.
+inline JsonSpec InRangeSpec(const std::string& type) {
+  JsonSpec j;
+  j.type = type;
+  j.cur = InRange(1);
+  for (int i = 0; i < 6; ++i) j.stored[static_cast<std::size_t>(i)] = InRange(2 + i);
+  j.sys = InRangeSystem(9);
+  return j;
+}
 
 inline std::string Company(const std::string& name, const std::string& brand, bool up) {
   const char* keys[] = {"company_briefing_en", "company_briefing_zh", "company_contacts",

@@ -59,6 +59,8 @@ class PresetRoundTrip : public ::testing::Test {
     g_bUnlocked = false;
     g_strLockPassword.clear();
     m_pData = std::make_unique<CKTV_Data>();
+    // Random images hold values no page takes: the range check has its own tests.
+    m_File.m_valueCheck = lumora::view::FileValues::kAsTheyStand;
   }
 
   // The road in from a device: the image arrives, a locked one is unmasked, the mode byte above 1

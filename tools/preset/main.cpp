@@ -3,7 +3,8 @@
 //                                 print the state the reader leaves, one region per line
 //   lumora-preset save-single OUT write the program's factory defaults as a single-preset file
 //   lumora-preset save-all OUT    write them as an all-presets file
-// A refused file prints the reader's message and exits with status 1.
+// A refused file prints the reader's message (or, for a value out of range, the value) and exits
+// with status 1.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -30,7 +31,9 @@ void PrintHex(const char* label, const std::uint8_t* p, std::size_t n) {
 }
 
 int Fail(const lumora::view::FileResult& r, const std::string& path) {
-  if (r.msg.pEn)
+  if (r.outOfRange)
+    std::fprintf(stderr, "File Data Error!\n%s\n", r.outOfRange->Describe().c_str());
+  else if (r.msg.pEn)
     std::fprintf(stderr, "%s\n%s\n", r.msg.pEn, r.msg.pCn);
   else
     std::fprintf(stderr, "%s: not a file the program reads\n", path.c_str());

@@ -81,24 +81,23 @@ constexpr std::size_t kSoundDelayInFile = 50;
 constexpr std::size_t kSpkTypeInFile = 16;
 
 // The system arrays in file order: bytes of the system block, or the object's own name arrays
-// (written, never read back). nArea is how many entries a file may fill.
+// (written, never read back). nLength is how many entries the array has, written and read.
 using NameArray = std::array<int, 16> CJsonPresetFile::*;
 struct SystemArray {
   const char* pKey;
   std::size_t nOffset;  // in DeviceSystemBlock, when pObject is null
-  std::size_t nWrite;
-  std::size_t nArea;
+  std::size_t nLength;
   NameArray pObject;
 };
 constexpr SystemArray kSystemArrays[] = {
-    {"cur_password_data", DeviceSystemBlock::kCurPasswordOffset, 8, 8, nullptr},
-    {"eff_group_name", 0, 16, 0, &CJsonPresetFile::m_nEffGroupName},
-    {"out_led", 0, 16, 0, &CJsonPresetFile::m_nOutLed},
-    {"pc_source_set", DeviceSystemBlock::kPcSourceSetOffset, 8, 8, nullptr},
-    {"sound_delay_field", DeviceSystemBlock::kSoundDelayOffset, kSoundDelayInFile, 66, nullptr},
-    {"system_data", DeviceSystemBlock::kSystemDataOffset, 8, 8, nullptr},
-    {"system_group_name", 0, 16, 0, &CJsonPresetFile::m_nSystemGroupName},
-    {"system_spk_type", DeviceSystemBlock::kSpkTypeOffset, kSpkTypeInFile, kSpkTypeInFile, nullptr},
+    {"cur_password_data", DeviceSystemBlock::kCurPasswordOffset, 8, nullptr},
+    {"eff_group_name", 0, 16, &CJsonPresetFile::m_nEffGroupName},
+    {"out_led", 0, 16, &CJsonPresetFile::m_nOutLed},
+    {"pc_source_set", DeviceSystemBlock::kPcSourceSetOffset, 8, nullptr},
+    {"sound_delay_field", DeviceSystemBlock::kSoundDelayOffset, kSoundDelayInFile, nullptr},
+    {"system_data", DeviceSystemBlock::kSystemDataOffset, 8, nullptr},
+    {"system_group_name", 0, 16, &CJsonPresetFile::m_nSystemGroupName},
+    {"system_spk_type", DeviceSystemBlock::kSpkTypeOffset, kSpkTypeInFile, nullptr},
 };
 
 std::string DeviceText(const char* utf8) {
@@ -171,7 +170,7 @@ cJSON* BuildSystemJson(const DeviceSystemBlock& sys, const CJsonPresetFile& file
   for (const SystemArray& a : kSystemArrays)
     cJSON_AddItemToObject(obj, a.pKey,
                           a.pObject ? cJSON_CreateIntArray((file.*a.pObject).data(), 16)
-                                    : ByteArray(sys.data() + a.nOffset, a.nWrite));
+                                    : ByteArray(sys.data() + a.nOffset, a.nLength));
   return obj;
 }
 
@@ -210,26 +209,29 @@ std::optional<PresetImage> MaskedForFile(PresetImage& live, bool bLocked,
 
 // ---- Reading
 
-// Copies an array of numbers into at most nArea bytes (low 8 bits of each). False when it is not
-// an array or holds anything but numbers.
-bool CopyBytes(const cJSON* arr, std::uint8_t* pDst, std::size_t nArea) {
-  if (!cJSON_IsArray(arr)) return false;
+// Copies an array of exactly nLength numbers into nLength bytes (low 8 bits of each). False when
+// it is not an array, holds anything but numbers, or has another length: a short array would
+// leave the rest of its area as it was, half loaded.
+bool CopyBytes(const cJSON* arr, std::uint8_t* pDst, std::size_t nLength) {
+  if (!cJSON_IsArray(arr) || static_cast<std::size_t>(cJSON_GetArraySize(arr)) != nLength)
+    return false;
   std::size_t i = 0;
   for (const cJSON* e = arr->child; e; e = e->next, ++i) {
     if (!cJSON_IsNumber(e)) return false;
-    if (i < nArea) pDst[i] = static_cast<std::uint8_t>(e->valueint & 0xFF);
+    pDst[i] = static_cast<std::uint8_t>(e->valueint & 0xFF);
   }
   return true;
 }
 
-// Runs fn on the first nMax entries of the array key/key inside obj; false when either level is
-// missing, the inner one is not an array, or fn refuses an entry.
+// Runs fn on the first nCount entries of the array key/key inside obj; false when either level is
+// missing, the inner one is not an array or has fewer entries, or fn refuses an entry. Entries
+// beyond nCount are not read.
 template <typename Fn>
-bool ForNested(const cJSON* obj, const char* key, int nMax, Fn fn) {
+bool ForNested(const cJSON* obj, const char* key, int nCount, Fn fn) {
   const cJSON* inner = cJSON_GetObjectItem(cJSON_GetObjectItem(obj, key), key);
-  if (!cJSON_IsArray(inner)) return false;
+  if (!cJSON_IsArray(inner) || cJSON_GetArraySize(inner) < nCount) return false;
   int k = 0;
-  for (const cJSON* e = inner->child; e && k < nMax; e = e->next, ++k)
+  for (const cJSON* e = inner->child; e && k < nCount; e = e->next, ++k)
     if (!fn(e, k)) return false;
   return true;
 }
@@ -239,7 +241,7 @@ bool ReadGroup(const cJSON* group, PresetImage& img) {
                    PresetImage::kNameSize) &&
          ForNested(group, "music", kMusicInputs,
                    [&](const cJSON* e, int k) {
-                     return CopyBytes(e, img.music[k].data(), MusicBlock::kSize);
+                     return CopyBytes(e, img.music[k].data(), kMusicInFile);
                    }) &&
          ForNested(group, "output", kOutputs, [&](const cJSON* e, int k) {
            return CopyBytes(e, img.out[k].data(), OutBlock::kSize);
@@ -250,7 +252,7 @@ bool ReadSystem(const cJSON* system, DeviceSystemBlock& sys) {
   if (!cJSON_IsObject(system)) return false;
   for (const SystemArray& a : kSystemArrays) {
     if (a.pObject) continue;  // looked up and not used
-    if (!CopyBytes(cJSON_GetObjectItem(system, a.pKey), sys.data() + a.nOffset, a.nArea))
+    if (!CopyBytes(cJSON_GetObjectItem(system, a.pKey), sys.data() + a.nOffset, a.nLength))
       return false;
   }
   return true;
@@ -480,13 +482,25 @@ FileResult CJsonPresetFile::Parse(std::span<const std::uint8_t> bytes, bool bAll
   } else {
     if (!ReadSystem(cJSON_GetObjectItem(r, "system"), s.sys) || !cJSON_IsArray(data))
       return refused;
+    // Every group is there: a missing one would leave a stored preset as it was.
+    if (cJSON_GetArraySize(data) <= kStoredPresets) return refused;
     int g = 0;
     for (const cJSON* group = data->child; group && g <= kStoredPresets; group = group->next, ++g)
       if (!ReadGroup(group, g == 0 ? s.cur : s.stored[g - 1])) return refused;
-    s.bCurLoaded = g > 0;
+    s.bCurLoaded = true;
   }
   if (s.bCurLoaded) UnmaskLoaded(s.cur);
+  if (m_valueCheck == lumora::view::FileValues::kChecked)
+    if (auto bad = FindOutOfRange(s, bAll)) return FileResult::OutOfRange(*bad);
   return FileResult::Ok();
+}
+
+std::optional<lm::ValueOutOfRange> CJsonPresetFile::FindOutOfRange(const Scratch& s, bool bAll) {
+  if (auto bad = lm::FindOutOfRange(s.cur, 0, kMusicInFile)) return bad;
+  if (bAll)
+    for (int p = 1; p <= kStoredPresets; ++p)
+      if (auto bad = lm::FindStoredOutOfRange(s.stored[p - 1], p, kMusicInFile)) return bad;
+  return lm::FindOutOfRange(s.sys);
 }
 
 void CJsonPresetFile::Commit(const Info& info) {

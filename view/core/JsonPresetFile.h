@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -80,6 +81,8 @@ class CJsonPresetFile {
   std::array<int, 16> m_nOutLed{};
   std::array<int, 16> m_nSystemGroupName{};
   int m_nBlockSize = 0x8000;
+  // A file whose values lie out of range is refused, unless a tool asks to see them as they stand.
+  lumora::view::FileValues m_valueCheck = lumora::view::FileValues::kChecked;
 
  private:
   struct Info {
@@ -91,5 +94,8 @@ class CJsonPresetFile {
 
   std::vector<std::uint8_t> PrintScrambled(struct cJSON* root) const;
   lumora::view::FileResult Parse(std::span<const std::uint8_t> bytes, bool bAll, Scratch& s) const;
+  // The first value of the parsed file out of its range: the current preset, the stored ones of
+  // an all-presets file, the system block.
+  static std::optional<lumora::model::ValueOutOfRange> FindOutOfRange(const Scratch& s, bool bAll);
   void Commit(const Info& info);
 };

@@ -11,6 +11,7 @@
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/PresetLock.h"
+#include "model/ValueRanges.h"
 #include "platform/ByteReader.h"
 #include "platform/FileIo.h"
 
@@ -95,6 +96,16 @@ struct AllPresetsScratch {
   std::array<std::uint8_t, kSettingsSize> settings;
 };
 
+// The first value of a read all-presets file out of its range.
+std::optional<lumora::model::ValueOutOfRange> FindOutOfRange(
+    const std::array<PresetImage, kStoredPresets>& stored, const PresetImage& cur,
+    const DeviceSystemBlock& sys) {
+  if (auto bad = lumora::model::FindOutOfRange(cur, 0)) return bad;
+  for (int p = 1; p <= kStoredPresets; ++p)
+    if (auto bad = lumora::model::FindStoredOutOfRange(stored[p - 1], p)) return bad;
+  return lumora::model::FindOutOfRange(sys);
+}
+
 // Older generations carried other things in the output names; blank them all.
 void BlankOutputNames(PresetImage& preset) {
   for (OutBlock& out : preset.out)
@@ -125,7 +136,8 @@ FileResult CLumoraDoc::ReadAllPresets(std::span<const std::uint8_t> bytes) {
   for (PresetImage& p : s->stored) r.Read(p.data(), PresetImage::kSize);
   r.Read(s->cur.data(), PresetImage::kSize);
   r.Read(s->settings.data(), kSettingsSize);
-  if (r.Failed()) return refused;
+  // The layout ends with the settings: a longer file is not one of these.
+  if (r.Failed() || r.Remaining() != 0) return refused;
 
   if (bOld) {
     for (PresetImage& p : s->stored) BlankOutputNames(p);
@@ -138,13 +150,17 @@ FileResult CLumoraDoc::ReadAllPresets(std::span<const std::uint8_t> bytes) {
   }
   {
     std::lock_guard lock(g_csSend);
-    std::copy(s->stored.begin(), s->stored.end(), g_StoredPreset);
-    g_CurPreset = s->cur;
+    DeviceSystemBlock sys = g_DevSys;
     const std::uint8_t* pIn = s->settings.data();
     for (const SettingsRun& run : kSettingsRuns) {
-      std::memcpy(g_DevSys.data() + run.nSysOffset, pIn, run.nSize);
+      std::memcpy(sys.data() + run.nSysOffset, pIn, run.nSize);
       pIn += run.nSize;
     }
+    if (m_valueCheck == lumora::view::FileValues::kChecked)
+      if (auto bad = FindOutOfRange(s->stored, s->cur, sys)) return FileResult::OutOfRange(*bad);
+    std::copy(s->stored.begin(), s->stored.end(), g_StoredPreset);
+    g_CurPreset = s->cur;
+    g_DevSys = sys;
     lumora::model::TakeLoadedLock(g_CurPreset);
   }
   g_bOldAllPresets = false;  // see its declaration
@@ -210,7 +226,10 @@ FileResult CLumoraDoc::ReadTableFile(std::span<const std::uint8_t> bytes) {
     r.U8(x.lp_slope);
     r.U8(x.lp_char);
   }
-  if (r.Failed()) return refused;
+  if (r.Failed() || r.Remaining() != 0) return refused;
+  if (m_valueCheck == lumora::view::FileValues::kChecked)
+    if (auto bad = lumora::model::FindOutOfRange(roles, xovers))
+      return FileResult::OutOfRange(*bad);
 
   std::lock_guard lock(g_csSend);
   g_DevSys.system_spk_type = roles;

@@ -36,7 +36,8 @@ class CLumoraDoc {
   static constexpr std::size_t kMapFileSize = 82;
 
   // Reads an all-presets file (.znaa) into the stored presets, the current preset, the settings
-  // and the data lock with its password. Refused: "Read all presets file error!".
+  // and the data lock with its password. Refused: "Read all presets file error!", also for a file
+  // longer than its layout.
   lumora::view::FileResult SerializeAllPresets(const std::string& path);
   lumora::view::FileResult ReadAllPresets(std::span<const std::uint8_t> bytes);
 
@@ -48,4 +49,7 @@ class CLumoraDoc {
   lumora::view::FileResult SaveTableFile(CKTV_Data* pData, const std::string& path);
   std::vector<std::uint8_t> BuildTableFile() const;
   lumora::view::FileResult ReadTableFile(std::span<const std::uint8_t> bytes);
+
+  // A file whose values lie out of range is refused, unless a tool asks to see them as they stand.
+  lumora::view::FileValues m_valueCheck = lumora::view::FileValues::kChecked;
 };

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+
+#include "model/ValueRanges.h"
 
 namespace lumora::view {
 
@@ -28,12 +31,23 @@ inline constexpr FileMessage kTenBandAllFile = {
     "当前文件为10段EQ模式\n请手动切换模式后再调用",
     "This AllFile is 10EQ Mode\nPlease changing mode before loading this file"};
 
+// What a reader does with a file that reads well but holds a value outside the ranges of the pages
+// and the processor: refuses it before anything is taken (the program's loads), or takes the
+// values as they stand (a tool that shows what a file holds).
+enum class FileValues { kChecked, kAsTheyStand };
+
 struct FileResult {
   bool bOk = false;
-  FileMessage msg{nullptr, nullptr};  // set when bOk is false
+  FileMessage msg{nullptr, nullptr};  // set when bOk is false, unless outOfRange is
+  // A checked file refused for its values: the first one out of range. It is no read error: the
+  // caller asks the data-error question.
+  std::optional<model::ValueOutOfRange> outOfRange;
 
-  static FileResult Ok() { return {true, {nullptr, nullptr}}; }
-  static FileResult Fail(const FileMessage& m) { return {false, m}; }
+  static FileResult Ok() { return {true, {nullptr, nullptr}, std::nullopt}; }
+  static FileResult Fail(const FileMessage& m) { return {false, m, std::nullopt}; }
+  static FileResult OutOfRange(const model::ValueOutOfRange& v) {
+    return {false, {nullptr, nullptr}, v};
+  }
   explicit operator bool() const { return bOk; }
 };
 

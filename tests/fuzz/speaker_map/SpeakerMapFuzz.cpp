@@ -1,5 +1,5 @@
-// Bytes as a speaker-map file. Refused: nothing changed. Read: the map written again reads back
-// to the same roles and crossovers, whatever values they hold.
+// Bytes as a speaker-map file. Refused (a wrong layout or a value out of range): nothing changed.
+// Read: the map written again reads back to the same roles and crossovers.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,0 +1,180 @@
+#include "model/ValueRanges.h"
+
+#include <algorithm>
+
+#include "model/ChannelItems.h"
+#include "model/Filter.h"
+#include "model/PresetLock.h"
+#include "model/SpeakerRoles.h"
+#include "model/SystemValues.h"
+
+namespace lumora::model {
+
+namespace {
+
+using B = RangeBlock;
+using W = RangeWidth;
+using X = XoverOffsets;
+using Sys = DeviceSystemBlock;
+
+// The band record's gain as the pages keep it: -12..+12 dB, 0.1 dB from the record's -60 dB.
+constexpr int kBandGainMin = 480, kBandGainMax = 720;
+constexpr int kLevelMax = 600;
+
+// What the pages edit and show, and the processor plays. Values no page edits are not rows: the
+// limiter, the mixes, the names, a music input's crossover, delay, on and phase, and the music
+// group delay (its field starts at 2, above the 0 a device holds).
+constexpr ValueRange kRanges[] = {
+    {"band frequency", B::kBand, 0, W::kU16, 20, 20000},
+    {"band gain", B::kBand, 2, W::kS16, kBandGainMin, kBandGainMax},
+    {"band bandwidth", B::kBand, 4, W::kS16, 0, kQTableSize - 1},
+    {"band shelf slope", B::kBand, 6, W::kByte, 0, 1},
+    {"band type", B::kBand, 7, W::kByte, CFilter::kPeq, CFilter::kHighShelf},
+    {"high-pass frequency", B::kCrossover, X::kHpFreq, W::kU16, 20, 20000},
+    {"high-pass characteristic", B::kCrossover, X::kHpChar, W::kByte, CFilter::kLinkwitzRiley,
+     CFilter::kBessel},
+    {"high-pass slope", B::kCrossover, X::kHpSlope, W::kByte, 0, CFilter::kSlopeOff},
+    {"low-pass frequency", B::kCrossover, X::kLpFreq, W::kU16, 20, 20000},
+    {"low-pass characteristic", B::kCrossover, X::kLpChar, W::kByte, CFilter::kLinkwitzRiley,
+     CFilter::kBessel},
+    {"low-pass slope", B::kCrossover, X::kLpSlope, W::kByte, 0, CFilter::kSlopeOff},
+    {"output on", B::kOutput, OutBlock::kOn, W::kByte, 0, 1},
+    {"output phase", B::kOutput, OutBlock::kPolarity, W::kByte, 0, 1},
+    {"output level", B::kOutput, OutBlock::kLevel, W::kU16, 0, kLevelMax},
+    {"output delay", B::kOutput, OutBlock::kDelay, W::kU16, 0, kDelayMaxSteps},
+    {"output EQ mode", B::kOutput, OutBlock::kGeqMode, W::kByte, 0, 1},
+    {"speaker role", B::kOutput, OutBlock::kSpkType, W::kByte, 0, kMaxTableRole},
+    {"input EQ mode", B::kMusic, MusicBlock::kGeqMode, W::kByte, 0, 1},
+    {"input level", B::kMusic, MusicBlock::kGain, W::kU16, 0, kLevelMax},
+    {"master volume", B::kSystem, Sys::kSystemDataOffset + Sys::kMasterVolume, W::kS16, 0,
+     kMasterVolumeMax},
+    {"noise threshold", B::kSystem, Sys::kSystemDataOffset + 3, W::kByte, 0, 100},
+    {"system flag", B::kSystem, Sys::kSystemDataOffset + Sys::kSourceSwitched, W::kByte, 0, 1},
+    {"mixer threshold", B::kSystem, Sys::kSystemDataOffset + 5, W::kByte, 0, 120},
+    {"master on", B::kSystem, Sys::kSystemDataOffset + Sys::kMasterOn, W::kByte, 0, 1},
+    {"EQ band mode", B::kSystem, Sys::kSystemDataOffset + Sys::kEqBandMode, W::kByte, 0, 1},
+    {"input source", B::kSystem, Sys::kPcSourceSetOffset, W::kByte, 0, 6},
+    {"source master volume", B::kSystem, Sys::kPcSourceSetOffset + 2, W::kByte, 0, kMasterVolumeMax,
+     6, 1},
+    {"speaker map role", B::kSystem, Sys::kSpkTypeOffset, W::kByte, 0, kMaxTableRole, kOutputs, 1},
+};
+
+int ValueAt(const std::uint8_t* p, RangeWidth width) {
+  switch (width) {
+    case W::kByte:
+      return p[0];
+    case W::kU16:
+      return p[0] | (p[1] << 8);
+    case W::kS16:
+      return static_cast<std::int16_t>(p[0] | (p[1] << 8));
+  }
+  return 0;
+}
+
+// The first row of kind `block` whose value within the first nBytes of pBase is out of range.
+std::optional<ValueOutOfRange> FindInRows(B block, const std::uint8_t* pBase, std::size_t nBytes) {
+  for (const ValueRange& r : kRanges) {
+    if (r.block != block) continue;
+    const std::size_t nWidth = r.width == W::kByte ? 1 : 2;
+    for (int i = 0; i < r.nCount; ++i) {
+      const std::size_t off = r.nOffset + static_cast<std::size_t>(i) * r.nStride;
+      if (off + nWidth > nBytes) break;
+      const int v = ValueAt(pBase + off, r.width);
+      if (v < r.nMin || v > r.nMax) return ValueOutOfRange{&r, -1, -1, r.nCount > 1 ? i : -1, v};
+    }
+  }
+  return std::nullopt;
+}
+
+// The bands, the crossover (an output's) and the block's own values of an output or music block,
+// within the first nBytes.
+std::optional<ValueOutOfRange> FindInChannel(B block, const std::uint8_t* pBlock,
+                                             std::size_t nBytes, int nBands) {
+  for (int band = 0; band < nBands; ++band) {
+    const std::size_t off = static_cast<std::size_t>(band) * kSlotSize;
+    if (off + kSlotSize > nBytes) break;
+    if (auto bad = FindInRows(B::kBand, pBlock + off, kSlotSize)) {
+      bad->nBand = band;
+      return bad;
+    }
+  }
+  if (block == B::kOutput)
+    if (auto bad = FindInRows(B::kCrossover, pBlock + OutBlock::kXover, kSlotSize)) return bad;
+  return FindInRows(block, pBlock, nBytes);
+}
+
+}  // namespace
+
+std::span<const ValueRange> ValueRanges() { return kRanges; }
+
+std::string ValueOutOfRange::Describe() const {
+  std::string s;
+  if (nPreset >= 0) s += "preset " + std::to_string(nPreset) + " ";
+  if (nChannel >= 0) s += (bInput ? "input " : "output ") + std::to_string(nChannel) + " ";
+  if (nBand >= 0) s += "#" + std::to_string(nBand) + " ";
+  s += pRange ? pRange->pszName : "value";
+  s += " = " + std::to_string(nValue);
+  if (pRange) s += " (" + std::to_string(pRange->nMin) + ".." + std::to_string(pRange->nMax) + ")";
+  return s;
+}
+
+std::optional<ValueOutOfRange> FindOutOfRange(const PresetImage& preset, int nPreset,
+                                              std::size_t nMusicBytes) {
+  const auto at = [nPreset](std::optional<ValueOutOfRange> bad, int nChannel, bool bInput) {
+    if (bad) {
+      bad->nPreset = nPreset;
+      bad->nChannel = nChannel;
+      bad->bInput = bInput;
+    }
+    return bad;
+  };
+  for (int k = 0; k < kMusicInputs; ++k)
+    if (auto bad = at(FindInChannel(B::kMusic, preset.music[static_cast<std::size_t>(k)].data(),
+                                    std::min(nMusicBytes, MusicBlock::kSize), MusicBlock::kBands),
+                      k, true))
+      return bad;
+  for (int k = 0; k < kOutputs; ++k)
+    if (auto bad = at(FindInChannel(B::kOutput, preset.out[static_cast<std::size_t>(k)].data(),
+                                    OutBlock::kSize, OutBlock::kBands),
+                      k, false))
+      return bad;
+  return std::nullopt;
+}
+
+std::optional<ValueOutOfRange> FindStoredOutOfRange(const PresetImage& preset, int nPreset,
+                                                    std::size_t nMusicBytes) {
+  if (!HasLockMarker(preset)) return FindOutOfRange(preset, nPreset, nMusicBytes);
+  PresetImage plain = preset;
+  XorOutputBlocks(plain);
+  return FindOutOfRange(plain, nPreset, nMusicBytes);
+}
+
+std::optional<ValueOutOfRange> FindOutOfRange(const DeviceSystemBlock& sys) {
+  return FindInRows(B::kSystem, sys.data(), Sys::kSize);
+}
+
+std::optional<ValueOutOfRange> FindOutOfRange(const std::array<std::uint8_t, kOutputs>& roles,
+                                              const std::array<XoverRec, kOutputs>& xovers) {
+  // The map's roles are the system block's: checked by its row, on a block that holds nothing
+  // else.
+  DeviceSystemBlock sys{};
+  sys.system_spk_type = roles;
+  if (auto bad = FindOutOfRange(sys)) return bad;
+  for (int k = 0; k < kOutputs; ++k) {
+    const XoverRec& x = xovers[static_cast<std::size_t>(k)];
+    std::uint8_t rec[kSlotSize];
+    WriteU16(rec + X::kHpFreq, x.hp_freq);
+    rec[X::kHpChar] = x.hp_char;
+    rec[X::kHpSlope] = x.hp_slope;
+    WriteU16(rec + X::kLpFreq, x.lp_freq);
+    rec[X::kLpChar] = x.lp_char;
+    rec[X::kLpSlope] = x.lp_slope;
+    if (auto bad = FindInRows(B::kCrossover, rec, kSlotSize)) {
+      bad->nChannel = k;
+      return bad;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace lumora::model
