@@ -168,7 +168,6 @@ void CLumoraView::OnModelEvent(const lumora::ModelNotice& notice) {
       ShowEqModeCommand();
       break;
     case ModelEvent::kImageLoaded:
-      if (bDeviceRead) ClearOutputLinks();
       g_SpeakerGroups.Resolve(nullptr);
       m_bShowInputType = true;
       m_bShowPresetName = m_bShowPresetName || bDeviceRead;
