@@ -37,7 +37,7 @@
 #include "platform/TickClock.h"
 
 class CKTV_Data;
-class LinkReports;
+class LinkReportQueue;
 class QTimer;
 
 namespace lumora::link {
@@ -68,7 +68,7 @@ class LinkController : public lumora::DeviceSenders {
 
   CKTVCommand& Command() { return m_KTVCommand; }
   // The road up: the link's reports as queued signals, owned on the GUI thread.
-  LinkReports& Reports() { return *m_pReports; }
+  LinkReportQueue& Reports() { return *m_pReports; }
   CNet_Socket& NetSocket() { return m_NetSocket; }
   CUsbTransport& Usb() { return m_Usb; }
   bool IsLinked() const { return m_bLinked; }
@@ -189,7 +189,7 @@ class LinkController : public lumora::DeviceSenders {
   lumora::ModelEvents& m_events;
   LinkViewOps& m_ops;
   const lumora::link::LinkTimes m_times;
-  std::unique_ptr<LinkReports> m_pReports;
+  std::unique_ptr<LinkReportQueue> m_pReports;
   std::unique_ptr<Poster> m_pPoster;
 
   CKTVCommand m_KTVCommand;
