@@ -134,15 +134,14 @@ class LinkController : public lumora::DeviceSenders {
   void PasteOutputEq(int nFrom, int nTo) override;
   void ResetOutputEq(int nOutput) override;
   // Flat EQ on output nOutput and every output of its link group.
-  void ResetLinkedOutputEq(int nOutput);
-  // The same on the selected output (g_nCurOut).
-  void OnResetOutputEq() override;
+  void ResetLinkedOutputEq(int nOutput) override;
   void ResetInputEq(int nInput) override;
   void SetOutputMixDefaults(int nOutput, int nType) override;
 
   // ---- Handlers of the link's reports (GUI thread).
   void OnDeviceVersion();
-  void OnDeviceReadDone(int nPreset);
+  // nRead: the number of the read the report ends; a read that is no longer the image's is left.
+  void OnDeviceReadDone(int nPreset, int nRead);
   void OnPresetsReadDone();
   void OnDeviceSystemUpdate();
   void OnDeviceStatus(int nCount);
