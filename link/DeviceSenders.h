@@ -26,9 +26,9 @@ class DeviceSenders {
   virtual void SetOutputMixDefaults(int nOutput, int nType) = 0;
   // Copies one output's EQ onto another (tweeters keep a high-pass) and sends the target.
   virtual void PasteOutputEq(int nFrom, int nTo) = 0;
-  // Flat EQ on one output; on the selected output and its link group; on one music input.
+  // Flat EQ on one output; on an output and its link group; on one music input.
   virtual void ResetOutputEq(int nOutput) = 0;
-  virtual void OnResetOutputEq() = 0;
+  virtual void ResetLinkedOutputEq(int nOutput) = 0;
   virtual void ResetInputEq(int nInput) = 0;
   // The input page's title shows the active input again (raised as a model event).
   virtual void RefreshInputPanel() = 0;

@@ -70,6 +70,16 @@ class CKTVCommand {
   // rejections), so the transport ends its read and the next step writes it again.
   bool LastWasRejection() const { return m_bLastRejected; }
 
+  // The reads into the current image, numbered: a read is open from its first block into the
+  // image until its last output block (reported as kDeviceReadDone). Written by the worker and
+  // read by the GUI thread, both under g_csSend: the read-done handler takes the image only while
+  // it is still that read's, with no later read begun.
+  struct ImageRead {
+    int nNumber = 0;
+    bool bOpen = false;
+  };
+  ImageRead CurrentImageRead() const;
+
   // A frame rejected this many times is dropped, and the link reported lost.
   static constexpr int kMaxRejects = 2;
   // Value of the link-lost report when a frame was dropped after repeated rejections.
@@ -92,6 +102,8 @@ class CKTVCommand {
   bool AnswersHead(const CSendData& head) const;
   std::span<const std::uint8_t> Payload() const;
   void SystemUpdated();
+  // A block of a read has landed in the current image: the read is open, numbered if new.
+  void NoteImageBlock();
   void Post(lumora::link::LinkReport what, int nValue = 0);
 
   CSendDataQueue m_Queue;
@@ -110,4 +122,5 @@ class CKTVCommand {
   std::uint8_t m_byCheck = 0;  // running XOR
   bool m_bFwLatch = false;     // firmware progress latch
   bool m_bLastRejected = false;
+  ImageRead m_imageRead;  // under g_csSend
 };

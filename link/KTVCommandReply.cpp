@@ -227,6 +227,7 @@ CKTVCommand::DataResult CKTVCommand::OnInputBlockReply() {
     qCDebug(lcLink) << "input block reply out of range refused";
     return DataResult::Refuse;
   }
+  if (pImage == &g_CurPreset) NoteImageBlock();
   std::ranges::copy(Payload(), pImage->music[static_cast<std::size_t>(m_nCode)].data());
   return DataResult::Pop;
 }
@@ -237,8 +238,10 @@ CKTVCommand::DataResult CKTVCommand::OnOutputBlockReply() {
     qCDebug(lcLink) << "output block reply out of range refused";
     return DataResult::Refuse;
   }
+  if (pImage == &g_CurPreset) NoteImageBlock();
   std::ranges::copy(Payload(), pImage->out[static_cast<std::size_t>(m_nCode)].data());
   if (m_nCode == kOutputs - 1) {
+    if (pImage == &g_CurPreset) m_imageRead.bOpen = false;
     if (m_nItem != lumora::model::kStoredPresetRead)
       Post(LinkReport::kDeviceReadDone, m_nPreset);
     else if (m_nPreset == kStoredPresets)
@@ -247,6 +250,17 @@ CKTVCommand::DataResult CKTVCommand::OnOutputBlockReply() {
       Post(LinkReport::kDeviceReadDone);
   }
   return DataResult::Pop;
+}
+
+void CKTVCommand::NoteImageBlock() {
+  if (m_imageRead.bOpen) return;
+  m_imageRead.bOpen = true;
+  ++m_imageRead.nNumber;
+}
+
+CKTVCommand::ImageRead CKTVCommand::CurrentImageRead() const {
+  Lock lock(g_csSend);
+  return m_imageRead;
 }
 
 CKTVCommand::DataResult CKTVCommand::OnStatusReply() {

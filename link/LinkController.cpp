@@ -79,7 +79,7 @@ LinkController::LinkController(CKTV_Data& data, lumora::ModelEvents& events, Lin
       m_events(events),
       m_ops(ops),
       m_times(times),
-      m_pReports(std::make_unique<LinkReports>()),
+      m_pReports(std::make_unique<LinkReportQueue>()),
       m_pPoster(std::make_unique<Poster>(*this)),
       m_UsbLocks(std::move(usbLockFolder)),
       m_Usb(backend, m_KTVCommand, m_UsbLocks, times),
@@ -92,19 +92,16 @@ LinkController::LinkController(CKTV_Data& data, lumora::ModelEvents& events, Lin
   m_Net.SetChangeSource(m_pPoster.get());
   // Each report is handled here, on the GUI thread that made the controller, queued behind what
   // that thread had already queued.
-  LinkReports* r = m_pReports.get();
+  LinkReportQueue* r = m_pReports.get();
   const auto handle = [this, r](auto signal, auto handler) {
-    QObject::connect(
-        r, signal, r,
-        [this, handler](auto... args) {
-          TakeReport();
-          // Some handlers need no more than the report itself.
-          if constexpr (std::is_invocable_v<decltype(handler), LinkController*, decltype(args)...>)
-            (this->*handler)(args...);
-          else
-            (this->*handler)();
-        },
-        Qt::QueuedConnection);
+    r->Connect(signal, [this, handler](auto... args) {
+      TakeReport();
+      // Some handlers need no more than the report itself.
+      if constexpr (std::is_invocable_v<decltype(handler), LinkController*, decltype(args)...>)
+        (this->*handler)(args...);
+      else
+        (this->*handler)();
+    });
   };
   handle(&LinkReports::deviceVersion, &LinkController::OnDeviceVersion);
   handle(&LinkReports::deviceReadDone, &LinkController::OnDeviceReadDone);
@@ -129,41 +126,43 @@ void LinkController::Report(LinkReport what, int nValue) {
   // Link lost is reported once per worker; the worker then idles until it is stopped.
   if (what == LinkReport::kLinkLost && m_bLostPosted.exchange(true)) return;
   std::lock_guard lock(m_mxReports);
-  LinkReports& r = *m_pReports;
+  LinkReportQueue& r = *m_pReports;
   switch (what) {
     case LinkReport::kDeviceVersion:
-      emit r.deviceVersion();
+      r.Emit(&LinkReports::deviceVersion);
       break;
     case LinkReport::kDeviceReadDone:
-      emit r.deviceReadDone(nValue);
+      // Reported by the parser as the read ends, under the send lock it holds: the read's number
+      // goes with the report, so its handler can tell whether the image is still this read's.
+      r.Emit(&LinkReports::deviceReadDone, nValue, m_KTVCommand.CurrentImageRead().nNumber);
       break;
     case LinkReport::kPresetsReadDone:
-      emit r.presetsReadDone();
+      r.Emit(&LinkReports::presetsReadDone);
       break;
     case LinkReport::kSystemUpdated:
-      emit r.systemUpdated();
+      r.Emit(&LinkReports::systemUpdated);
       break;
     case LinkReport::kDeviceStatus:
-      emit r.deviceStatus(nValue);
+      r.Emit(&LinkReports::deviceStatus, nValue);
       break;
     case LinkReport::kTransferDone:
-      emit r.transferDone(nValue != 0);
+      r.Emit(&LinkReports::transferDone, nValue != 0);
       break;
     case LinkReport::kNetworkSettingsDone:
-      emit r.networkSettingsDone(nValue != 0);
+      r.Emit(&LinkReports::networkSettingsDone, nValue != 0);
       break;
     case LinkReport::kLinkLost:
-      emit r.linkLost(nValue);
+      r.Emit(&LinkReports::linkLost, nValue);
       m_cvWorker.notify_all();
       break;
     case LinkReport::kFirmwareDone:
-      emit r.firmwareDone(nValue);
+      r.Emit(&LinkReports::firmwareDone, nValue);
       break;
     case LinkReport::kFirmwareOutdated:
-      emit r.firmwareOutdated();
+      r.Emit(&LinkReports::firmwareOutdated);
       break;
     case LinkReport::kDeviceReachable:
-      emit r.deviceReachable();
+      r.Emit(&LinkReports::deviceReachable);
       break;
   }
 }
@@ -595,26 +594,32 @@ void LinkController::AbortFirmwareUpdate() {
 // ---------------------------------------------------------------- message handlers
 
 void LinkController::OnDeviceVersion() {
-  if (!lumora::link::IsAcceptedVersion(g_DevSys.version.data())) {
-    OnConnectButton();
-    m_KTVCommand.ClearQueue();
-    g_DevSys.version.fill(' ');
-    return;
-  }
   {
+    // The worker writes the version text under the send lock: it is read and cleared in one hold.
     SendLock lock(g_csSend);
-    QueueReadAll(true);
-    ReadPresetFromDevice(0);
+    if (lumora::link::IsAcceptedVersion(g_DevSys.version.data())) {
+      QueueReadAll(true);
+      ReadPresetFromDevice(0);
+      g_bOnline = true;
+      return;
+    }
+    g_DevSys.version.fill(' ');
   }
-  g_bOnline = true;
+  // Disconnecting waits for the worker, which may want the lock: it is let go first.
+  OnConnectButton();
+  m_KTVCommand.ClearQueue();
 }
 
-void LinkController::OnDeviceReadDone(int nPreset) {
+void LinkController::OnDeviceReadDone(int nPreset, int nRead) {
   std::vector<lumora::ModelNotice> notices;
   {
     // The model takes the image over; the link's own marks go with it, in the same hold of the
     // lock. The view and its pages hear of it after.
     SendLock lock(g_csSend);
+    // A later read has begun writing into the image since (or has ended): what stands there is
+    // not this read's. That read's own report takes the image once it is whole.
+    const CKTVCommand::ImageRead read = m_KTVCommand.CurrentImageRead();
+    if (read.bOpen || read.nNumber != nRead) return;
     notices = lumora::model::TakeDeviceRead(m_data, nPreset);
     g_bOutMapDirty = g_bDataLocked.load();
     // The blocks carry a speaker-type byte of their own, read after the roles: each output
@@ -754,7 +759,7 @@ void LinkController::OnFirmwareOutdated() {
 
 void LinkController::OnDeviceReachable() {
   // Queued: the ping thread is stopped once the reports queued before this one are handled.
-  if (ConnectNetwork()) emit m_pReports->networkUp();
+  if (ConnectNetwork()) m_pReports->Emit(&LinkReports::networkUp);
 }
 
 void LinkController::OnNetworkUp() { m_NetSocket.StopPing(true); }

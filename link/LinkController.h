@@ -37,7 +37,7 @@
 #include "platform/TickClock.h"
 
 class CKTV_Data;
-class LinkReports;
+class LinkReportQueue;
 class QTimer;
 
 namespace lumora::link {
@@ -68,7 +68,7 @@ class LinkController : public lumora::DeviceSenders {
 
   CKTVCommand& Command() { return m_KTVCommand; }
   // The road up: the link's reports as queued signals, owned on the GUI thread.
-  LinkReports& Reports() { return *m_pReports; }
+  LinkReportQueue& Reports() { return *m_pReports; }
   CNet_Socket& NetSocket() { return m_NetSocket; }
   CUsbTransport& Usb() { return m_Usb; }
   bool IsLinked() const { return m_bLinked; }
@@ -134,15 +134,14 @@ class LinkController : public lumora::DeviceSenders {
   void PasteOutputEq(int nFrom, int nTo) override;
   void ResetOutputEq(int nOutput) override;
   // Flat EQ on output nOutput and every output of its link group.
-  void ResetLinkedOutputEq(int nOutput);
-  // The same on the selected output (g_nCurOut).
-  void OnResetOutputEq() override;
+  void ResetLinkedOutputEq(int nOutput) override;
   void ResetInputEq(int nInput) override;
   void SetOutputMixDefaults(int nOutput, int nType) override;
 
   // ---- Handlers of the link's reports (GUI thread).
   void OnDeviceVersion();
-  void OnDeviceReadDone(int nPreset);
+  // nRead: the number of the read the report ends; a read that is no longer the image's is left.
+  void OnDeviceReadDone(int nPreset, int nRead);
   void OnPresetsReadDone();
   void OnDeviceSystemUpdate();
   void OnDeviceStatus(int nCount);
@@ -189,7 +188,7 @@ class LinkController : public lumora::DeviceSenders {
   lumora::ModelEvents& m_events;
   LinkViewOps& m_ops;
   const lumora::link::LinkTimes m_times;
-  std::unique_ptr<LinkReports> m_pReports;
+  std::unique_ptr<LinkReportQueue> m_pReports;
   std::unique_ptr<Poster> m_pPoster;
 
   CKTVCommand m_KTVCommand;

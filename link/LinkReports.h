@@ -1,10 +1,11 @@
 // The road up from the device: what the link reports, as typed signals. The link controller owns
-// one on the GUI thread and connects every signal queued to its own handlers, so a report made on
-// the I/O worker or the ping thread is handled on the GUI thread, in the order reported, after
-// what the GUI thread had already queued. QtCore only: the link builds without widgets.
+// them on the GUI thread, behind a LinkReportQueue that connects every handler queued: a report
+// made on the I/O worker or the ping thread is handled on the GUI thread, in the order reported,
+// after what the GUI thread had already queued. QtCore only: the link builds without widgets.
 #pragma once
 
 #include <QObject>
+#include <utility>
 
 class LinkReports : public QObject {
   Q_OBJECT
@@ -13,7 +14,8 @@ class LinkReports : public QObject {
 
  signals:
   void deviceVersion();
-  void deviceReadDone(int nPreset);
+  // nRead: the number of the read into the current image (CKTVCommand::ImageRead).
+  void deviceReadDone(int nPreset, int nRead);
   void presetsReadDone();
   void systemUpdated();
   void deviceStatus(int nCount);
@@ -25,4 +27,25 @@ class LinkReports : public QObject {
   void deviceReachable();
   // The controller's own: the network link it opened for a reachable device is up.
   void networkUp();
+};
+
+// The only way to the reports. The controller emits them under its report mutex, which each of
+// its handlers takes: a handler run inside the emit (a direct connection) would wait on itself.
+// So nothing reaches the signals but through Connect, which always queues.
+class LinkReportQueue {
+ public:
+  // Handler runs on the GUI thread (the queue's), after the handlers connected before it.
+  template <typename Signal, typename Handler>
+  QMetaObject::Connection Connect(Signal signal, Handler&& handler) {
+    return QObject::connect(&m_reports, signal, &m_reports, std::forward<Handler>(handler),
+                            Qt::QueuedConnection);
+  }
+  // For the controller, and for tests that stand in for a part of the link.
+  template <typename Signal, typename... Args>
+  void Emit(Signal signal, Args&&... args) {
+    (m_reports.*signal)(std::forward<Args>(args)...);
+  }
+
+ private:
+  LinkReports m_reports;
 };

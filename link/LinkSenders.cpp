@@ -150,8 +150,6 @@ void LinkController::ResetLinkedOutputEq(int nCur) {
   m_events.Dispatch({ModelEvent::kOutputEqReset, nCur, 0});
 }
 
-void LinkController::OnResetOutputEq() { ResetLinkedOutputEq(g_nCurOut); }
-
 void LinkController::ResetInputEq(int nInput) {
   {
     SendLock lock(g_csSend);

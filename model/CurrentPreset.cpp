@@ -47,9 +47,8 @@ void ResetOutputsToDefaults(CKTV_Data* pData) {
   if (pData) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
 }
 
-bool AdoptPresetLockState() {
+bool AdoptLoadedEqMode() {
   SendLock lock(g_csSend);
-  if (g_bDataLocked) g_strLockPassword = ReadLockPassword(g_CurPreset);
   std::uint8_t& mode = g_CurPreset.data()[kLockEqModeOffset];
   if (mode > 1) mode = 0;
   g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = mode;

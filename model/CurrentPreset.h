@@ -19,9 +19,10 @@ void UnlockCurrentPreset();
 // The lock cleared and the eight outputs reset to the defaults of the current EQ mode; the
 // parameter set, when given, takes them.
 void ResetOutputsToDefaults(CKTV_Data* pData);
-// The loaded preset's password (when locked) and its EQ-mode byte (out of range: 31 bands) taken
-// over by the program and the system block. True in 10-band mode.
-bool AdoptPresetLockState();
+// The loaded preset's EQ-mode byte (out of range: 31 bands) taken over by the system block. Its
+// lock and password the file reader took already, in the step that loaded it (TakeLoadedLock).
+// True in 10-band mode.
+bool AdoptLoadedEqMode();
 // A preset read from the device: its outputs unmasked and its lock state taken over (the older
 // all-presets file kept them unmasked).
 void UnmaskCurrentPreset(bool bOlderFileLoaded);

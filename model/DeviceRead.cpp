@@ -5,6 +5,7 @@
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
+#include "model/OutputLinks.h"
 #include "model/PresetLock.h"
 
 namespace lumora::model {
@@ -22,6 +23,8 @@ std::vector<ModelNotice> TakeDeviceRead(CKTV_Data& data, int nPreset) {
     byMode = byBlockMode;
     g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = byMode;
     data.LoadFromDeviceImage(g_CurPreset.data(), nPreset);
+    // The device keeps no link groups: every output of the read stands alone, the L/R link off.
+    data.ResetOutputLinks();
     g_ChannelCopy.Reset();
   }
   return {{ModelEvent::kLockChanged, -1, bLocked ? 1 : 0},

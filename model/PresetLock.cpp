@@ -31,11 +31,18 @@ bool PasswordSurvivesField(std::string_view password) {
   return ReadLockPassword(field) == password;
 }
 
-ReadLockState UnmaskReadPreset(PresetImage& preset, bool bOlderFileLoaded) {
-  if (bOlderFileLoaded || !HasLockMarker(preset)) return {};
-  const std::uint8_t marker = preset.data()[kLockMarkerOffset];
+bool UnmaskLockedPreset(PresetImage& preset, PlainLockBytes plain) {
+  if (!HasLockMarker(preset)) return false;
+  std::uint8_t* p = preset.data();
+  const std::uint8_t marker = p[kLockMarkerOffset], mode = p[kLockEqModeOffset];
   XorOutputBlocks(preset);
-  preset.data()[kLockMarkerOffset] = marker;
+  p[kLockMarkerOffset] = marker;
+  if (plain == PlainLockBytes::kMarkerAndMode) p[kLockEqModeOffset] = mode;
+  return true;
+}
+
+ReadLockState UnmaskReadPreset(PresetImage& preset, bool bOlderFileLoaded) {
+  if (bOlderFileLoaded || !UnmaskLockedPreset(preset)) return {};
   return {true, ReadLockPassword(preset)};
 }
 

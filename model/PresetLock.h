@@ -53,6 +53,15 @@ std::string ReadLockPassword(const PresetImage& preset);
 // than six bytes, a zero byte, white space at an end) would come back as another password.
 bool PasswordSurvivesField(std::string_view password);
 
+// The lock-field bytes a masked preset carries plain, besides its marker: the device's frames and
+// the binary all-presets file mask the EQ-band mode byte, the JSON preset files leave it plain.
+enum class PlainLockBytes { kMarker, kMarkerAndMode };
+
+// A locked preset (any marker but a space) as it arrives masked: its eight output blocks XORed
+// with the key again, all but the bytes it carries plain. An open preset is left as it is; false
+// then.
+bool UnmaskLockedPreset(PresetImage& preset, PlainLockBytes plain = PlainLockBytes::kMarker);
+
 // What a full device read of the current preset says about its lock.
 struct ReadLockState {
   bool bLocked = false;

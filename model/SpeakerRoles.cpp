@@ -430,8 +430,6 @@ bool IsTweeterRole(int nRole) {
          nRole == kRoleCentreTweeter;
 }
 
-bool HasLinkedOutput(int nOutput) { return IsOutputLinked(nOutput); }
-
 namespace {
 
 // The role that pairs with r on the other side, or -1.

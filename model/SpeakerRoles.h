@@ -102,8 +102,6 @@ bool AdoptOutputRoles(std::uint8_t* roles);
 bool AnyOutputHasRole();
 // The tweeter roles (front left and right, rear left and right, centre).
 bool IsTweeterRole(int nRole);
-// True when another output has the same link group number as nOutput (0..7).
-bool HasLinkedOutput(int nOutput);
 // Fills g_RolePairs from the outputs' roles; true if any pair is valid.
 bool BuildLinkPairs();
 // Fills g_LinkPairs (25 and 26 also pair), the left-role output first; true if any is valid.

@@ -151,11 +151,6 @@ lumora::PageServices CLumoraView::Services() {
 
 void CLumoraView::OnModelNotice(const lumora::ModelNotice& notice) { m_events.Dispatch(notice); }
 
-void CLumoraView::OnModelNotices(const std::vector<lumora::ModelNotice>& notices) {
-  lumora::ModelEvents::Batch batch(m_events);
-  for (const lumora::ModelNotice& notice : notices) m_events.Dispatch(notice);
-}
-
 void CLumoraView::OnModelEvent(const lumora::ModelNotice& notice) {
   using lumora::ModelEvent;
   const bool bDeviceRead = notice.what == ModelEvent::kImageLoaded && notice.nIndex >= 0;
@@ -168,7 +163,6 @@ void CLumoraView::OnModelEvent(const lumora::ModelNotice& notice) {
       ShowEqModeCommand();
       break;
     case ModelEvent::kImageLoaded:
-      if (bDeviceRead) ClearOutputLinks();
       g_SpeakerGroups.Resolve(nullptr);
       m_bShowInputType = true;
       m_bShowPresetName = m_bShowPresetName || bDeviceRead;
@@ -805,7 +799,7 @@ void CLumoraView::LoadDefaultData() {
 
 void CLumoraView::OnLockStateChanged() {
   lumora::ModelEvents::Batch change(m_events);
-  const bool bTenBands = lumora::model::AdoptPresetLockState();
+  const bool bTenBands = lumora::model::AdoptLoadedEqMode();
   // The lock state, the EQ mode (the curves are laid out for it), then the whole image.
   OnModelNotice({lumora::ModelEvent::kLockChanged, -1, g_bDataLocked ? 1 : 0});
   OnModelNotice({lumora::ModelEvent::kEqMode, -1, bTenBands ? 1 : 0});

@@ -79,7 +79,6 @@ class CLumoraView : public QWidget,
   // page and page dialog. GUI thread, send lock free (asserted).
   void OnModelNotice(const lumora::ModelNotice& notice);
   // The notices of one change: each page hears them all, then reloads once.
-  void OnModelNotices(const std::vector<lumora::ModelNotice>& notices);
   // The view hears every change first (it subscribes before its pages): the lock key, the
   // EQ-mode command, the input type and the preset name are its own. After a change the input
   // type list follows the device and a device read shows the preset's name.

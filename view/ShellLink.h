@@ -107,7 +107,7 @@ class CNoLink : public ShellLink {
     void SetOutputMixDefaults(int, int) override {}
     void PasteOutputEq(int, int) override {}
     void ResetOutputEq(int) override {}
-    void OnResetOutputEq() override {}
+    void ResetLinkedOutputEq(int) override {}
     void ResetInputEq(int) override {}
     void RefreshInputPanel() override {}
   };

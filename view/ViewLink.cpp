@@ -38,16 +38,12 @@ CViewLink::CViewLink(CKTV_Data& data, lumora::ModelEvents& events,
   // The end of the firmware transfer is the update window's to handle; the six stored presets
   // read go into the all-presets file the preset commands asked for. Both run after the
   // controller's own handler of the same report.
-  LinkReports* r = &m_pController->Reports();
-  QObject::connect(
-      r, &LinkReports::firmwareDone, r,
-      [this](int nCode) { m_pUpgradeHost->OnFirmwareDone(nCode); }, Qt::QueuedConnection);
-  QObject::connect(
-      r, &LinkReports::presetsReadDone, r,
-      [this] {
-        if (m_pView) m_pView->Presets().WriteAllPresetsFile();
-      },
-      Qt::QueuedConnection);
+  LinkReportQueue& r = m_pController->Reports();
+  r.Connect(&LinkReports::firmwareDone,
+            [this](int nCode) { m_pUpgradeHost->OnFirmwareDone(nCode); });
+  r.Connect(&LinkReports::presetsReadDone, [this] {
+    if (m_pView) m_pView->Presets().WriteAllPresetsFile();
+  });
 }
 
 lumora::DeviceSenders& CViewLink::Senders() { return *m_pController; }

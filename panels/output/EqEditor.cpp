@@ -390,13 +390,13 @@ void CEqEditor::OnEqModeSwitch() {
   Current().SetGeqMode(bGeq ? 1 : 0);
   // The page lays the bands out afresh for the mode (AfterReload applies the GEQ layout).
   m_page.SelectOutputChannel();
-  m_services.senders.OnResetOutputEq();
+  m_services.senders.ResetLinkedOutputEq(g_nCurOut);
   m_pGraph->update();
 }
 
 void CEqEditor::OnEqReset() {
   if (!Ask(g_strAskResetEqEn, g_strAskResetEqCn)) return;
-  m_services.senders.OnResetOutputEq();
+  m_services.senders.ResetLinkedOutputEq(g_nCurOut);
   m_pGraph->update();
 }
 

@@ -21,6 +21,7 @@
 #include "model/KTVData.h"
 #include "model/OutData.h"
 #include "model/OutputGroupEdits.h"
+#include "model/OutputLinks.h"
 #include "panels/PageDialog.h"
 #include "panels/output/OutputDlg.h"
 
@@ -369,7 +370,7 @@ void COutRoute_Dlg::mousePressEvent(QMouseEvent* e) {
 void COutRoute_Dlg::Copy() { g_ChannelCopy.SetSource(m_nOutput); }
 
 void COutRoute_Dlg::Paste(bool bSelectAfter) {
-  if (HasLinkedOutput(m_nOutput)) {
+  if (IsOutputLinked(m_nOutput)) {
     const QString strRole = m_pRole->text();
     m_services.prompts.MessageBox(
         g_bChineseUi ? strRole + QString::fromUtf8(kRefusalCn)

@@ -483,7 +483,11 @@ void CSpeakerMap::RefreshLinkedOutputs(int nOutput) { ShowLinkedOutputs(nOutput,
 
 void CSpeakerMap::ShowLinkedOutputs(int nOutput, bool bLit) {
   const std::vector<int> partners = lumora::model::LinkedOutputs(nOutput);
-  if (partners.empty()) return;
+  if (partners.empty()) {
+    // An output alone: no badge, whatever a group undone elsewhere (a device read) left shown.
+    if (bLit) ShowLinkBadges(false);
+    return;
+  }
   // Strip, car position and badges together: whoever selects an output, all three follow.
   for (int n : partners) {
     m_page.SetStripSelected(n, bLit);

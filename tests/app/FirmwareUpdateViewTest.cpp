@@ -455,7 +455,10 @@ TEST_F(FirmwareFromTheView, QuitDuringASilentEraseOverTheNetworkStopsAtOnce) {
 TEST_F(FirmwareFromTheView, ALateDoneMessageLeavesANormalLinkAlone) {
   Start(false);
   ASSERT_TRUE(WaitOnline());
-  emit static_cast<CViewLink&>(View().Link()).Controller().Reports().firmwareDone(0x39);
+  static_cast<CViewLink&>(View().Link())
+      .Controller()
+      .Reports()
+      .Emit(&LinkReports::firmwareDone, 0x39);
   // The message is handled here and now, with whatever it posts in turn.
   QCoreApplication::sendPostedEvents();
   QCoreApplication::sendPostedEvents();

@@ -40,6 +40,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The number a report of the read that ended last carries: its handler takes the image as it is.
+int LastRead(LinkController& link) { return link.Command().CurrentImageRead().nNumber; }
+
 using lumora::link::test::NoNetwork;
 
 TEST(DeviceWatch, PulledOutEndsTheLinkAndPluggedInComesBackOnline) {
@@ -81,7 +84,7 @@ TEST(DeviceWatch, PulledOutEndsTheLinkAndPluggedInComesBackOnline) {
     // Whichever saw it first, the other comes after: both are given here, the worker's failure
     // report and the watcher's removal, in place of their late arrival.
     QCoreApplication::sendPostedEvents();
-    emit pLink->Controller().Reports().linkLost(0);
+    pLink->Controller().Reports().Emit(&LinkReports::linkLost, 0);
     pLink->OnUsbRemoved(backend.Path());
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(texts.size(), 1) << texts.join('|').toStdString();
@@ -178,13 +181,13 @@ TEST(OfflineStart, OutputsHaveTheirRoleMixesAndAReadRelabelsTheEqModeCommand) {
     auto& level = dynamic_cast<CLevel_Delay_Dlg&>(view.LevelDlg());
     const int nOutput = output.ReloadCount(), nInput = input.RefreshCount();
     const int nLevel = level.RefreshCount();
-    pLink->Controller().OnDeviceReadDone(0);
+    pLink->Controller().OnDeviceReadDone(0, LastRead(pLink->Controller()));
     EXPECT_EQ(output.ReloadCount(), nOutput + 1);
     EXPECT_EQ(input.RefreshCount(), nInput + 1);
     EXPECT_EQ(level.RefreshCount(), nLevel + 1);
     EXPECT_EQ(eqModeText(), "31EQ Mode");
     g_CurPreset.out[0].data()[289] = 0;
-    pLink->Controller().OnDeviceReadDone(0);
+    pLink->Controller().OnDeviceReadDone(0, LastRead(pLink->Controller()));
     EXPECT_EQ(eqModeText(), "10EQ Mode");
     app.MainFrame()->close();
     EXPECT_EQ(app.ExitInstance(), 0);

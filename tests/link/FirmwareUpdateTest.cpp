@@ -56,9 +56,7 @@ TEST(FirmwareUpdateTest, TheWorkerRunsTheUpdateAndTheDoneMessageClosesTheLink) {
   lumora::link::LinkTimes times;
   times.idlePoll = 5ms;
   LinkController link{data, events, ops, backend, probe, times, folder.Path()};
-  QObject::connect(
-      &link.Reports(), &LinkReports::firmwareDone, &link.Reports(),
-      [&ops](int nCode) { ops.nDoneParam = nCode; }, Qt::QueuedConnection);
+  link.Reports().Connect(&LinkReports::firmwareDone, [&ops](int nCode) { ops.nDoneParam = nCode; });
   CFirmwareUpdate update{link, lumora::link::FirmwareTimes{}, clock};
 
   std::mt19937 rng(31);

@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "link/LinkGlobals.h"
+#include "link/LinkReports.h"
 #include "model/Globals.h"
 #include "model/InitData.h"
 #include "model/KTVData.h"
@@ -25,6 +26,7 @@
 #include "model/frames/DeviceFrame.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tests/sim/SimTestUtil.h"
+#include "tests/support/WorkerWrite.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
 #include "tools/sim/SimTcpServer.h"
@@ -710,7 +712,8 @@ TEST_P(LinkSenders, MixDefaultsByType) {
 TEST_P(LinkSenders, AReadWithAnUnknownEqModeEndsInThe31BandMode) {
   g_CurPreset.out[0].data()[289] = 7;
   g_DevSys.system_data[7] = 1;
-  link->OnDeviceReadDone(0);
+  // As the report of the read that ended last.
+  link->OnDeviceReadDone(0, link->Command().CurrentImageRead().nNumber);
   EXPECT_EQ(g_CurPreset.out[0].data()[289], 0);
   EXPECT_EQ(g_DevSys.system_data[7], 0);
   EXPECT_TRUE(g_bOnline);
@@ -775,8 +778,78 @@ TEST_P(LinkSenders, AFailedUsbChoiceLeavesTheNetworkChoiceOpen) {
   EXPECT_TRUE(Online());
 }
 
+TEST_P(LinkSenders, TheVersionIsReadUnderTheLockTheWorkerWritesItUnder) {
+  g_DevSys.version.fill(' ');
+  // The worker stores the accepted version while the GUI thread's handler wants to read it: the
+  // handler sees it whole, accepts it and asks for everything, rather than the spaces before.
+  lumora::test::ReadWhileWorkerWrites(
+      [] { std::copy_n(lumora::link::kDeviceTag, 11, g_DevSys.version.begin()); },
+      [this] { link->OnDeviceVersion(); });
+  EXPECT_TRUE(lumora::link::IsAcceptedVersion(g_DevSys.version.data()));
+  EXPECT_TRUE(g_bOnline);
+  EXPECT_GT(link->Command().GetQueueCount(), 0) << "the read-all is queued";
+}
+
+// A read of the current preset whose report is still on its way to the GUI thread while the next
+// read already writes into the image: the first report's image is gone, and only the read that is
+// whole is taken over (once).
+TEST_P(LinkSenders, AReadReportIsLeftWhenALaterReadHasBegunInTheImage) {
+  using lumora::sim::test::Bytes;
+  const struct {
+    const char* name;
+    int nLaterBlocks;  // of the later read's 8 output blocks, in before the first report is handled
+  } cases[] = {{"the later read half in", 4}, {"the later read whole", 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ops.events.clear();
+    CKTVCommand& cmd = link->Command();
+    cmd.ClearQueue();
+    // Reads of presets 2 and 3, each ending with the last of its eight output blocks.
+    for (int nPreset : {2, 3})
+      for (int ch = 0; ch < 8; ++ch)
+        ASSERT_TRUE(cmd.QueueCommand(BuildRequestFrame(nPreset, 4, ch, true)));
+    const auto reply = [&](int nPreset, int ch) {
+      Bytes block(g_CurPreset.out[static_cast<std::size_t>(ch)].bytes.begin(),
+                  g_CurPreset.out[static_cast<std::size_t>(ch)].bytes.end());
+      block[OutBlock::kPolarity] = static_cast<std::uint8_t>(nPreset == 3);
+      if (ch == 0) {
+        // An open preset in 31-band mode: the read unmasks nothing.
+        block[OutBlock::kName] = ' ';
+        block[OutBlock::kName + 1] = 0;
+      }
+      ASSERT_EQ(
+          cmd.ReceiveBytes(lumora::sim::test::HandFrame(0x53, static_cast<std::uint8_t>(nPreset), 4,
+                                                        static_cast<std::uint8_t>(ch), 0, block)),
+          1);
+    };
+    for (int ch = 0; ch < 8; ++ch) reply(2, ch);
+    for (int ch = 0; ch < c.nLaterBlocks; ++ch) reply(3, ch);
+    QCoreApplication::sendPostedEvents();
+    for (int ch = c.nLaterBlocks; ch < 8; ++ch) reply(3, ch);
+    QCoreApplication::sendPostedEvents();
+
+    std::vector<int> loaded;
+    for (const lumora::ModelNotice& n : ops.events)
+      if (n.what == lumora::ModelEvent::kImageLoaded) loaded.push_back(n.nIndex);
+    EXPECT_EQ(loaded, std::vector<int>{3});
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(data->GetOutput(n)->GetPolarity(), 1) << "output " << n;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Usb, LinkSenders, ::testing::Values(Via::Usb),
                          [](const auto&) { return "Usb"; });
+
+TEST(LinkReportQueue, AHandlerRunsAfterTheReportNeverInsideIt) {
+  LinkReportQueue reports;
+  std::vector<int> handled;
+  reports.Connect(&LinkReports::deviceStatus, [&](int n) { handled.push_back(n); });
+  // Even on the handler's own thread: the controller emits under a mutex its handlers take.
+  reports.Emit(&LinkReports::deviceStatus, 3);
+  reports.Emit(&LinkReports::deviceStatus, 4);
+  EXPECT_TRUE(handled.empty());
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(handled, (std::vector<int>{3, 4}));
+}
 
 TEST(LinkVersion, TheFirstTenBytesOfTheTagDecide) {
   const std::uint8_t good[12] = {'D', 'A', 'D', 'O', '-', 'D', 'A', '1', '.', '0', '7', 0};

@@ -24,7 +24,7 @@ class CurrentPresetTest : public ::testing::Test {
   }
 };
 
-TEST_F(CurrentPresetTest, AdoptingALockedPresetTakesItsPasswordAndEqMode) {
+TEST_F(CurrentPresetTest, AdoptingALoadedPresetTakesItsEqModeAndLeavesThePasswordToTheReader) {
   struct Case {
     std::uint8_t byModeInFile;
     bool bTenBands;
@@ -33,8 +33,12 @@ TEST_F(CurrentPresetTest, AdoptingALockedPresetTakesItsPasswordAndEqMode) {
     SCOPED_TRACE(int(c.byModeInFile));
     WriteLockPassword(g_CurPreset, "4711");
     g_CurPreset.data()[kLockEqModeOffset] = c.byModeInFile;
-    g_bDataLocked = true;
-    EXPECT_EQ(AdoptPresetLockState(), c.bTenBands);
+    // The file reader took the lock and its password in the step that loaded the preset.
+    TakeLoadedLock(g_CurPreset);
+    ASSERT_TRUE(g_bDataLocked);
+    // Taken once: what the program holds from then on is not read again from the image.
+    WriteLockPassword(g_CurPreset, "9999");
+    EXPECT_EQ(AdoptLoadedEqMode(), c.bTenBands);
     EXPECT_EQ(g_strLockPassword, "4711");
     EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], c.bTenBands ? 1 : 0);
     // An out-of-range byte is mended in the image too, so a save does not carry it on.
@@ -45,7 +49,7 @@ TEST_F(CurrentPresetTest, AdoptingALockedPresetTakesItsPasswordAndEqMode) {
 TEST_F(CurrentPresetTest, AnUnlockedPresetKeepsTheSessionPassword) {
   g_strLockPassword = "kept";
   WriteLockPassword(g_CurPreset, "other");
-  AdoptPresetLockState();
+  AdoptLoadedEqMode();
   EXPECT_EQ(g_strLockPassword, "kept");
 }
 

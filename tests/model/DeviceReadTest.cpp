@@ -10,6 +10,7 @@
 #include "model/InitData.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
+#include "model/OutputLinks.h"
 #include "model/PresetLock.h"
 
 using namespace lumora::model;
@@ -62,6 +63,19 @@ TEST(DeviceRead, TheModelTakesTheReadOverAndSaysWhatChanged) {
         << c.name;
     EXPECT_FALSE(g_csSend.HeldByThisThread());
   }
+}
+
+TEST(DeviceRead, TheReadUndoesTheLinkGroupsAndTheLeftRightLink) {
+  InitData();
+  CKTV_Data data;
+  g_nLinkGroup[1] = g_nLinkGroup[0];
+  g_nLinkGroup[5] = g_nLinkGroup[4];
+  SetLeftRightLinkOn(true);
+
+  TakeDeviceRead(data, 0);
+
+  for (int n = 0; n < 8; ++n) EXPECT_FALSE(IsOutputLinked(n)) << "output " << n;
+  EXPECT_FALSE(LeftRightLinkOn());
 }
 
 }  // namespace

@@ -43,6 +43,32 @@ TEST(PresetLockRead, ALockedReadGivesBackWhatWasWritten) {
   EXPECT_EQ(std::memcmp(read.data(), plain.data(), PresetImage::kSize), 0);
 }
 
+TEST(PresetLockRead, UnmaskingLeavesPlainTheBytesTheMaskedPresetCarriesPlain) {
+  const struct {
+    const char* name;
+    std::uint8_t marker;
+    PlainLockBytes plain;
+    bool bUnmasked;
+  } cases[] = {{"device frames, binary file", '!', PlainLockBytes::kMarker, true},
+               {"JSON file", '!', PlainLockBytes::kMarkerAndMode, true},
+               {"any marker but a space locks", 'x', PlainLockBytes::kMarker, true},
+               {"open", ' ', PlainLockBytes::kMarkerAndMode, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PresetImage plain = Pattern();
+    plain.data()[2312] = c.marker;
+    plain.data()[2313] = 1;
+    PresetImage masked = plain;
+    if (c.bUnmasked) {
+      for (std::size_t i = 2024; i < 4392; ++i) masked.data()[i] ^= 0x5C;
+      masked.data()[2312] = c.marker;
+      if (c.plain == PlainLockBytes::kMarkerAndMode) masked.data()[2313] = 1;
+    }
+    EXPECT_EQ(UnmaskLockedPreset(masked, c.plain), c.bUnmasked);
+    EXPECT_EQ(std::memcmp(masked.data(), plain.data(), PresetImage::kSize), 0);
+  }
+}
+
 TEST(PresetLockRead, OpenPresetsAndReadsAfterAnOlderFileStayAsRead) {
   const struct {
     bool older;

@@ -182,9 +182,9 @@ TEST(SpeakerRoles, LinkPairs) {
 
 TEST(SpeakerRoles, LinkedOutputs) {
   for (int k = 0; k < 8; ++k) g_nLinkGroup[k] = k;
-  EXPECT_FALSE(HasLinkedOutput(3));
+  EXPECT_FALSE(IsOutputLinked(3));
   g_nLinkGroup[6] = 3;
-  EXPECT_TRUE(HasLinkedOutput(3));
+  EXPECT_TRUE(IsOutputLinked(3));
   EXPECT_TRUE(IsOutputLinked(6));
   EXPECT_FALSE(IsOutputLinked(0));
   EXPECT_FALSE(IsOutputLinked(-1));

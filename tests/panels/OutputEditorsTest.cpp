@@ -484,8 +484,8 @@ TEST_F(OutputEditors, ConfirmationsNoChangesNothingYesSendsTheGroup) {
   };
   const Case cases[] = {
       {1976, {"SendOutput(0)", "SendOutput(2)"}},
-      {5686, {"ResetLinkedOutputEq"}},
-      {5687, {"ResetLinkedOutputEq"}},
+      {5686, {"ResetLinkedOutputEq(0)"}},
+      {5687, {"ResetLinkedOutputEq(0)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nButton);

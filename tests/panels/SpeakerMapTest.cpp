@@ -15,6 +15,7 @@
 #include "controls/NumSpin.h"
 #include "controls/VirtualKey.h"
 #include "model/DeviceImage.h"
+#include "model/DeviceRead.h"
 #include "model/Filter.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
@@ -194,6 +195,32 @@ TEST_F(SpeakerMapTest, LinkLocksTheMapAndUnlinkClearsBoth) {
   EXPECT_FALSE(Button(4701)->IsToggled());
   EXPECT_TRUE(Hosted("ClearOutputLinks"));
   EXPECT_NE(g_nLinkGroup[1], g_nLinkGroup[0]);
+}
+
+TEST_F(SpeakerMapTest, ADeviceReadUndoesTheLinkAndThePageFollowsItsNotices) {
+  Map().OnSpeakerRoleSet(0, 1);
+  Map().OnSpeakerRoleSet(1, 7);
+  AnswerLink(0);
+  Click(4701);
+  ASSERT_EQ(g_nLinkGroup[1], g_nLinkGroup[0]);
+  ASSERT_TRUE(m_page->Control(5080)->isVisible());
+  ASSERT_TRUE(m_page->Strip(1)->IsSelected());
+  m_host.calls.clear();
+
+  // The read as the link hands it over: the model's operation, then its notices as one change.
+  const std::vector<lumora::ModelNotice> notices = lumora::model::TakeDeviceRead(m_data, 2);
+  {
+    lumora::ModelEvents::Batch change(m_events);
+    for (const lumora::ModelNotice& n : notices) m_events.Dispatch(n);
+  }
+
+  EXPECT_NE(g_nLinkGroup[1], g_nLinkGroup[0]);
+  EXPECT_FALSE(LeftRightLinkOn());
+  EXPECT_FALSE(Button(4701)->IsToggled());
+  for (int nId : {5080, 5081, 5082}) EXPECT_FALSE(m_page->Control(nId)->isVisible()) << nId;
+  EXPECT_TRUE(m_page->Strip(0)->IsSelected());
+  EXPECT_FALSE(m_page->Strip(1)->IsSelected());
+  EXPECT_FALSE(Hosted("ClearOutputLinks")) << "the page needs nobody to undo its link";
 }
 
 TEST_F(SpeakerMapTest, CancelledLinkAndMissingPairsChangeNothing) {

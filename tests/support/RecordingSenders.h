@@ -22,7 +22,7 @@ class RecordingSendersOf : public Base {
   void SetOutputMixDefaults(int nOutput, int nType) override { Log("MixDefaults", nOutput, nType); }
   void PasteOutputEq(int nFrom, int nTo) override { Log("PasteEq", nFrom, nTo); }
   void ResetOutputEq(int nOutput) override { Log("ResetOutputEq", nOutput); }
-  void OnResetOutputEq() override { Log("ResetLinkedOutputEq"); }
+  void ResetLinkedOutputEq(int nOutput) override { Log("ResetLinkedOutputEq", nOutput); }
   void ResetInputEq(int nInput) override { Log("ResetInputEq", nInput); }
   void RefreshInputPanel() override { Log("RefreshInputPanel"); }
 

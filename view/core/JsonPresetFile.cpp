@@ -289,16 +289,6 @@ bool ReadDataInfo(const cJSON* obj, DI& info) {
   return true;
 }
 
-// A locked preset arrives with its outputs masked except the marker and the EQ-band mode byte.
-void UnmaskLoaded(PresetImage& cur) {
-  if (!lm::HasLockMarker(cur)) return;
-  std::uint8_t* p = cur.data();
-  const std::uint8_t marker = p[lm::kLockMarkerOffset], mode = p[lm::kLockEqModeOffset];
-  lm::XorOutputBlocks(cur);
-  p[lm::kLockMarkerOffset] = marker;
-  p[lm::kLockEqModeOffset] = mode;
-}
-
 }  // namespace
 
 CJsonPresetFile::CJsonPresetFile() {
@@ -489,7 +479,8 @@ FileResult CJsonPresetFile::Parse(std::span<const std::uint8_t> bytes, bool bAll
       if (!ReadGroup(group, g == 0 ? s.cur : s.stored[g - 1])) return refused;
     s.bCurLoaded = true;
   }
-  if (s.bCurLoaded) UnmaskLoaded(s.cur);
+  // A locked preset arrives with its outputs masked except the marker and the EQ-band mode byte.
+  if (s.bCurLoaded) lm::UnmaskLockedPreset(s.cur, lm::PlainLockBytes::kMarkerAndMode);
   if (m_valueCheck == lumora::view::FileValues::kChecked)
     if (auto bad = FindOutOfRange(s, bAll)) return FileResult::OutOfRange(*bad);
   return FileResult::Ok();

@@ -143,11 +143,7 @@ FileResult CLumoraDoc::ReadAllPresets(std::span<const std::uint8_t> bytes) {
     for (PresetImage& p : s->stored) BlankOutputNames(p);
     BlankOutputNames(s->cur);
   }
-  if (lumora::model::HasLockMarker(s->cur)) {
-    const std::uint8_t marker = s->cur.data()[lumora::model::kLockMarkerOffset];
-    lumora::model::XorOutputBlocks(s->cur);
-    s->cur.data()[lumora::model::kLockMarkerOffset] = marker;
-  }
+  lumora::model::UnmaskLockedPreset(s->cur);
   {
     std::lock_guard lock(g_csSend);
     DeviceSystemBlock sys = g_DevSys;
