@@ -29,6 +29,7 @@
 #include "panels/output/CFStatic.h"
 #include "tests/app/FactoryDevice.h"
 #include "tests/link/LinkTestUtil.h"
+#include "tests/support/SentWait.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimFrame.h"
@@ -86,12 +87,16 @@ class InputPageEndToEnd : public ::testing::Test {
                                              m_dir.filePath("usb-locks").toStdString());
         });
     if (!app.InitInstance()) return false;
-    if (!QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 5000)) return false;
+    if (!QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; },
+                         lumora::test::kSentWait))
+      return false;
     // The view takes clicks again once the transfer window has gone.
-    if (!QTest::qWaitFor([&] { return app.View()->isEnabled(); }, 5000)) return false;
+    if (!QTest::qWaitFor([&] { return app.View()->isEnabled(); }, lumora::test::kSentWait))
+      return false;
     app.View()->OnCommand(viewcmd::kPageInput);
     QApplication::processEvents();
-    return true;
+    // What followed the read has gone: a log cleared after this holds the test's own frames.
+    return lumora::test::WaitUntilSent(m_device);
   }
   static CInPutDlg& Page(CLumoraApp& app) {
     return dynamic_cast<CInPutDlg&>(*app.View()->InputDlg().Widget());
@@ -112,7 +117,7 @@ class InputPageEndToEnd : public ::testing::Test {
             if (w.byItem == nBand && w.payload == BandPayload(f)) return true;
           return false;
         },
-        3000);
+        lumora::test::kSentWait);
   }
   // Mouse events delivered to the widget itself, as the window would deliver them.
   static void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
@@ -158,8 +163,8 @@ TEST_F(InputPageEndToEnd, ConnectorAndBandEditsReachTheProcessor) {
           if (!w.payload.empty() && w.payload[0] == 3) return true;
         return false;
       },
-      3000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return levelSource3->IsToggled(); }, 3000));
+      lumora::test::kSentWait));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return levelSource3->IsToggled(); }, lumora::test::kSentWait));
   // The view's input-type list shows AUX.
   EXPECT_EQ(app.View()->m_btnInputType->GetCurSel(), 1);
 
@@ -183,7 +188,8 @@ TEST_F(InputPageEndToEnd, ConnectorAndBandEditsReachTheProcessor) {
   QTest::mousePress(fader, Qt::LeftButton, {}, thumb);
   QTest::mouseMove(fader, thumb + QPoint(0, -30));
   QTest::mouseRelease(fader, Qt::LeftButton, {}, thumb + QPoint(0, -30));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return input.GetBand(5)->GetGainCode() > before; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return input.GetBand(5)->GetGainCode() > before; },
+                              lumora::test::kSentWait));
   EXPECT_TRUE(BandFrameArrives(3, 5, *input.GetBand(5)));
 
   // The graph: the first band whose handle the pointer picks up is dragged up.
@@ -212,7 +218,7 @@ TEST_F(InputPageEndToEnd, ConnectorAndBandEditsReachTheProcessor) {
         return static_cast<CNumEdit*>(page.Control(3650 + nBand))->GetValue() ==
                dragged.GetGainCode();
       },
-      3000));
+      lumora::test::kSentWait));
 
   app.MainFrame()->close();
   EXPECT_EQ(app.ExitInstance(), 0);
@@ -234,6 +240,7 @@ TEST_F(InputPageEndToEnd, ASourceTheDeviceSwitchedToIsShownByTheViewAndThePage) 
   EXPECT_EQ(g_DevSys.pc_source_set[0], 3);
   EXPECT_EQ(app.View()->m_btnInputType->GetCurSel(), 1);
   EXPECT_GT(page.RefreshCount(), nRefreshes);
+  ASSERT_TRUE(lumora::test::WaitUntilSent(m_device));
   EXPECT_TRUE(Writes(lumora::sim::kTypeSystem, 2).empty());
 
   app.MainFrame()->close();
@@ -254,15 +261,7 @@ TEST_F(InputPageEndToEnd, InputOffFromTheDeviceLocksThePageUntilAnInputIsPicked)
   m_device.ClearLog();
   Click(page.Control(3950));
   Click(page.Control(3951));
-  // The worker asks for its status whenever its queue is empty; the second request since the
-  // clicks comes after whatever they queued (the first may have been on its way already).
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        int nRequests = 0;
-        for (const auto& e : m_device.Log()) nRequests += lumora::sim::IsStatusRequest(e.frame);
-        return nRequests >= 2 && m_device.LastIsStatusRequest();
-      },
-      30000));
+  ASSERT_TRUE(lumora::test::WaitUntilSent(m_device));
   for (int n = 0; n < 6; ++n) EXPECT_TRUE(Writes(lumora::sim::kTypeMusic, n).empty()) << n;
 
   // Hi.Level picked: the page edits again and the source goes out.
@@ -275,7 +274,7 @@ TEST_F(InputPageEndToEnd, InputOffFromTheDeviceLocksThePageUntilAnInputIsPicked)
         const auto w = Writes(lumora::sim::kTypeSystem, 2);
         return !w.empty() && w.back().payload.at(0) == 1;
       },
-      3000));
+      lumora::test::kSentWait));
 
   app.MainFrame()->close();
   EXPECT_EQ(app.ExitInstance(), 0);

@@ -25,6 +25,8 @@
 #include "panels/output/OutputDlg.h"
 #include "tests/app/FactoryDevice.h"
 #include "tests/link/LinkTestUtil.h"
+#include "tests/support/RoleMenu.h"
+#include "tests/support/SentWait.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimFrame.h"
@@ -92,7 +94,9 @@ class LevelPageEndToEnd : public ::testing::Test {
                                              m_dir.filePath("usb-locks").toStdString());
         });
     ASSERT_TRUE(app.InitInstance());
-    ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; },
+                                lumora::test::kSentWait));
+    ASSERT_TRUE(lumora::test::WaitUntilSent(m_device));
   }
 
   QTemporaryDir m_dir;
@@ -108,17 +112,21 @@ TEST_F(LevelPageEndToEnd, TypedDelayAndSourceGainLeaveAsTheirLevelItems) {
   {
     CLumoraApp app;
     ASSERT_NO_FATAL_FAILURE(Start(app));
+    // Output 2 becomes the front-left woofer through its strip's role menu; the level page binds
+    // the woofer's field to it.
+    auto* output = dynamic_cast<COutputDlg*>(&app.View()->OutputDlg());
+    ASSERT_NE(output, nullptr);
+    ASSERT_TRUE(lumora::test::ChooseRole(*output->Strip(1), 3));
+    ASSERT_TRUE(QTest::qWaitFor([] { return g_byRoleState[kRoleOfOutput + 1] == 3; },
+                                lumora::test::kSentWait));
+    ASSERT_TRUE(lumora::test::WaitUntilSent(device));
     app.View()->PostViewMessage(WM_SHOW_LEVEL_PAGE, 0, 0);
     auto* page = dynamic_cast<CLevel_Delay_Dlg*>(&app.View()->LevelDlg());
     ASSERT_NE(page, nullptr);
     // The window is enabled again once the transfer's progress box has gone.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible() && page->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible() && page->isEnabled(); },
+                                lumora::test::kSentWait));
     g_nDelayUnit = 1;
-
-    // Output 2 becomes the front-left woofer, as its strip's menu would make it; the view
-    // announces the change and the page binds the woofer's field to it.
-    g_byRoleState[kRoleOfOutput + 1] = 3;
-    app.View()->OnModelNotice({lumora::ModelEvent::kRolesChanged, 1, 0, nullptr});
     const int nField = 2;
     const int nOutput = page->DelayFieldOwner(nField);
     ASSERT_EQ(nOutput, 1);
@@ -126,7 +134,7 @@ TEST_F(LevelPageEndToEnd, TypedDelayAndSourceGainLeaveAsTheirLevelItems) {
     TypeInto(*page, 6000 + nField, "2.5");  // 2.5 ms = 120 steps
     const CKTV_OutData& out = *app.Data()->GetOutput(nOutput);
     ASSERT_EQ(out.GetDelay(), 120);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Writes(device, 4, nOutput, 31).empty(); }, 3000));
+    ASSERT_TRUE(lumora::test::WaitUntilSent(device));
     const auto delayWrites = Writes(device, 4, nOutput, 31);
     ASSERT_EQ(delayWrites.size(), 1u);
     const std::vector<std::uint8_t> delayItem = {Lo(out.GetOn()),
@@ -144,7 +152,7 @@ TEST_F(LevelPageEndToEnd, TypedDelayAndSourceGainLeaveAsTheirLevelItems) {
     TypeInto(*page, 3002, "-20");
     const CMusic_InData& in = *app.Data()->GetMusicInput(2);
     ASSERT_EQ(in.GetGain(), 400);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Writes(device, 3, 2, 31).empty(); }, 3000));
+    ASSERT_TRUE(lumora::test::WaitUntilSent(device));
     const auto gainWrites = Writes(device, 3, 2, 31);
     ASSERT_EQ(gainWrites.size(), 1u);
     const auto& p = gainWrites[0].payload;
@@ -171,11 +179,12 @@ TEST_F(LevelPageEndToEnd, RoleChosenOnTheOutputPageReachesTheDeviceAndTheLevelPa
   m_device.ClearLog();
   // Output 1 (front-left full range at the factory) becomes the front-left tweeter through its
   // strip's role menu.
-  output->Strip(0)->OnRoleCommand(4100 + 1);
+  ASSERT_TRUE(lumora::test::ChooseRole(*output->Strip(0), 1));
   const CKTV_OutData& out = *app.Data()->GetOutput(0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return out.GetSpeakerType() == 1; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return out.GetSpeakerType() == 1; }, lumora::test::kSentWait));
   // The tweeter's default crossover: high-pass 5300 Hz, low-pass 20000 Hz.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return out.GetHighPass()->GetFreq() == 5300; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return out.GetHighPass()->GetFreq() == 5300; },
+                              lumora::test::kSentWait));
   EXPECT_EQ(out.GetLowPass()->GetFreq(), 20000);
   // The roles (a system item: its number stands in the channel byte) and output 1's crossover
   // reach the device as their frames.
@@ -184,7 +193,7 @@ TEST_F(LevelPageEndToEnd, RoleChosenOnTheOutputPageReachesTheDeviceAndTheLevelPa
         return !Writes(m_device, 9, lumora::kItemSpkType, 0).empty() &&
                !Writes(m_device, 4, 0, OutBlock::kXoverItem).empty();
       },
-      3000));
+      lumora::test::kSentWait));
   EXPECT_EQ(Writes(m_device, 9, lumora::kItemSpkType, 0).back().payload.at(0), 1);
   const auto xover = Writes(m_device, 4, 0, OutBlock::kXoverItem).back().payload;
   ASSERT_GE(xover.size(), 6u);
@@ -195,7 +204,7 @@ TEST_F(LevelPageEndToEnd, RoleChosenOnTheOutputPageReachesTheDeviceAndTheLevelPa
   app.View()->PostViewMessage(WM_SHOW_LEVEL_PAGE, 0, 0);
   auto* level = dynamic_cast<CLevel_Delay_Dlg*>(&app.View()->LevelDlg());
   ASSERT_NE(level, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return level->isVisible(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return level->isVisible(); }, lumora::test::kSentWait));
   EXPECT_EQ(level->DelayFieldOwner(0), 0);
   EXPECT_TRUE(level->Control(6000)->isVisible());
   EXPECT_TRUE(level->Control(6040)->isVisible());

@@ -27,6 +27,7 @@
 #include "platform/qt/IniSettings.h"
 #include "tests/app/FactoryDevice.h"
 #include "tests/link/LinkTestUtil.h"
+#include "tests/support/SentWait.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimFrame.h"
@@ -65,8 +66,6 @@ void TypeInto(QWidget* w, const QString& text) {
   QTest::keyClick(w, Qt::Key_Return);
   QApplication::processEvents();
 }
-
-bool Idle(const lumora::sim::SimDevice& device) { return device.LastIsStatusRequest(); }
 
 std::vector<lumora::sim::SimFrame> Writes(const lumora::sim::SimDevice& device, int nItem) {
   std::vector<lumora::sim::SimFrame> found;
@@ -112,7 +111,7 @@ TEST_F(MixerAdvancedEndToEnd, AMixerRowAndAnAdvancedLimiterEditLeaveAsTheirItems
   // The high-level source, so the mixer shows its six rows.
   view.OnCommand(kHiLevelButton);
   ASSERT_EQ(g_DevSys.pc_source_set[0], 1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Idle(m_device); }, 30000));
+  ASSERT_TRUE(lumora::test::WaitUntilSent(m_device));
 
   // A source switch in progress keeps the mixer shut, with the timed message.
   g_bSourceSwitching = true;
@@ -134,7 +133,7 @@ TEST_F(MixerAdvancedEndToEnd, AMixerRowAndAnAdvancedLimiterEditLeaveAsTheirItems
   });
   view.OnCommand(kMixerButton);
   ASSERT_EQ(m_modal.m_seen, QStringList{"CPopuMixInput"});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !Writes(m_device, 33).empty(); }, 30000));
+  ASSERT_TRUE(lumora::test::WaitUntilSent(m_device));
   auto writes = Writes(m_device, 33);
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0].byCode, 3);
@@ -151,7 +150,7 @@ TEST_F(MixerAdvancedEndToEnd, AMixerRowAndAnAdvancedLimiterEditLeaveAsTheirItems
                                              static_cast<std::uint8_t>(release >> 8),
                                              0,
                                              0};
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Idle(m_device); }, 30000));
+  ASSERT_TRUE(lumora::test::WaitUntilSent(m_device));
   m_device.ClearLog();
   m_modal.m_seen.clear();
   m_modal.Then([](QDialog& dlg) {
@@ -165,7 +164,7 @@ TEST_F(MixerAdvancedEndToEnd, AMixerRowAndAnAdvancedLimiterEditLeaveAsTheirItems
   view.OnCommand(kAdvancedCommand);
   ASSERT_EQ(m_modal.m_seen, QStringList{"CAdv_Seting"});
   EXPECT_EQ(six.GetLimiterLevel(), 300);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !Writes(m_device, 35).empty(); }, 30000));
+  ASSERT_TRUE(lumora::test::WaitUntilSent(m_device));
   writes = Writes(m_device, 35);
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0].byCode, 5);

@@ -18,6 +18,7 @@
 #include "panels/output/OutputDlg.h"
 #include "platform/qt/IniSettings.h"
 #include "tests/app/FactoryDevice.h"
+#include "tests/support/SentWait.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimFrame.h"
@@ -81,40 +82,31 @@ TEST(OnlineStart, ConnectsReadsEverythingAndSendsOneEditAsOneItem) {
     CLumoraView& view = *app.View();
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return view.m_btnPresetName->text() == "Road trip"; }, 30000));
-    // The page showed its output once when it was made; the read-all shows it again.
+    // The page showed its output once when it was made; the read-all, one change, shows it once
+    // again.
     auto* output = dynamic_cast<COutputDlg*>(&view.OutputDlg());
     ASSERT_NE(output, nullptr) << "the program's own output page";
-    EXPECT_GE(output->ReloadCount(), 2) << "the read-all reloads the output page";
+    EXPECT_EQ(output->ReloadCount(), 2) << "the read-all reloads the output page once";
     lumora::test::SaveShot(view.grab().toImage(), g_bChineseUi ? "main_window_online_sim_cn"
                                                                : "main_window_online_sim_en");
 
     // One edit: exactly one write frame of that output's item reaches the device (the walk
-    // also renames the preset "Custom", which goes out as system item 0).
-    // The read-all has settled once the worker is back to its idle status request: only then
-    // is every frame after the clear the edit's own.
-    const auto idle = [&] { return device.LastIsStatusRequest(); };
-    ASSERT_TRUE(QTest::qWaitFor(idle, 30000));
+    // also renames the preset "Custom", which goes out as system item 0). Once all the read-all
+    // brought is sent, every frame after the clear is the edit's own; the label shows the new
+    // name once the view has taken the walk's notice, and what that sends is waited for after.
+    ASSERT_TRUE(lumora::test::WaitUntilSent(device));
     device.ClearLog();
     CKTV_OutData* pOut = app.Data()->GetOutput(2);
     pOut->SetOn(pOut->GetOn() ? 0 : 1);
-    // Everything the edit sends has gone once the worker is back to its idle status request
-    // after the output item and the name.
-    const auto sentAndIdle = [&] {
-      bool bItem = false, bName = false;
-      for (const auto& e : device.Log()) {
-        const auto& f = e.frame;
-        bItem = bItem || (f.byKind == lumora::sim::kKindWrite && f.byType == 4);
-        bName = bName || (f.byKind == lumora::sim::kKindWrite && f.byType == 9 && f.byCode == 0);
-        if (bItem && bName && lumora::sim::IsStatusRequest(f)) return true;
-      }
-      return false;
-    };
-    ASSERT_TRUE(QTest::qWaitFor(sentAndIdle, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.m_btnPresetName->text() == "Custom"; }, 30000));
+    ASSERT_TRUE(lumora::test::WaitUntilSent(device));
+    int nNameWrites = 0;
     int nItemWrites = 0;
     for (const auto& e : device.Log()) {
       if (e.frame.byKind != lumora::sim::kKindWrite) continue;
       if (e.frame.byType == 9) {
         EXPECT_EQ(e.frame.byCode, 0) << "only the preset name besides the edit";
+        ++nNameWrites;
         continue;
       }
       ++nItemWrites;
@@ -122,7 +114,7 @@ TEST(OnlineStart, ConnectsReadsEverythingAndSendsOneEditAsOneItem) {
       EXPECT_EQ(e.frame.byCode, 2);
     }
     EXPECT_EQ(nItemWrites, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.m_btnPresetName->text() == "Custom"; }, 30000));
+    EXPECT_GE(nNameWrites, 1);
     app.MainFrame()->close();
     EXPECT_EQ(app.ExitInstance(), 0);
   }

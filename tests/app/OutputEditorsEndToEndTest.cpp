@@ -26,6 +26,7 @@
 #include "panels/output/OutputDlg.h"
 #include "platform/qt/IniSettings.h"
 #include "tests/link/LinkTestUtil.h"
+#include "tests/support/SentWait.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tools/sim/ModelFactory.h"
 #include "tools/sim/SimDevice.h"
@@ -82,37 +83,22 @@ class OutputEditorsEndToEnd : public ::testing::Test {
     m_pPage = dynamic_cast<COutputDlg*>(&m_pView->OutputDlg());
     ASSERT_NE(m_pPage, nullptr);
     // The transfer's progress window gives the view back when it closes.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pView->isEnabled() && Idle(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_pView->isEnabled(); }, lumora::test::kSentWait));
+    ASSERT_TRUE(lumora::test::WaitUntilSent(m_device));
   }
   void TearDown() override {
     EXPECT_TRUE(m_texts.isEmpty()) << m_texts.join('|').toStdString();
     m_pView->StopLink();
     m_pView.reset();
   }
-  // The worker is back to its idle status request.
-  bool Idle() const { return m_device.LastIsStatusRequest(); }
-  // The write frames of one edit, once the worker is idle again after them.
-  // A status request that left before the edit was over says nothing of the edit's later items:
-  // the second one logged after it was made is asked only once the walk found nothing left.
+  // The write frames of one edit, once all it sent has reached the device.
   std::vector<lumora::sim::SimFrame> WritesOf(const std::function<void()>& edit) {
     m_device.ClearLog();
     edit();
-    const std::size_t nMade = m_device.LogCount();
+    EXPECT_TRUE(lumora::test::WaitUntilSent(m_device));
     std::vector<lumora::sim::SimFrame> writes;
-    const bool bDone = QTest::qWaitFor(
-        [&] {
-          writes.clear();
-          int nStatusAfter = 0;
-          const auto log = m_device.Log();
-          for (std::size_t i = 0; i < log.size(); ++i) {
-            const auto& e = log[i];
-            if (e.frame.byKind == kKindWrite && e.frame.byType != 9) writes.push_back(e.frame);
-            if (i >= nMade && lumora::sim::IsStatusRequest(e.frame)) ++nStatusAfter;
-          }
-          return !writes.empty() && nStatusAfter >= 2 && Idle();
-        },
-        30000);
-    EXPECT_TRUE(bDone);
+    for (const auto& e : m_device.Log())
+      if (e.frame.byKind == kKindWrite && e.frame.byType != 9) writes.push_back(e.frame);
     return writes;
   }
   // Output 1's band slot as the device holds it.
@@ -248,7 +234,7 @@ TEST_F(OutputEditorsEndToEnd, OffOnALinkedPairTurnsThePartnersFilterOffOnTheDevi
   CKTV_OutData& partner = *m_data.GetOutput(1);
   ASSERT_NE(partner.GetLowPass()->GetFreq(), 8000);
   partner.GetLowPass()->SetFreq(8000, true);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Idle(); }, 30000));
+  ASSERT_TRUE(lumora::test::WaitUntilSent(m_device));
 
   const auto writes =
       WritesOf([&] { Get<CComBoxBtn>(1013)->OnDropListSelect(4); });  // low-pass OFF

@@ -26,6 +26,8 @@
 #include "panels/output/OutputDlg.h"
 #include "platform/qt/IniSettings.h"
 #include "tests/app/SimAppSession.h"
+#include "tests/support/RoleMenu.h"
+#include "tests/support/SentWait.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimFrame.h"
 #include "tools/sim/SimHidBackend.h"
@@ -63,8 +65,7 @@ TEST(OutputStripEndToEnd, LevelTypedOnALinkedOutputLeavesForBothOutputs) {
     });
     ASSERT_TRUE(app.InitInstance());
     ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 30000));
-    const auto idle = [&] { return device.LastIsStatusRequest(); };
-    ASSERT_TRUE(QTest::qWaitFor(idle, 30000));
+    ASSERT_TRUE(lumora::test::WaitUntilSent(device));
     auto* page = dynamic_cast<COutputDlg*>(&app.View()->OutputDlg());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(
@@ -91,15 +92,14 @@ TEST(OutputStripEndToEnd, LevelTypedOnALinkedOutputLeavesForBothOutputs) {
     QTest::keyClicks(edit, "-5.0");
     QTest::keyClick(edit, Qt::Key_Return);
 
-    // Both level items have gone once the worker is back to its idle request after them.
+    // Both level items, and nothing else of the edit, once all it sent has gone.
     const auto levelWrites = [&] {
       std::vector<lumora::sim::SimFrame> v;
       for (const auto& e : device.Log())
         if (e.frame.byKind == lumora::sim::kKindWrite && e.frame.byType == 4) v.push_back(e.frame);
       return v;
     };
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return levelWrites().size() >= 2 && device.LastIsStatusRequest(); }, 30000));
+    ASSERT_TRUE(lumora::test::WaitUntilSent(device));
     const auto writes = levelWrites();
     ASSERT_EQ(writes.size(), 2u);
     for (int n = 0; n < 2; ++n) {
@@ -135,7 +135,7 @@ class OutputStripOnSim : public ::testing::Test {
         });
     ASSERT_TRUE(m_app.InitInstance());
     ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 30000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Device().LastIsStatusRequest(); }, 30000));
+    ASSERT_TRUE(lumora::test::WaitUntilSent(Device()));
     m_pPage = dynamic_cast<COutputDlg*>(&m_app.View()->OutputDlg());
     ASSERT_NE(m_pPage, nullptr);
     QWidget* window = m_pPage->window();
@@ -154,10 +154,13 @@ class OutputStripOnSim : public ::testing::Test {
   }
   lumora::sim::SimDevice& Device() { return m_session.device; }
   CKTV_OutData& Out(int n) { return *m_app.Data()->GetOutput(n); }
-  // Outputs n gets role r, as its strip's menu would give it; the view tells the pages.
+  // Output n gets role r from its strip's role menu, as a user gives it, and all that sends has
+  // reached the processor.
   void SetRole(int n, int nRole) {
-    g_byRoleState[kRoleOfOutput + n] = static_cast<std::uint8_t>(nRole);
-    m_app.View()->OnModelNotice({lumora::ModelEvent::kRolesChanged, n, 0, nullptr});
+    ASSERT_TRUE(lumora::test::ChooseRole(*m_pPage->Strip(n), nRole));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g_byRoleState[kRoleOfOutput + n] == nRole; },
+                                lumora::test::kSentWait));
+    ASSERT_TRUE(lumora::test::WaitUntilSent(Device()));
   }
   // A click as the mouse gives it, then the notices it posted.
   static void Click(QWidget* w) {
@@ -185,22 +188,6 @@ class OutputStripOnSim : public ::testing::Test {
           e.frame.byItem == OutBlock::kLevelItem)
         v.push_back(e.frame);
     return v;
-  }
-  // The worker asks for its status whenever its queue is empty; the second request since the
-  // log was cleared comes after whatever the edits before it queued.
-  // Until the walk has found nothing left twice since the edit: status requests from before it
-  // say nothing of its items.
-  void WaitUntilSent() {
-    const std::size_t nFrom = Device().LogCount();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          int nRequests = 0;
-          const auto log = Device().Log();
-          for (std::size_t i = nFrom; i < log.size(); ++i)
-            nRequests += lumora::sim::IsStatusRequest(log[i].frame);
-          return nRequests >= 2 && Device().LastIsStatusRequest();
-        },
-        30000));
   }
   static int DelayOf(const lumora::sim::SimFrame& f) {
     // Payload: on, polarity, level (LE), delay (LE), ...
@@ -247,7 +234,7 @@ TEST_P(DelayUnitOnSim, UnitKeyShowsTheDelayHeldAndAStepMovesFromIt) {
   Click(field);
   ASSERT_TRUE(field->hasFocus());
   Key(field, Qt::Key_Up);
-  ASSERT_NO_FATAL_FAILURE(WaitUntilSent());
+  ASSERT_TRUE(lumora::test::WaitUntilSent(Device()));
 
   // One step of the new unit up from the typed delay: never back near zero.
   const int nStepped = Out(c.nOutput).GetDelay();
@@ -270,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Units, DelayUnitOnSim,
 
 TEST_F(OutputStripOnSim, SubwooferStripLevelMovesTheSubwooferFader) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  SetRole(4, kRoleSub);
+  ASSERT_NO_FATAL_FAILURE(SetRole(4, kRoleSub));
   Click(m_pPage->Control(2836));  // the SUB key shows the subwoofer fader
   auto* subField = qobject_cast<CNumEdit*>(m_pPage->Control(2837));
   auto* subFader = qobject_cast<CBitmapSlider*>(m_pPage->Control(2835));
@@ -290,8 +277,8 @@ TEST_F(OutputStripOnSim, ClickIntoTheSubwooferFieldChangesNoLevel) {
   SetLevel(image, 5, 595);
   m_session.device.SetCurrent(image);
   ASSERT_NO_FATAL_FAILURE(Start());
-  SetRole(4, kRoleSubLeft);
-  SetRole(5, kRoleSubRight);
+  ASSERT_NO_FATAL_FAILURE(SetRole(4, kRoleSubLeft));
+  ASSERT_NO_FATAL_FAILURE(SetRole(5, kRoleSubRight));
   ASSERT_EQ(Out(4).GetLevel(), 596);
   ASSERT_EQ(Out(5).GetLevel(), 595);
   Click(m_pPage->Control(2836));
@@ -305,7 +292,7 @@ TEST_F(OutputStripOnSim, ClickIntoTheSubwooferFieldChangesNoLevel) {
   ASSERT_TRUE(subField->hasFocus());
   m_pPage->Strip(0)->LevelEdit()->setFocus(Qt::MouseFocusReason);
   ASSERT_FALSE(subField->hasFocus());
-  ASSERT_NO_FATAL_FAILURE(WaitUntilSent());
+  ASSERT_TRUE(lumora::test::WaitUntilSent(Device()));
 
   EXPECT_EQ(Out(4).GetLevel(), 596);
   EXPECT_EQ(Out(5).GetLevel(), 595);

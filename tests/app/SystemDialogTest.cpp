@@ -16,6 +16,7 @@
 #include "panels/input/CurSYSDlg.h"
 #include "tests/app/FactoryDevice.h"
 #include "tests/link/LinkTestUtil.h"
+#include "tests/support/SentWait.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimFrame.h"
@@ -62,7 +63,9 @@ TEST(SystemDialog, ALimiterEditLeavesAsTheOutputsLimiterItem) {
                                          dir.filePath("usb-locks").toStdString());
     });
     ASSERT_TRUE(app.InitInstance());
-    ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; },
+                                lumora::test::kSentWait));
+    ASSERT_TRUE(lumora::test::WaitUntilSent(device));
     CKTV_OutData& out = *app.Data()->GetOutput(3);
     ASSERT_FALSE(g_bDataLocked);
     const int attack = out.GetLimiterAttack(), release = out.GetLimiterRelease();
@@ -93,7 +96,7 @@ TEST(SystemDialog, ALimiterEditLeavesAsTheOutputsLimiterItem) {
           found.push_back(e.frame);
       return found;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !limiterWrites().empty(); }, 3000));
+    ASSERT_TRUE(lumora::test::WaitUntilSent(device));
     const auto writes = limiterWrites();
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].byCode, 3);

@@ -23,6 +23,7 @@
 #include "panels/input/InPutDlg.h"
 #include "platform/qt/IniSettings.h"
 #include "tests/app/SimAppSession.h"
+#include "tests/support/SentWait.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tools/sim/SimHidBackend.h"
 #include "tools/sim/SimImage.h"
@@ -60,7 +61,7 @@ class TopBarKeysEndToEnd : public ::testing::TestWithParam<bool> {
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return g_bOnline.load() && g_nLinkType == 2 && !g_bShowTransfer; }, kWait));
     ASSERT_TRUE(QTest::qWaitFor([this] { return View().isEnabled(); }, kWait));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Device().LastIsStatusRequest(); }, kWait));
+    ASSERT_TRUE(lumora::test::WaitUntilSent(Device()));
     ASSERT_EQ(g_bChineseUi, Chinese());
   }
   void TearDown() override {

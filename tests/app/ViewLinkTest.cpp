@@ -18,6 +18,7 @@
 #include "link/LinkGlobals.h"
 #include "link/LinkReports.h"
 #include "link/NetProbe.h"
+#include "link/UsbDeviceWatcher.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
@@ -58,8 +59,10 @@ TEST(DeviceWatch, PulledOutEndsTheLinkAndPluggedInComesBackOnline) {
     texts << static_cast<CMessageBox&>(dlg).m_strText;
     dlg.reject();
   };
+  // The program's watcher never ticks: the test polls a watcher of its own on the same devices,
+  // which reports to the link as the program's would.
   lumora::link::LinkTimes times;
-  times.deviceWatch = 20ms;
+  times.deviceWatch = std::chrono::hours(1);
   {
     CLumoraApp app;
     CViewLink* pLink = nullptr;
@@ -73,24 +76,26 @@ TEST(DeviceWatch, PulledOutEndsTheLinkAndPluggedInComesBackOnline) {
     ASSERT_TRUE(app.InitInstance());
     ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, 30000));
     ASSERT_TRUE(pLink->IsLinked());
+    CUsbDeviceWatcher watcher(backend, *pLink);
 
-    // Pulled out: the link ends and the user is told once.
+    // Pulled out: the worker's next write fails, the link ends and the user is told once.
     modal.Then(record);
     backend.Unplug();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pLink->IsLinked(); }, 30000));
     EXPECT_EQ(g_nLinkType, 0);
     EXPECT_FALSE(g_bOnline);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.empty(); }, 30000));
-    // Whichever saw it first, the other comes after: both are given here, the worker's failure
-    // report and the watcher's removal, in place of their late arrival.
+    // Whichever saw it first, the other comes after: the worker's failure report and the
+    // watcher's removal are given here once more, in place of their late arrival.
     QCoreApplication::sendPostedEvents();
     pLink->Controller().Reports().Emit(&LinkReports::linkLost, 0);
-    pLink->OnUsbRemoved(backend.Path());
+    watcher.Poll();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(texts.size(), 1) << texts.join('|').toStdString();
 
-    // Plugged in again: found and read without the user asking.
+    // Plugged in again: the watcher's next look finds it, and it is read without the user asking.
     backend.Plug();
+    watcher.Poll();
     EXPECT_TRUE(QTest::qWaitFor([&] { return pLink->IsLinked() && g_bOnline.load(); }, 30000));
     EXPECT_EQ(g_nLinkType, 1);
 
@@ -198,45 +203,51 @@ TEST(OfflineStart, OutputsHaveTheirRoleMixesAndAReadRelabelsTheEqModeCommand) {
 // The guard on a link with no processor attached.
 class SourceSwitchGuard : public ::testing::Test {
  protected:
+  CViewLink& MakeLink(lumora::link::LinkTimes times = {}) {
+    m_pLink = std::make_unique<CViewLink>(m_data, m_events, m_backend, m_probe, times,
+                                          m_dir.filePath("usb-locks").toStdString());
+    return *m_pLink;
+  }
+
   QTemporaryDir m_dir;
   lumora::sim::SimDevice m_device;
   lumora::sim::SimHidBackend m_backend{m_device};
   NoNetwork m_probe;
   CKTV_Data m_data;
   lumora::ModelEventHub m_events;
-  CViewLink m_link{m_data,
-                   m_events,
-                   m_backend,
-                   m_probe,
-                   lumora::link::LinkTimes{},
-                   m_dir.filePath("usb-locks").toStdString()};
+  std::unique_ptr<CViewLink> m_pLink;
 };
 
 TEST_F(SourceSwitchGuard, EndsOneSecondAfterTheLastSwitch) {
+  CViewLink& link = MakeLink();
   lumora::sim::SimClock clock;
-  m_link.Controller().UseSourceGuardClock(clock);
+  link.Controller().UseSourceGuardClock(clock);
   // A tick with the guard's second not over leaves it on.
   const auto tickAt = [&](std::chrono::milliseconds sinceSecond, bool bStillOn) {
     clock.SleepFor(sinceSecond);
-    m_link.Controller().OnSourceGuardTimer();
-    EXPECT_EQ(m_link.IsSourceSwitching(), bStillOn) << sinceSecond.count();
+    link.Controller().OnSourceGuardTimer();
+    EXPECT_EQ(link.IsSourceSwitching(), bStillOn) << sinceSecond.count();
   };
-  m_link.Senders().BeginSourceSwitch();
-  EXPECT_TRUE(m_link.IsSourceSwitching());
+  link.Senders().BeginSourceSwitch();
+  EXPECT_TRUE(link.IsSourceSwitching());
   tickAt(600ms, true);
   // A second switch inside the first one's second starts the second over.
-  m_link.Senders().BeginSourceSwitch();
+  link.Senders().BeginSourceSwitch();
   tickAt(550ms, true);  // past the first switch's second
   tickAt(449ms, true);  // 999 ms after the second switch
   tickAt(1ms, false);
   tickAt(5000ms, false);
 }
 
-// The guard's own timer ends it with the steady clock.
+// The guard's own timer ends it with the steady clock (a guard of a few milliseconds: what it
+// measures is shown above on the test's clock, here only that its own timer ends it).
 TEST_F(SourceSwitchGuard, EndsByItselfOnTheSteadyClock) {
-  m_link.Senders().BeginSourceSwitch();
-  EXPECT_TRUE(m_link.IsSourceSwitching());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !m_link.IsSourceSwitching(); }, 30000));
+  lumora::link::LinkTimes times;
+  times.sourceSwitchGuard = 5ms;
+  CViewLink& link = MakeLink(times);
+  link.Senders().BeginSourceSwitch();
+  EXPECT_TRUE(link.IsSourceSwitching());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !link.IsSourceSwitching(); }, 30000));
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "panels/output/OutputDlg.h"
 #include "panels/output/OutputLayout.h"
 #include "tests/panels/PanelServices.h"
+#include "tests/support/RoleMenu.h"
 
 using namespace lumora::test;
 
@@ -225,17 +226,6 @@ TEST_F(OutputStripTest, LinkPartnersStripsAreLitWithTheCurrentOutput) {
   EXPECT_FALSE(Strip(0).IsSelected());
   EXPECT_FALSE(Strip(1).IsSelected());
   EXPECT_TRUE(Strip(4).IsSelected());
-}
-
-QAction* RoleAction(QMenu& menu, int nRole) {
-  for (QAction* a : menu.actions()) {
-    if (a->menu()) {
-      if (QAction* p = RoleAction(*a->menu(), nRole)) return p;
-    } else if (a->data().toInt() == kRoleMenuFirstId + nRole) {
-      return a;
-    }
-  }
-  return nullptr;
 }
 
 TEST_F(OutputStripTest, RoleMenuShowsOwnTakenAndExcludedRoles) {

@@ -82,9 +82,9 @@ class ProgramDlgTest : public ::testing::Test {
   void MessageWillBeAnswered(bool bYes = true) {
     lumora::test::AnswerMessage(m_modal, m_messages, bYes);
   }
-  // Until the link idles; then the processor's log starts afresh.
+  // Once everything so far has reached the processor, its log starts afresh.
   void ClearDeviceLog() {
-    ASSERT_TRUE(m_sim.WaitIdle());
+    ASSERT_TRUE(m_sim.WaitSent());
     m_sim.device.ClearLog();
   }
   // What the commands so far sent to the processor: writes as (type, preset), and the presets
@@ -201,7 +201,7 @@ TEST_F(ProgramDlgTest, RefusedSaveNamesChangeNothingAndSendNothing) {
   // Names differ by case: "factory" is not "Factory".
   g_bOnline = false;
   m_sim.view->OnCommand(viewcmd::kConnect);  // connects again
-  ASSERT_TRUE(m_sim.WaitIdle());
+  ASSERT_TRUE(m_sim.WaitOnline());
   auto dlg = Open(CProgramDlg::kModeSave);
   dlg->m_Grid->SetFocusCell(2, 1);
   ASSERT_TRUE(QTest::qWaitFor([&] { return dlg->isEnabled(); }, SimView::kWait));
@@ -232,7 +232,7 @@ TEST_F(ProgramDlgTest, LoadRecallsTheSlotWithItsBandMode) {
       [&] { return m_sim.device.System()[lumora::sim::kCurPresetOffset] == 5; }, SimView::kWait));
   EXPECT_TRUE(QTest::qWaitFor([] { return BytesToString(g_CurPreset.data(), 16) == "Road trip"; },
                               SimView::kWait));
-  ASSERT_TRUE(m_sim.WaitIdle());
+  ASSERT_TRUE(m_sim.WaitSent());
   EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 0);
   // Offline, or on the header row, nothing happens.
   ClearDeviceLog();
@@ -269,7 +269,7 @@ TEST_F(ProgramDlgTest, DeleteEmptiesTheSlotAndTellsTheDevice) {
     EXPECT_EQ(SlotName(4), "");
     EXPECT_EQ(dlg->m_Grid->GetItemText(4, 1), "");
     EXPECT_TRUE(DeviceSlotNameBecomes(4, "")) << c.current;
-    ASSERT_TRUE(m_sim.WaitIdle());
+    ASSERT_TRUE(m_sim.WaitSent());
     EXPECT_EQ(m_sim.device.System()[lumora::sim::kCurPresetOffset], c.playedAfter) << c.current;
   }
 }
@@ -390,7 +390,7 @@ TEST_F(PresetLockTest, LockThenAWrongAndTheRightPassword) {
 }
 
 TEST_F(PresetLockTest, PasswordsThatCouldNotBeTypedAgainAreRefused) {
-  ASSERT_TRUE(m_sim.WaitIdle());
+  ASSERT_TRUE(m_sim.WaitSent());
   m_sim.device.ClearLog();
   for (const QString& bad : {QString("abcde"), QString(" abcde"), QString("abcde "),
                              QString("ab\tcde"), QString::fromUtf8("abcdé1")}) {
@@ -425,7 +425,7 @@ TEST_F(PresetLockTest, ResetReplacesTheLockedOutputsByDefaults) {
   EXPECT_EQ(g_CurPreset.data()[kLockMarkerOffset], ' ');
   EXPECT_FALSE(m_pView->m_btnLock->IsToggled());
   // The second button of the lock dialog is a plain Cancel.
-  ASSERT_TRUE(m_sim.WaitIdle());
+  ASSERT_TRUE(m_sim.WaitSent());
   m_sim.device.ClearLog();
   const PresetImage before = g_CurPreset;
   Answer("", false);

@@ -150,7 +150,7 @@ TEST_F(ViewTest, TheStartUpConnectionRunsOnceAfterTheWindowExists) {
   EXPECT_EQ(Device().LogCount(), 0u);
   EXPECT_FALSE(Link().IsLinked());
   m_sim.view->show();
-  ASSERT_TRUE(m_sim.WaitIdle());
+  ASSERT_TRUE(m_sim.WaitOnline());
   // One handshake: the connection was made once.
   int nHandshakes = 0;
   for (const auto& e : Device().Log())
@@ -247,7 +247,7 @@ TEST_F(ViewTest, PresetMenuNeedsALinkForDeviceAndAllPresetsEntries) {
     if (linked) {
       m_sim.backend.Plug();
       view.OnCommand(viewcmd::kConnect);
-      ASSERT_TRUE(m_sim.WaitIdle());
+      ASSERT_TRUE(m_sim.WaitOnline());
     }
     view.OnCommand(viewcmd::kPresets);
     for (QAction* a : view.PresetsMenu()->actions()) {
@@ -285,7 +285,8 @@ TEST_F(ViewTest, InputTypeChoice) {
   EXPECT_EQ(g_DevSys.pc_source_set[0], 5);
   ASSERT_TRUE(QTest::qWaitFor([&] { return source() == 5; }, SimView::kWait));
   ASSERT_TRUE(m_sim.WaitForSystemWrite(kItemExtra));
-  // The active type sent nothing: the processor's first writes are the switch's.
+  ASSERT_TRUE(m_sim.WaitSent());
+  // The active type sent nothing: the processor's writes are the switch's.
   EXPECT_EQ(m_sim.SystemWrites(), (std::vector<int>{kItemSourceSet, kItemExtra}));
 }
 
@@ -609,17 +610,16 @@ TEST_F(ViewTest, LinkPairsJoinOnlyWhatTheEqModeAllows) {
     g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = c.tenBands;
     Data()->GetOutput(c.copied[0])->GetBand(2)->SetGainIndex(30);
     Data()->GetOutput(c.copied[1])->GetBand(2)->SetGainIndex(5);
-    ASSERT_TRUE(m_sim.WaitIdle());
+    ASSERT_TRUE(m_sim.WaitSent());
     Device().ClearLog();
     EXPECT_TRUE(view.ApplyLinkPairs(c.direction));
     EXPECT_EQ((std::array<int, 3>{g_nLinkGroup[0], g_nLinkGroup[1], g_nLinkGroup[6]}), c.groups);
     EXPECT_EQ(Data()->GetOutput(c.copied[1])->GetBand(2)->GetGainCode(),
               Data()->GetOutput(c.copied[0])->GetBand(2)->GetGainCode());
-    ASSERT_TRUE(m_sim.WaitIdle());
     // From the mute to its end.
     std::vector<Wire> wires;
     std::vector<int> masterOn;
-    for (const auto& f : m_sim.Writes()) {
+    for (const auto& f : m_sim.WritesOfCommandsSoFar()) {
       const Wire w{f.byType, f.byCode};
       if (w != kMute && wires.empty()) continue;
       if (masterOn.size() == 2) break;
@@ -632,17 +632,12 @@ TEST_F(ViewTest, LinkPairsJoinOnlyWhatTheEqModeAllows) {
     EXPECT_EQ(wires, expected);
     EXPECT_EQ(masterOn, (std::vector<int>{0, 1}));
   }
-  // No valid pair: no output copied, up to a sound-field change made after it.
+  // No valid pair: no output copied.
   for (OutPair& pair : g_LinkPairs) pair.bValid = false;
-  ASSERT_TRUE(m_sim.WaitIdle());
+  ASSERT_TRUE(m_sim.WaitSent());
   Device().ClearLog();
   EXPECT_FALSE(view.ApplyLinkPairs(0));
-  view.OnCommand(viewcmd::kField0 + (g_DevSys.sound_delay_field[64] + 1) % 4);
-  ASSERT_TRUE(m_sim.WaitForSystemWrite(kItemSoundDelay));
-  for (const auto& f : m_sim.Writes()) {
-    if (f.byType == sim::kTypeSystem && f.byCode == kItemSoundDelay) break;
-    EXPECT_NE(f.byType, 4) << int(f.byCode);
-  }
+  for (const auto& f : m_sim.WritesOfCommandsSoFar()) EXPECT_NE(f.byType, 4) << int(f.byCode);
 }
 
 TEST_F(ViewTest, SoundFieldButtonsSendOnlyAChange) {
@@ -656,6 +651,7 @@ TEST_F(ViewTest, SoundFieldButtonsSendOnlyAChange) {
   view.OnCommand(viewcmd::kField0 + 1);  // already selected
   view.OnCommand(viewcmd::kField0 + 3);
   ASSERT_TRUE(QTest::qWaitFor([&] { return field() == 3; }, SimView::kWait));
+  ASSERT_TRUE(m_sim.WaitSent());
   EXPECT_EQ(m_sim.SystemWrites(), std::vector<int>{kItemSoundDelay});
   EXPECT_EQ(g_DevSys.sound_delay_field[DeviceSystemBlock::kSoundFieldButton], 3);
   EXPECT_TRUE(view.m_btnField[3]->IsChecked());
@@ -731,8 +727,8 @@ TEST_F(ViewTest, AnUnknownCommandIsLoggedAsSuchAndDoesNothing) {
   // Nothing changed in the program, and the processor heard nothing new.
   EXPECT_EQ(std::memcmp(&before, &g_CurPreset, sizeof before), 0);
   EXPECT_EQ(std::memcmp(stored.data(), g_StoredPreset, sizeof g_StoredPreset), 0);
-  ASSERT_TRUE(m_sim.WaitIdle());
-  for (const auto& f : m_sim.Writes()) ADD_FAILURE() << int(f.byType) << "," << int(f.byCode);
+  for (const auto& f : m_sim.WritesOfCommandsSoFar())
+    ADD_FAILURE() << int(f.byType) << "," << int(f.byCode);
 }
 
 // A link without firmware update: the command is known, and does nothing.

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -34,6 +33,7 @@
 #include "panels/output/OutRoute_Dlg.h"
 #include "panels/output/OutputDlg.h"
 #include "panels/output/OutputLayout.h"
+#include "tests/support/SentWait.h"
 #include "tests/view/PresetTestSupport.h"
 #include "tests/view/SimView.h"
 #include "tools/sim/ModelFactory.h"
@@ -54,6 +54,7 @@ using lumora::test::SaveShot;
 using lumora::test::ScriptedFiles;
 using lumora::test::ScriptedModal;
 using lumora::test::TempSettings;
+using lumora::test::WaitUntilSent;
 using namespace std::chrono_literals;
 namespace sim = lumora::sim;
 
@@ -130,7 +131,7 @@ class PresetDeviceTest : public ::testing::Test {
     m_pView->OnInitialUpdate();
     m_pView->show();
     ASSERT_TRUE(Pump([] { return g_bOnline && !g_bShowTransfer; }));
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(WaitUntilSent(device));
     device.ClearLog();
   }
   void TearDown() override { m_pView.reset(); }
@@ -156,27 +157,9 @@ class PresetDeviceTest : public ::testing::Test {
     device.SetSystem(system);
   }
 
-  // Runs the GUI thread's events until pred holds or the limit passes.
-  static bool Pump(const std::function<bool()>& pred, std::chrono::milliseconds limit = 30s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-      if (pred()) return true;
-      std::this_thread::sleep_for(1ms);
-    }
-    return pred();
-  }
-  // Until the transfer display is over and the queue holds at most the idle status request,
-  // three times 100 ms apart (the end of a transfer queues the input type once more).
-  bool Settle() {
-    auto idle = [this] {
-      return !g_bShowTransfer && m_pLink->Controller().Command().GetQueueCount() <= 1;
-    };
-    for (int n = 0; n < 3; ++n) {
-      if (!Pump(idle)) return false;
-      Pump([] { return false; }, 100ms);
-    }
-    return idle();
+  // Runs the GUI thread's events until pred holds (false once the test's ceiling passes).
+  static bool Pump(const std::function<bool()>& pred) {
+    return QTest::qWaitFor(pred, lumora::test::kSentWait);
   }
   CViewPresetCommands& Commands() { return static_cast<CViewPresetCommands&>(m_pView->Presets()); }
   CDisplayDlg& Display() { return *m_pView->m_pDisplayDlg; }
@@ -213,7 +196,7 @@ class PresetDeviceTest : public ::testing::Test {
     if (m_pLink->IsLinked()) return false;
     g_bOnline = false;
     m_pView->OnCommand(viewcmd::kConnect);  // the one free USB device
-    return Pump([] { return g_bOnline && !g_bShowTransfer; }) && Settle();
+    return Pump([] { return g_bOnline && !g_bShowTransfer; }) && WaitUntilSent(device);
   }
 
   QTemporaryDir m_files;
@@ -237,7 +220,7 @@ TEST_F(PresetDeviceTest, SinglePresetLoadGoesOutMutedInOrderAndMovesTheBar) {
   const PresetImage saved = g_CurPreset;
   // The device plays something else until the file is loaded.
   device.SetCurrent(StoredImage(6, "Other"));
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
   device.ClearLog();
 
   files.Then(m_files.filePath("drive.qwhs"));
@@ -245,7 +228,7 @@ TEST_F(PresetDeviceTest, SinglePresetLoadGoesOutMutedInOrderAndMovesTheBar) {
   EXPECT_EQ(m_pLink->Controller().ProgressCount(), 16);
   EXPECT_EQ(Display().m_progress.GetRangeUpper(), 16);
   EXPECT_TRUE(Display().isVisible());
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
 
   // From the mute on: names and roles, six music inputs, eight outputs, the mute off.
   std::vector<Wire> expected{{9, 5, 0}, {9, 0, 0}, {9, 2, 0}, {9, 6, 0}};
@@ -291,7 +274,7 @@ TEST_F(PresetDeviceTest, AllPresetsLoadLeavesEveryStoredPresetOfTheFileOnTheDevi
   files.Then(m_files.filePath("car.qwha"));
   ASSERT_TRUE(Commands().LoadAllPresetsFile());
   EXPECT_EQ(Display().m_progress.GetRangeUpper(), 104);
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
   for (int p = 1; p <= 6; ++p)
     EXPECT_EQ(InFile(device.Stored(p).data()), inFile[static_cast<std::size_t>(p - 1)]) << p;
   EXPECT_EQ(Display().m_progress.GetPos(), 103) << "the last block is the 104th step";
@@ -306,7 +289,7 @@ TEST_F(PresetDeviceTest, SaveAsToSlotThreeStoresTheCurrentSettingsThereAndPlaysI
   EXPECT_FALSE(dlg->isEnabled()) << "the transmission window holds the dialog";
   ASSERT_TRUE(Pump([this] { return Display().m_progress.GetPos() >= 9; }));
   SaveShot(Display().grab().toImage(), "transmission_window_half_way");
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
   EXPECT_TRUE(Pump([&] { return dlg->isEnabled(); }));
   const auto stored = device.Stored(3);
   EXPECT_EQ(NameOf(stored.data()), "Night");
@@ -337,7 +320,7 @@ TEST_F(PresetDeviceTest, RefusedSlotNamesSendNothingAndRenameNothing) {
     EXPECT_EQ(NameOf(g_StoredPreset[2].data()), "Bass boost") << c.name;
     EXPECT_EQ(dlg->m_Grid->GetItemText(3, 1), "Bass boost") << c.name;
   }
-  Pump([] { return false; }, 200ms);
+  ASSERT_TRUE(WaitUntilSent(device));
   EXPECT_TRUE(Writes().empty());
   EXPECT_EQ(NameOf(device.Stored(3).data()), "Bass boost");
 }
@@ -348,7 +331,7 @@ TEST_F(PresetDeviceTest, LoadingSlotFiveRecallsItIntoTheProgram) {
   dlg->LoadPreset();
   EXPECT_EQ(Display().m_progress.GetRangeUpper(), 13);
   ASSERT_TRUE(Pump([] { return g_bOnline && !g_bShowTransfer; }));
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
   // Fourteen recalls of slot 5, item byte 0.
   std::vector<std::tuple<int, int, int, int>> expected;
   for (int ch = 0; ch < 6; ++ch) expected.emplace_back(3, ch, 5, 0);
@@ -365,7 +348,7 @@ TEST_F(PresetDeviceTest, DeletingThePlayedSlotSelectsNoPresetAnotherOnlyLosesIts
   auto dlg = OpenProgramDlg(CProgramDlg::kModeLoad);
   dlg->m_nPreset = 2;
   dlg->LoadPreset();
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
   ASSERT_EQ(device.System()[sim::kCurPresetOffset], 2);
   auto del = OpenProgramDlg(CProgramDlg::kModeDelete);
   for (int p : {4, 2}) {
@@ -373,7 +356,7 @@ TEST_F(PresetDeviceTest, DeletingThePlayedSlotSelectsNoPresetAnotherOnlyLosesIts
     AnswerMessage(m_modal, m_messages);
     del->m_nPreset = p;
     del->DeletePreset();
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(WaitUntilSent(device));
     const auto wires = WriteWires();
     EXPECT_EQ(NameOf(device.Stored(p).data()), "") << p;
     if (p == 2) {
@@ -396,7 +379,7 @@ TEST_F(PresetDeviceTest, SaveAllPresetsReadsEightyFourBlocksIntoAFileThatReadsBa
   EXPECT_EQ(Display().m_progress.GetRangeUpper(), 84);
   const QString path = m_files.filePath("backup.qwha");
   ASSERT_TRUE(Pump([&] { return QFile::exists(path) && !g_bShowTransfer; }));
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
   std::vector<std::tuple<int, int, int, int>> expected;
   for (int p = 1; p <= 6; ++p) {
     for (int ch = 0; ch < 6; ++ch) expected.emplace_back(3, ch, p, 0x77);
@@ -417,7 +400,7 @@ TEST_F(PresetDeviceTest, LockSurvivesAReconnectAndOpensOnlyWithItsPassword) {
   AnswerPassword(m_modal, "Ab3$x9");
   m_pView->OnCommand(viewcmd::kLock);
   ASSERT_TRUE(g_bDataLocked);
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
   const PresetImage sent = g_CurPreset;
   const std::uint8_t* pSent = sent.data() + sim::kOutOffset;
   // On the device: the marker, then every byte of the eight outputs masked, the password included.
@@ -458,14 +441,14 @@ TEST_F(PresetDeviceTest, LockSurvivesAReconnectAndOpensOnlyWithItsPassword) {
   EXPECT_EQ(m_messages,
             QStringList{"Password and enter the password to encrypt the file does not match!"});
   EXPECT_TRUE(g_bDataLocked);
-  Pump([] { return false; }, 200ms);
+  ASSERT_TRUE(WaitUntilSent(device));
   EXPECT_TRUE(Writes().empty());
 
   // The right one: the outputs go out plain with a space as the marker.
   AnswerPassword(m_modal, "Ab3$x9");
   m_pView->OnCommand(viewcmd::kLock);
   EXPECT_FALSE(g_bDataLocked);
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
   const auto open = device.Current();
   EXPECT_EQ(open[sim::kOutOffset + 288], ' ');
   EXPECT_EQ(std::memcmp(open.data() + sim::kOutOffset, g_CurPreset.data() + sim::kOutOffset, 288),
@@ -479,12 +462,12 @@ TEST_F(PresetDeviceTest, LockSurvivesAReconnectAndOpensOnlyWithItsPassword) {
 TEST_F(PresetDeviceTest, ALockedPresetStoredInASlotStaysMaskedThereAndComesBackLocked) {
   AnswerPassword(m_modal, "Zx9!q2");
   m_pView->OnCommand(viewcmd::kLock);
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
   auto dlg = OpenProgramDlg(CProgramDlg::kModeSave);
   dlg->m_nPreset = 4;
   dlg->m_strName = "Locked";
   dlg->SavePresetAs();
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
   const PresetImage sent = g_CurPreset;
   const auto stored = device.Stored(4);
   EXPECT_EQ(stored[sim::kOutOffset + 288], '!');
@@ -494,7 +477,7 @@ TEST_F(PresetDeviceTest, ALockedPresetStoredInASlotStaysMaskedThereAndComesBackL
   AnswerPassword(m_modal, "Zx9!q2");
   m_pView->OnCommand(viewcmd::kLock);
   ASSERT_FALSE(g_bDataLocked);
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
   g_strLockPassword.clear();
   auto load = OpenProgramDlg(CProgramDlg::kModeLoad);
   load->m_nPreset = 4;
@@ -511,12 +494,12 @@ TEST_F(PresetDeviceTest, ResetOfALockedPresetInTenBandModeSendsTheDefaultOutputs
   ASSERT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 1);
   AnswerPassword(m_modal, "123456");
   m_pView->OnCommand(viewcmd::kLock);
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
   device.ClearLog();
   AnswerPassword(m_modal, "", false);  // reset
   m_pView->OnCommand(viewcmd::kLock);
   EXPECT_FALSE(g_bDataLocked);
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
   const auto current = device.Current();
   EXPECT_EQ(current[sim::kOutOffset + 288], ' ');
   // The device holds what the program holds, unmasked; outputs 7 and 8 are 31-band defaults.
@@ -672,18 +655,18 @@ class PresetRoundTripDeviceTest : public PresetDeviceTest {
     Clobber();
     files.Then(QString(single));
     m_pView->OnCommand(viewcmd::kLoadPresetFile);
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(WaitUntilSent(device));
     EXPECT_TRUE(Capture() == savedSingle) << pszStage << ": single preset";
 
     files.Then(QString(all));
     m_pView->OnCommand(viewcmd::kSaveAllPresets);
     ASSERT_TRUE(Pump([&] { return QFile::exists(all) && !g_bShowTransfer; })) << pszStage;
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(WaitUntilSent(device));
     const Held savedAll = Capture();
     Clobber();
     files.Then(QString(all));
     m_pView->OnCommand(viewcmd::kLoadAllPresets);
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(WaitUntilSent(device));
     EXPECT_TRUE(Capture() == savedAll) << pszStage << ": all presets";
     EXPECT_FALSE(m_modal.m_seen.contains("CMessageBox"))
         << pszStage << ": " << m_modal.m_seen.join(", ").toStdString();
@@ -699,7 +682,7 @@ TEST_F(PresetRoundTripDeviceTest, FilesSavedAgainstTheFactoryProcessorLoadBackAt
   save->m_nPreset = 3;
   save->m_strName = "Bass Test";
   save->SavePresetAs();
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
   EXPECT_FALSE(g_bDataLocked) << "the slot save left the preset open";
   ExpectFilesLoadBack("slot-save");
 
@@ -708,7 +691,7 @@ TEST_F(PresetRoundTripDeviceTest, FilesSavedAgainstTheFactoryProcessorLoadBackAt
   load->m_nPreset = 1;
   load->LoadPreset();
   ASSERT_TRUE(Pump([] { return g_bOnline && !g_bShowTransfer; }));
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
   EXPECT_EQ(device.Stored(1)[sim::kOutOffset + 288], ' ');
   EXPECT_FALSE(g_bDataLocked);
   ExpectFilesLoadBack("empty-slot");
@@ -716,7 +699,7 @@ TEST_F(PresetRoundTripDeviceTest, FilesSavedAgainstTheFactoryProcessorLoadBackAt
   AnswerPassword(m_modal, "Ab3$x9");
   m_pView->OnCommand(viewcmd::kLock);
   ASSERT_TRUE(g_bDataLocked);
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
   ExpectFilesLoadBack("locked");
   EXPECT_TRUE(g_bDataLocked);
   EXPECT_EQ(g_strLockPassword, "Ab3$x9");
@@ -740,12 +723,12 @@ class LockedFileLoadTest : public PresetDeviceTest {
     AnswerPassword(m_modal, kPassword);
     m_pView->OnCommand(viewcmd::kLock);
     ASSERT_TRUE(g_bDataLocked);
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(WaitUntilSent(device));
   }
   void Load(int nCommand, const QString& path) {
     m_fileDialogs.Then(QString(path));
     m_pView->OnCommand(nCommand);
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(WaitUntilSent(device));
   }
   // plain: the locked preset as the program held it, outputs unmasked.
   void ExpectLockSurvivesAReconnect(const PresetImage& plain) {
@@ -764,7 +747,7 @@ class LockedFileLoadTest : public PresetDeviceTest {
     AnswerPassword(m_modal, kPassword);
     m_pView->OnCommand(viewcmd::kLock);
     ASSERT_FALSE(g_bDataLocked) << "the file's password was refused";
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(WaitUntilSent(device));
     // The device now holds the true outputs plain, output 1's name field aside.
     const auto open = device.Current();
     EXPECT_EQ(open[sim::kOutOffset + 288], ' ');
@@ -797,7 +780,7 @@ TEST_F(LockedFileLoadTest, AnAllPresetsFileLoadedLockedOpensAfterAReconnect) {
   m_fileDialogs.Then(QString(path));
   m_pView->OnCommand(viewcmd::kSaveAllPresets);
   ASSERT_TRUE(Pump([&] { return QFile::exists(path) && !g_bShowTransfer; }));
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
   const PresetImage plain = g_CurPreset;
   ForgetLock();
   Load(viewcmd::kLoadAllPresets, path);
@@ -866,7 +849,7 @@ TEST_F(LockedFileLoadTest, ABadFileOfAnyKindLeavesTheLockAsItWasAndSendsNothing)
     if (!bLocked) {  // opened with its password: the unlock flag is set, the password kept
       AnswerPassword(m_modal, kPassword);
       m_pView->OnCommand(viewcmd::kLock);
-      ASSERT_TRUE(Settle());
+      ASSERT_TRUE(WaitUntilSent(device));
     }
     device.ClearLog();
     for (const auto& f : files) {
@@ -875,7 +858,7 @@ TEST_F(LockedFileLoadTest, ABadFileOfAnyKindLeavesTheLockAsItWasAndSendsNothing)
       AnswerMessage(m_modal, m_messages);
       m_fileDialogs.Then(m_files.filePath(f.pszName));
       m_pView->OnCommand(f.nCommand);
-      ASSERT_TRUE(Settle());
+      ASSERT_TRUE(WaitUntilSent(device));
       EXPECT_EQ(m_messages, QStringList{f.pszMessage});
       EXPECT_EQ(g_bDataLocked, bLocked);
       EXPECT_EQ(g_bUnlocked, !bLocked);

@@ -49,7 +49,7 @@ class PresetFilesTest : public ::testing::Test {
   void GoOnline() {
     m_sim.backend.Plug();
     m_sim.view->OnCommand(viewcmd::kConnect);
-    ASSERT_TRUE(m_sim.WaitIdle());
+    ASSERT_TRUE(m_sim.WaitOnline());
   }
   CViewPresetCommands& Commands() { return static_cast<CViewPresetCommands&>(View().Presets()); }
   CLumoraView& View() { return *m_sim.view; }
@@ -149,7 +149,7 @@ TEST_F(PresetFilesTest, RefusedSinglePresetFilesChangeNothing) {
     const char* file;
     const char* message;  // empty: refused without a message
   } cases[] = {{"bad.qwhs", "Read presets file  error!"}, {"old.vxsh", ""}};
-  ASSERT_TRUE(m_sim.WaitIdle());
+  ASSERT_TRUE(m_sim.WaitSent());
   Device().ClearLog();
   for (const auto& c : cases) {
     ScriptedFiles files;
@@ -185,7 +185,7 @@ TEST_F(PresetFilesTest, AllPresetsFilesByKindAndBandMode) {
     files.Then(Path("all.vxah"));
     ScriptedModal modal;
     Messages(modal, 1);
-    ASSERT_TRUE(m_sim.WaitIdle());
+    ASSERT_TRUE(m_sim.WaitSent());
     Device().ClearLog();
     EXPECT_FALSE(Commands().LoadAllPresetsFile());
     EXPECT_EQ(

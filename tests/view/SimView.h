@@ -15,6 +15,7 @@
 #include "model/SystemItems.h"
 #include "tests/app/FactoryDevice.h"
 #include "tests/link/LinkTestUtil.h"
+#include "tests/support/SentWait.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tools/sim/SimFrame.h"
 #include "tools/sim/SimHidBackend.h"
@@ -40,7 +41,7 @@ class LockViolations {
 
 class SimView {
  public:
-  static constexpr int kWait = 30000;
+  static constexpr int kWait = kSentWait;
 
   // The processor is plugged in unless bPlugged is false.
   explicit SimView(bool bPlugged = true) {
@@ -48,7 +49,7 @@ class SimView {
   }
 
   // Builds the view as start-up does (the settings file may be prepared first). With the
-  // processor plugged in, returns once it has been read and the link idles.
+  // processor plugged in, returns once it has been read and all the read brought sent.
   CLumoraView& Start(std::unique_ptr<PresetCommands> pPresets = nullptr) {
     data = std::make_unique<CKTV_Data>();
     ini = settings.Open();
@@ -64,17 +65,20 @@ class SimView {
     view->show();
     QCoreApplication::processEvents();
     if (backend.IsPlugged()) {
-      EXPECT_TRUE(WaitIdle());
+      EXPECT_TRUE(WaitOnline());
     }
     return *view;
   }
 
-  // Until the link is up, no transfer shows and the processor last heard the idle status request.
-  bool WaitIdle() {
+  // Until the link is up, the processor read and no transfer shows, and what followed the read
+  // (corrections, a map to send) has reached the processor.
+  bool WaitOnline() {
     return QTest::qWaitFor([this] { return link->IsLinked() && g_bOnline && !g_bShowTransfer; },
                            kWait) &&
-           QTest::qWaitFor([this] { return device.LastIsStatusRequest(); }, kWait);
+           WaitSent();
   }
+  // Until everything the program queued or changed so far has reached the processor.
+  bool WaitSent() { return WaitUntilSent(device); }
 
   // The write frames the processor received since its log was last cleared, in order.
   std::vector<lumora::sim::SimFrame> Writes() const {
@@ -100,22 +104,11 @@ class SimView {
         },
         kWait);
   }
-  // Everything the commands so far queued for the processor: a sound-field change is made last
-  // and waited for, and then for the queue to run dry; its writes but the change's come back.
+  // The writes the processor received since its log was last cleared, once everything the
+  // commands so far queued or changed has reached it.
   std::vector<lumora::sim::SimFrame> WritesOfCommandsSoFar() {
-    view->OnCommand(viewcmd::kField0 + (g_DevSys.sound_delay_field[64] + 1) % 4);
-    EXPECT_TRUE(WaitForSystemWrite(lumora::kItemSoundDelay));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [this] {
-          return !g_bShowTransfer && link->Controller().Command().GetQueueCount() == 0 &&
-                 device.LastIsStatusRequest();
-        },
-        kWait));
-    std::vector<lumora::sim::SimFrame> out;
-    for (const auto& f : Writes())
-      if (f.byType != lumora::sim::kTypeSystem || f.byCode != lumora::kItemSoundDelay)
-        out.push_back(f);
-    return out;
+    EXPECT_TRUE(WaitSent());
+    return Writes();
   }
   // Whether another instance of the program could take the processor's path now.
   bool PathFree() {

@@ -1,18 +1,25 @@
 #include "view/core/JsonPresetFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cjson/cJSON.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include "model/Globals.h"
 #include "model/InitData.h"
@@ -735,11 +742,40 @@ TEST_F(JsonPresetFileTest, MissingOrOversizedFileIsRefused) {
   EXPECT_TRUE(fixture::Capture(file) == before);
 }
 
-// A named pipe given a preset's name is no file: refused at once, not waited on for a writer.
+// A named pipe given a preset's name is no file: refused at once, not waited on for a writer. A
+// writer stands ready with a valid preset file, so a load that opened the pipe the blocking way
+// would meet it and take the preset: the test then fails instead of waiting for ever.
 TEST_F(JsonPresetFileTest, APipeIsRefusedWithoutWaiting) {
+  ASSERT_TRUE(file.SavePreset(g_DevSys, g_CurPreset, Path("valid.qwhs")));
+  const std::optional<Bytes> valid = ReadBack(Path("valid.qwhs"));
+  ASSERT_TRUE(valid);
   const fixture::LoadedState before = fixture::Capture(file);
-  ASSERT_EQ(::mkfifo(Path("pipe.qwhs").c_str(), 0600), 0);
-  EXPECT_FALSE(file.LoadPreset(g_DevSys, g_CurPreset, Path("pipe.qwhs")));
+  const std::string pipe = Path("pipe.qwhs");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::atomic<bool> bWriterDone{false};
+  std::thread writer([&] {
+    // Its write may find the reader gone: an error, not a signal that ends the test.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    const int fd = ::open(pipe.c_str(), O_WRONLY);
+    if (fd >= 0) {
+      [[maybe_unused]] const ssize_t n = ::write(fd, valid->data(), valid->size());
+      ::close(fd);
+    }
+    bWriterDone = true;
+  });
+  const bool bLoaded = static_cast<bool>(file.LoadPreset(g_DevSys, g_CurPreset, pipe));
+  // Lets the writer's open and write return if the load never met it.
+  const int fdRead = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  char drain[4096];
+  while (fdRead >= 0 && !bWriterDone) {
+    if (::read(fdRead, drain, sizeof drain) <= 0) std::this_thread::yield();
+  }
+  writer.join();
+  if (fdRead >= 0) ::close(fdRead);
+  EXPECT_FALSE(bLoaded);
   EXPECT_TRUE(fixture::Capture(file) == before);
 }
 

@@ -48,8 +48,8 @@ struct SimFrame {
   bool operator==(const SimFrame&) const = default;
 };
 
-// The status request the program sends whenever its queue is empty: seen last, the program has
-// sent everything it had.
+// The status request the program sends whenever its queue is empty and nothing is left to send
+// (one logged after an action may have been asked before it: tests/support/SentWait.h).
 inline bool IsStatusRequest(const SimFrame& f) {
   return f.byKind == kKindRequest && f.byType == kTypeSystem && f.byCode == 3;
 }
