@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <random>
 
+#include "bench/BenchApp.h"
 #include "link/FirmwareTransfer.h"
 #include "link/UsbPathLocks.h"
 #include "link/UsbTransport.h"
 #include "model/Globals.h"
+#include "tests/link/FirmwareTestFiles.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
 
@@ -42,7 +44,9 @@ void BM_FirmwareTransfer_Usb(benchmark::State& state) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("lumora-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
-  const lumora::link::FirmwareTimes times;  // the device's own waits
+  // The device's own waits; in a quick run, those of the tests.
+  const lumora::link::FirmwareTimes times =
+      BenchQuick() ? lumora::link::test::ShortFirmwareTimes() : lumora::link::FirmwareTimes{};
   std::size_t nPackets = 0, nImageBytes = 0;
   double dSeconds = 0;
   for (auto _ : state) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "bench/BenchApp.h"
 #include "link/LinkController.h"
 #include "model/Globals.h"
 #include "model/InitData.h"
@@ -26,14 +27,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-QCoreApplication& App() {
-  static int argc = 1;
-  static char arg0[] = "lumora-bench";
-  static char* argv[] = {arg0, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
 
 class LoopbackProbe : public lumora::link::NetProbe {
  public:
@@ -66,7 +59,7 @@ struct Rig {
   std::unique_ptr<LinkController> link;
 
   Rig() {
-    App();
+    BenchCoreApp();
     lumora::model::ResetGlobals();
     InitData();
     std::filesystem::create_directories(folder);
@@ -140,7 +133,7 @@ void IdleOnline(benchmark::State& state, bool bUsb) {
     const double cpu0 = ProcessCpuSeconds();
     const auto t0 = Clock::now();
     QEventLoop loop;
-    QTimer::singleShot(10s, &loop, &QEventLoop::quit);
+    QTimer::singleShot(BenchQuick() ? 200ms : 10s, &loop, &QEventLoop::quit);
     loop.exec();
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     state.SetIterationTime(wall);
@@ -165,7 +158,8 @@ void BM_OnlineMinute_LockHold(benchmark::State& state) {
     const auto t0 = Clock::now();
     std::chrono::nanoseconds maxWait{0};
     int n = 0;
-    while (Clock::now() - t0 < 60s) {
+    const auto span = BenchQuick() ? 1s : 60s;
+    while (Clock::now() - t0 < span) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
       const auto w0 = Clock::now();
       {

@@ -45,6 +45,16 @@ constexpr const char* kNoConnectionEn = "No connection can be opened";
 constexpr int kTimed = 2000;
 constexpr int kTimedWarning = 2001;
 
+// Some handlers need no more than the report itself. A function of its own, not a branch in the
+// connecting lambda: clang 14 takes the discarded branch of an if constexpr there for real.
+template <typename Handler, typename... Args>
+void CallHandler(LinkController* pController, Handler handler, Args... args) {
+  if constexpr (std::is_invocable_v<Handler, LinkController*, Args...>)
+    (pController->*handler)(args...);
+  else
+    (pController->*handler)();
+}
+
 }  // namespace
 
 // The controller as the link's owner (posting) and as its change source (the parameter set).
@@ -96,11 +106,7 @@ LinkController::LinkController(CKTV_Data& data, lumora::ModelEvents& events, Lin
   const auto handle = [this, r](auto signal, auto handler) {
     r->Connect(signal, [this, handler](auto... args) {
       TakeReport();
-      // Some handlers need no more than the report itself.
-      if constexpr (std::is_invocable_v<decltype(handler), LinkController*, decltype(args)...>)
-        (this->*handler)(args...);
-      else
-        (this->*handler)();
+      CallHandler(this, handler, args...);
     });
   };
   handle(&LinkReports::deviceVersion, &LinkController::OnDeviceVersion);
