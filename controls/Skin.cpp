@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -14,6 +15,11 @@
 #include "controls/core/UiLanguage.h"
 
 Q_LOGGING_CATEGORY(lcSkin, "lumora.skin")
+
+namespace {
+// The smallest caption a key shrinks its text to.
+constexpr int kMinCaptionPixels = 9;
+}  // namespace
 
 // Defined next to the main window's table; calling it keeps that table in every program.
 void LinkMainWindowSkins();
@@ -322,10 +328,17 @@ void Caption(QPainter& p, const QRectF& r, const SkinEntry& e, bool bChinese, in
   p.save();
   p.setPen(CSkin::LookColors(e.look).text);
   // The Chinese face draws smaller at one pixel height: give it a little more.
-  p.setFont(cn ? SkinCaptionFont(true, nPixelHeight + 2, 500)
-               : SkinCaptionFont(false, nPixelHeight, 600));
+  const int nWeight = cn ? 500 : 600;
+  int nSize = cn ? nPixelHeight + 2 : nPixelHeight;
+  const QString strText = QString::fromUtf8(text);
+  // A caption wider than its key shrinks until it fits, a few pixels clear of the rim.
+  const qreal dRoom = r.width() - 8;
+  while (nSize > kMinCaptionPixels &&
+         QFontMetricsF(SkinCaptionFont(cn, nSize, nWeight)).horizontalAdvance(strText) > dRoom)
+    --nSize;
+  p.setFont(SkinCaptionFont(cn, nSize, nWeight));
   const QRectF tr = IsDownLook(e.look) ? r.translated(0, 1) : r;
-  p.drawText(tr, Qt::AlignCenter, QString::fromUtf8(text));
+  p.drawText(tr, Qt::AlignCenter, strText);
   p.restore();
 }
 }  // namespace skinpaint

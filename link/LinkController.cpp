@@ -744,15 +744,22 @@ void LinkController::OnNetworkSettingsDone(bool bOk) {
 void LinkController::OnLinkLost() {
   if (!m_bLinked) return;
   StopTransferThread(true);
-  if (g_bIapMode) {
-    g_bIapMode = false;
+  const bool bUpdating = g_bIapMode;
+  g_bIapMode = false;
+  // The messages wait for the user in a loop of their own: the link is closed first, so the
+  // connect key is ready at once and nothing handled meanwhile meets a half-closed link. The
+  // failure text is chosen by the link type that failed.
+  const int nLinkType = g_nLinkType;
+  DisconnectByLinkType();
+  m_KTVCommand.ClearQueue();
+  if (bUpdating) {
     m_ops.TimedMessage(kFwFailCn, kFwFailEn, kTimedWarning);
     m_ops.ShowFirmwareStatus(kFwFailCn, kFwFailEn);
   }
-  g_bIapMode = false;
-  ShowConnectFailed();
-  DisconnectByLinkType();
-  m_KTVCommand.ClearQueue();
+  if (nLinkType == 2)
+    m_ops.TimedMessage(g_strWifiConnFailCn, g_strWifiConnFailEn, kTimed);
+  else
+    ShowConnectFailed();
 }
 
 void LinkController::OnFirmwareOutdated() {

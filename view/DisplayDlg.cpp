@@ -82,6 +82,11 @@ void CDisplayDlg::HideProgress() {
   hide();
 }
 
+void CDisplayDlg::OnTransferEnded() {
+  if (!m_timer.isActive() || m_bFixed || g_bShowTransfer) return;
+  OnTimer();
+}
+
 void CDisplayDlg::timerEvent(QTimerEvent* e) {
   if (e->timerId() == m_timer.timerId())
     OnTimer();

@@ -1,6 +1,7 @@
 // The small topmost window that shows a bulk transfer: a blinking status text and the bar the
 // reply parser moves. It disables the window that started the transfer and gives the input back
-// once g_bShowTransfer drops (seen by its 200 ms timer) or the link closes (HideProgress).
+// once g_bShowTransfer drops (at the transfer's reported end, or seen by its 200 ms timer) or the
+// link closes (HideProgress).
 #pragma once
 
 #include <QBasicTimer>
@@ -22,6 +23,10 @@ class CDisplayDlg : public QDialog {
   void ShowProgress(bool bFromDialog);
   void StartFixedProgress();
   void HideProgress();
+  // The link reported the end of a transfer: a normal display ends now instead of at its next
+  // tick, so the window it disabled takes the next request at once. The WiFi module's reset
+  // keeps its own ending.
+  void OnTransferEnded();
   bool IsTimerRunning() const { return m_timer.isActive(); }
 
   CGradientProgressCtrl m_progress;

@@ -135,6 +135,8 @@ void CUpgradeDlg::Start(bool bUsb, const std::string& strPath) {
   g_bUpgrading = false;
   g_strDeviceName = m_editPath.text().toStdString();
   if (!m_host.LoadFirmwareFile()) {
+    // An unreadable file is forgotten: the field shows the path the next Update will use.
+    m_editPath.setText(QString::fromStdString(g_strDeviceName));
     // Nothing was sent: the user is back where they were, connected as before.
     m_host.ResumeLink();
     return;

@@ -36,11 +36,19 @@ CViewLink::CViewLink(CKTV_Data& data, lumora::ModelEvents& events,
                                                      std::move(usbLockFolder))),
       m_pUpgradeHost(std::make_unique<CViewUpgradeHost>(*m_pController, firmwareTimes)) {
   // The end of the firmware transfer is the update window's to handle; the six stored presets
-  // read go into the all-presets file the preset commands asked for. Both run after the
+  // read go into the all-presets file the preset commands asked for. These run after the
   // controller's own handler of the same report.
   LinkReportQueue& r = m_pController->Reports();
   r.Connect(&LinkReports::firmwareDone,
             [this](int nCode) { m_pUpgradeHost->OnFirmwareDone(nCode); });
+  // The end of a transfer (a write, a preset read, the stored presets read) gives the input back
+  // as soon as the controller has taken it.
+  const auto ended = [this] {
+    if (m_pView && m_pView->m_pDisplayDlg) m_pView->m_pDisplayDlg->OnTransferEnded();
+  };
+  r.Connect(&LinkReports::transferDone, ended);
+  r.Connect(&LinkReports::deviceReadDone, ended);
+  r.Connect(&LinkReports::presetsReadDone, ended);
   r.Connect(&LinkReports::presetsReadDone, [this] {
     if (m_pView) m_pView->Presets().WriteAllPresetsFile();
   });

@@ -65,7 +65,9 @@ void CMessageBox::Build() {
   m_pOk->setGeometry(DluRect(37, 56, 50, 14, kArial9));
   m_pOk->setDefault(true);
   m_pText = new QLabel(this);
-  m_pText->setGeometry(DluRect(-1, 25, 184, 27, kArial9));
+  // The text keeps a margin from the borders: a long message wraps inside it instead of running
+  // from edge to edge, and may take the room down to the buttons.
+  m_pText->setGeometry(DluRect(8, 25, 167, 29, kArial9));
   m_pText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   m_pText->setWordWrap(true);
   ApplyDialogLook(*this);

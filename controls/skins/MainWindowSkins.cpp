@@ -28,15 +28,16 @@ const SkinEntry kMainWindowSkins[] = {
     // Preset-name label, shown disabled: plain and with a name.
     {718, B, 216, 28, kShapeLabel, Disabled, A, "", "", kMain},
     {716, B, 216, 28, kShapeLabel, ToggledDisabled, A, "", "", kMain},
-    // Lock key.
-    {773, B, 72, 28, kShapeButton, Normal, Z, "Lock", "锁定", kMain},
-    {774, B, 72, 28, kShapeButton, Hover, Z, "Lock", "锁定", kMain},
-    {780, B, 72, 28, kShapeButton, Toggled, Z, "Locked", "已锁定", kMain},
-    {779, B, 72, 28, kShapeButton, ToggledHover, Z, "Locked", "已锁定", kMain},
-    {775, B, 72, 28, kShapeButton, Normal, E, "Lock", "锁定", kMain},
-    {776, B, 72, 28, kShapeButton, Hover, E, "Lock", "锁定", kMain},
-    {782, B, 72, 28, kShapeButton, Toggled, E, "Locked", "已锁定", kMain},
-    {781, B, 72, 28, kShapeButton, ToggledHover, E, "Locked", "已锁定", kMain},
+    // The preset lock key: its caption names the preset, so that it is not taken for the speaker
+    // map's own lock key on the output page.
+    {773, B, 72, 28, kShapeButton, Normal, Z, "Lock Preset", "锁定预设", kMain},
+    {774, B, 72, 28, kShapeButton, Hover, Z, "Lock Preset", "锁定预设", kMain},
+    {780, B, 72, 28, kShapeButton, Toggled, Z, "Preset Locked", "预设已锁定", kMain},
+    {779, B, 72, 28, kShapeButton, ToggledHover, Z, "Preset Locked", "预设已锁定", kMain},
+    {775, B, 72, 28, kShapeButton, Normal, E, "Lock Preset", "锁定预设", kMain},
+    {776, B, 72, 28, kShapeButton, Hover, E, "Lock Preset", "锁定预设", kMain},
+    {782, B, 72, 28, kShapeButton, Toggled, E, "Preset Locked", "预设已锁定", kMain},
+    {781, B, 72, 28, kShapeButton, ToggledHover, E, "Preset Locked", "预设已锁定", kMain},
     // Mixer key.
     {870, B, 88, 30, kShapeButton, Normal, Z, "Mixer", "混音", kMain},
     {869, B, 88, 30, kShapeButton, Hover, Z, "Mixer", "混音", kMain},

@@ -148,11 +148,20 @@ constexpr SkinKind B = SkinKind::Bitmap;
 constexpr SkinLang A = SkinLang::Any;
 constexpr const char* kGroup = "Level and delay page";
 
+// The unit keys are 16 px tall: the shared key's caption (under half the height) leaves a
+// Chinese unit too small to read, so theirs fills the key but for a pixel or two above and below.
+enum : int { kShapeUnitKey = 380 };
+void PaintUnitKey(QPainter& p, const QRect& r, const SkinEntry& e, bool bChinese) {
+  skinpaint::Key(p, r, e.look);
+  skinpaint::Caption(p, r, e, bChinese, r.height() - 5);
+}
+const CSkinShapeRegistrar kUnitKeyShape(kShapeUnitKey, PaintUnitKey);
+
 std::vector<SkinEntry> LevelPageSkins() {
   std::vector<SkinEntry> v;
   const auto key = [&v](int nId, int w, int h, SkinLook look, SkinLang lang, const char* en,
-                        const char* cn) {
-    v.push_back({nId, B, w, h, kShapeButton, look, lang, en, cn, kGroup});
+                        const char* cn, int nShape = kShapeButton) {
+    v.push_back({nId, B, w, h, nShape, look, lang, en, cn, kGroup});
   };
   const char* const sourcesEn[6] = {"S/PDIF", "Hi.Level", "Phone", "AUX1", "AUX2", "AUX3"};
   const char* const sourcesCn[6] = {"数字", "高电平", "蓝牙", "AUX1", "AUX2", "AUX3"};
@@ -179,8 +188,8 @@ std::vector<SkinEntry> LevelPageSkins() {
   for (int u = 0; u < 3; ++u)
     for (int k = 0; k < 3; ++k) {
       const SkinLook look = k == 0 ? Normal : k == 1 ? Hover : Toggled;
-      key(4320 + 3 * u + k, 70, 16, look, SkinLang::English, unitsEn[u], unitsCn[u]);
-      key(4330 + 3 * u + k, 70, 16, look, SkinLang::Chinese, unitsEn[u], unitsCn[u]);
+      key(4320 + 3 * u + k, 70, 16, look, SkinLang::English, unitsEn[u], unitsCn[u], kShapeUnitKey);
+      key(4330 + 3 * u + k, 70, 16, look, SkinLang::Chinese, unitsEn[u], unitsCn[u], kShapeUnitKey);
     }
   // Output on/off and phase keys: the strips' skin table draws the pictures both pages share;
   // only the pressed phase looks the strips do not use are drawn here.

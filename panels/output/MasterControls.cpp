@@ -38,6 +38,9 @@ CMasterControls::CMasterControls(COutputDlg& page, const lumora::PageServices& s
   m_pMasterSpin = PageControl<CNumSpin>(page, 2573);
   m_pMasterSlider = PageControl<CBitmapSlider>(page, 2571);
   m_pMasterOn = PageControl<CBitButton>(page, 2574);
+  // A source without a volume byte turns the fader off, and it keeps showing the last volume the
+  // field shows: an off fader draws the greyed cap, not none.
+  m_pMasterSlider->SetThumbMaskBitmap(4410);
   m_pPhase = PageControl<CBitButton>(page, 4001);
   connect(m_pMasterEdit, &CNumEdit::command, this, [this](int) { OnMasterVolume(); });
   connect(m_pMasterSpin, &CNumSpin::command, this, [this](int) { OnMasterVolume(); });

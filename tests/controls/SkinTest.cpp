@@ -134,3 +134,27 @@ TEST(SkinFont, FacesMapOntoInstalledFonts) {
     EXPECT_EQ(f.weight(), QFont::Bold);
   }
 }
+
+// A caption too wide for its key is drawn smaller, inside the key: the key's outer columns are
+// those of the bare key, in either language.
+TEST(Skin, ACaptionTooWideForItsKeyShrinksInsideIt) {
+  // At the key's own caption size (13 px, 15 px for Chinese) either text is wider than 40 px.
+  const SkinEntry wide[] = {{90004, SkinKind::Bitmap, 40, 28, kShapeButton, SkinLook::Toggled,
+                             SkinLang::Any, "Longer", "长文字", "Test"}};
+  CSkinCatalog::Instance().Add(wide);
+  QImage bare(40, 28, QImage::Format_ARGB32_Premultiplied);
+  bare.fill(Qt::transparent);
+  {
+    QPainter p(&bare);
+    p.setRenderHint(QPainter::Antialiasing);
+    skinpaint::Key(p, QRectF(0, 0, 40, 28), SkinLook::Toggled);
+  }
+  for (bool bChinese : {false, true}) {
+    const QImage img =
+        CSkin::Pixmap(90004, bChinese, nullptr).toImage().convertToFormat(bare.format());
+    ASSERT_EQ(img.size(), bare.size());
+    for (int x : {0, 1, 2, 3, 36, 37, 38, 39})
+      for (int y = 0; y < 28; ++y)
+        EXPECT_EQ(img.pixel(x, y), bare.pixel(x, y)) << bChinese << " at " << x << "," << y;
+  }
+}

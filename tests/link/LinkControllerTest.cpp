@@ -91,7 +91,11 @@ class FakeProbe : public lumora::link::NetProbe {
 // Records what the controller asks of the view and what it announces on the hub.
 class RecordingOps : public LinkViewOps, public lumora::ModelEventSink {
  public:
-  void TimedMessage(const char*, const char* pszEn, int) override { messages.emplace_back(pszEn); }
+  void TimedMessage(const char*, const char* pszEn, int) override {
+    messages.emplace_back(pszEn);
+    // A message waits for the user in a loop of its own: what the link is then.
+    linkTypesAtMessage.push_back(g_nLinkType);
+  }
   void ShowLinkState(bool b) override { linkStates.push_back(b); }
   void ShowLinkMenu(const std::vector<LinkMenuItem>& items) override { menu = items; }
   void OnModelEvent(const lumora::ModelNotice& notice) override {
@@ -106,6 +110,7 @@ class RecordingOps : public LinkViewOps, public lumora::ModelEventSink {
   std::vector<bool> shows;
   int volumes = 0;
   std::vector<std::string> messages;
+  std::vector<int> linkTypesAtMessage;
   std::vector<bool> linkStates;
   std::vector<LinkMenuItem> menu;
   int refreshes = 0;
@@ -388,6 +393,11 @@ TEST_P(LinkFixture, AnEmptyDataReplyAsksForAFirmwareUpdateAndDisconnects) {
   EXPECT_EQ(g_nLinkType, 0);
 }
 
+SimFault Times(SimFault fault, int nCount) {
+  fault.nCount = nCount;
+  return fault;
+}
+
 struct FaultCase {
   const char* name;
   SimFault fault;
@@ -434,6 +444,69 @@ TEST_P(LinkFixture, FaultsDuringTheReadEndAsTheTransportSaysAndAReconnectSucceed
     link->OnConnectButton();  // linked: disconnects
     EXPECT_FALSE(link->IsLinked());
     EXPECT_FALSE(link->IsWorkerRunning());
+  }
+}
+
+// After each kind of link fault the link is closed with one message, and the next press of the
+// connect key connects at once: the handshake is the first thing the device hears, and no
+// message of the old link comes after it. The faults come right after the handshake (the first
+// preset-name request) and mid-read (output 3); over TCP a fault must repeat to end the link, as
+// the transport reconnects twice.
+TEST_P(LinkFixture, AfterEachLinkFaultOnePressOfConnectConnects) {
+  const bool bUsb = GetParam() == Via::Usb;
+  const SimMatch afterHandshake{{}, 9, 0};
+  const SimMatch output3{{}, 4, 3};
+  const int nTimes = bUsb ? 1 : 3;
+  struct Case {
+    const char* name;
+    SimFault fault;
+  };
+  std::vector<Case> cases = {
+      {"closed after the handshake",
+       SimFault::Of(SimFaultKind::Close, nTimes).When(afterHandshake)},
+      {"reset after the handshake", SimFault::Of(SimFaultKind::Reset, nTimes).When(afterHandshake)},
+      {"silent after the handshake", SimFault::Of(SimFaultKind::Drop, nTimes).When(afterHandshake)},
+      {"closed mid-read", SimFault::Of(SimFaultKind::Close, nTimes).When(output3)},
+      {"bad check byte mid-read", SimFault::Of(SimFaultKind::BadCheck, 3).When(output3)},
+      {"slow reply mid-read", Times(SimFault::Slow(6000), nTimes).When(output3)},
+  };
+  if (bUsb)
+    cases.push_back({"unplugged after the handshake", SimFault::Unplug(-1).When(afterHandshake)});
+  // The press finds one way in: the USB device alone, or the network alone.
+  if (bUsb)
+    link->NetSocket().SetTarget("127.0.0.2", server.Port());  // never reachable: the fake ping
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!backend.IsPlugged()) backend.Plug();
+    device.ClearFaults();
+    device.ClearLog();
+    ops.messages.clear();
+    device.AddFault(c.fault);
+    ASSERT_TRUE(Connect());
+    ops.linkTypesAtMessage.clear();
+    ASSERT_TRUE(Pump([this] { return !link->IsLinked() && !ops.messages.empty(); }));
+    EXPECT_EQ(ops.messages, std::vector<std::string>{"Connection failure!"});
+    EXPECT_EQ(ops.linkTypesAtMessage, std::vector<int>{0})
+        << "the link is closed before it says so";
+    EXPECT_EQ(ops.linkStates.back(), false) << "the key shows Connect while the message shows";
+    device.ClearFaults();
+    if (!bUsb && backend.IsPlugged()) backend.Unplug(0, -1);
+    if (bUsb && !backend.IsPlugged()) backend.Plug();
+    if (!bUsb) link->NetSocket().SetReachable(true);
+    // Whatever the old link left queued is handled before the user's press.
+    QCoreApplication::processEvents();
+    ops.messages.clear();
+    device.ClearLog();
+    ops.refreshes = 0;
+    link->OnConnectButton();
+    EXPECT_TRUE(link->IsLinked()) << "the first press connects";
+    ASSERT_TRUE(Online());
+    const auto reqs = Requests(device);
+    ASSERT_FALSE(reqs.empty());
+    EXPECT_EQ(reqs.front(), (Req{9, 204, 0})) << "the handshake comes first";
+    EXPECT_TRUE(ops.messages.empty()) << ops.messages.front();
+    link->OnConnectButton();  // linked: disconnects
+    EXPECT_FALSE(link->IsLinked());
   }
 }
 

@@ -47,6 +47,8 @@ class FakeHost : public UpgradeHost {
   }
   bool LoadFirmwareFile() override {
     ++nLoads;
+    // An unreadable file is forgotten by the load, as the image reader does.
+    if (!bLoadOk && bForgetOnFail) g_strDeviceName.clear();
     return bLoadOk;
   }
   void StopLink() override { ++nStops; }
@@ -80,7 +82,7 @@ class FakeHost : public UpgradeHost {
   }
 
   std::string strChosen = "/tmp/image.bin";
-  bool bLoadOk = true, bEnterOk = true, bNetwork = false;
+  bool bLoadOk = true, bEnterOk = true, bNetwork = false, bForgetOnFail = false;
   std::vector<std::string> usb{"sim:1"};
   std::vector<std::string> entered;
   int nLoads = 0, nStops = 0, nAborts = 0, nResumes = 0;
@@ -218,6 +220,30 @@ TEST_F(Windows, AFileThatDoesNotLoadGivesTheLinkBack) {
   dlg.OnUpdate();
   EXPECT_EQ(host.nResumes, 1);
   EXPECT_EQ(host.entered, std::vector<std::string>{"sim:1"});
+}
+
+TEST_F(Windows, ARefusedFileLeavesThePathTheNextUpdateUses) {
+  struct Case {
+    const char* name;
+    bool bForget;          // the load forgot the path (the file could not be read)
+    const char* pszShown;  // the path field afterwards
+  } cases[] = {
+      {"unreadable: forgotten", true, ""},
+      {"read but no image in it: kept", false, "/tmp/typed.bin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.bLoadOk = false;
+    host.bForgetOnFail = c.bForget;
+    g_strDeviceName = "/tmp/image.bin";
+    CUpgradeDlg dlg(host);
+    dlg.show();
+    dlg.m_editPath.setText("/tmp/typed.bin");
+    dlg.OnUpdate();
+    EXPECT_EQ(dlg.m_editPath.text().toStdString(), g_strDeviceName);
+    EXPECT_EQ(dlg.m_editPath.text(), QString::fromUtf8(c.pszShown));
+    EXPECT_TRUE(host.entered.empty());
+  }
 }
 
 TEST_F(Windows, UpdateChoosesTheLinkByWhatIsThere) {

@@ -137,6 +137,40 @@ TEST(MessageBox, ButtonsByTypeAndLanguage) {
   }
 }
 
+// The longest messages the program shows: each keeps a margin from both borders, wraps inside it
+// and shows every line above the buttons.
+TEST(MessageBox, LongTextsKeepOffTheBordersAndShowWhole) {
+  const struct {
+    const char* name;
+    bool chinese;
+    const char* text;
+  } cases[] = {
+      {"paste_refusal_english", false,
+       "Front Left Tweeter (OUT1) is linked with another output, and a linked output cannot take "
+       "a copy. Unlink it first."},
+      {"paste_refusal_chinese", true, "左前高音已经联调,禁止通道拷贝"},
+      {"usb_failure_chinese", true,
+       "连接失败  请检查USB线缆是否插好或\n该设备已经连接上了另一软件!"},
+      {"firmware_quit_english", false,
+       "Update is not completed, will be forced to exit the damaged equipment, whether to exit?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_bChineseUi = c.chinese;
+    CMessageBox box(QString::fromUtf8(c.text), 0, "caption", 0);
+    box.show();
+    const QLabel* pText = box.TextStatic();
+    const QRect rc = pText->geometry();
+    EXPECT_GE(rc.left(), 8);
+    EXPECT_GE(box.width() - 1 - rc.right(), 8);
+    EXPECT_LE(pText->heightForWidth(rc.width()), rc.height()) << "a line is cut off";
+    EXPECT_LT(rc.bottom(), box.OkButton()->geometry().top());
+    lumora::test::SaveShot(box.grab().toImage(), std::string("message_") + c.name);
+    box.reject();
+  }
+  g_bChineseUi = false;
+}
+
 TEST(MessageBox, DirectUseTakesTheProductTagAsCaption) {
   CMessageBox box(nullptr);
   box.SetContent("hello", 1, 99, 0);

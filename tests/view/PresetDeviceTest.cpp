@@ -22,6 +22,7 @@
 #include "controls/dialogs/MessageBox.h"
 #include "controls/grid/ComboGridCtrl.h"
 #include "link/LinkController.h"
+#include "link/LinkReports.h"
 #include "link/NetProbe.h"
 #include "model/Conversions.h"
 #include "model/DeviceImage.h"
@@ -552,6 +553,43 @@ TEST_F(PresetDeviceTest, DisconnectingDuringATransferHidesTheWindowAtOnce) {
   EXPECT_FALSE(Display().isVisible());
   EXPECT_TRUE(dlg->isEnabled());
   EXPECT_FALSE(g_bShowTransfer);
+}
+
+// The dialog takes the next save when the transfer's end is handled, not at the transmission
+// window's next tick: a test handler queued behind the view's looks at it then.
+TEST_F(PresetDeviceTest, AfterASaveTheDialogIsReadyWhenTheTransferEnds) {
+  auto dlg = OpenProgramDlg(CProgramDlg::kModeSave);
+  struct AtEnd {
+    int nEnds = 0;
+    bool bDialogEnabled = false, bWindowShown = true;
+  } atEnd;
+  LinkReports& reports = m_pLink->Controller().Reports();
+  const auto look = QObject::connect(
+      &reports, &LinkReports::transferDone, &reports,
+      [&] {
+        ++atEnd.nEnds;
+        atEnd.bDialogEnabled = dlg->isEnabled();
+        atEnd.bWindowShown = Display().isVisible();
+      },
+      Qt::QueuedConnection);
+  dlg->m_nPreset = 2;
+  dlg->m_strName = "First";
+  dlg->SavePresetAs();
+  ASSERT_FALSE(dlg->isEnabled());
+  ASSERT_TRUE(Pump([&] { return atEnd.nEnds > 0; }));
+  EXPECT_TRUE(atEnd.bDialogEnabled);
+  EXPECT_FALSE(atEnd.bWindowShown);
+  // The second save right away reaches the device too.
+  ASSERT_TRUE(Settle());
+  dlg->m_nPreset = 4;
+  dlg->m_strName = "Second";
+  dlg->SavePresetAs();
+  ASSERT_TRUE(Pump([&] { return atEnd.nEnds > 1; }));
+  EXPECT_TRUE(atEnd.bDialogEnabled);
+  ASSERT_TRUE(Settle());
+  QObject::disconnect(look);
+  EXPECT_EQ(NameOf(device.Stored(2).data()), "First");
+  EXPECT_EQ(NameOf(device.Stored(4).data()), "Second");
 }
 
 TEST_F(PresetDeviceTest, ScreenshotOfTheDevicePresetDialogWithTheDevicesNames) {
