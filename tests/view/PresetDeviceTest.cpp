@@ -563,15 +563,11 @@ TEST_F(PresetDeviceTest, AfterASaveTheDialogIsReadyWhenTheTransferEnds) {
     int nEnds = 0;
     bool bDialogEnabled = false, bWindowShown = true;
   } atEnd;
-  LinkReports& reports = m_pLink->Controller().Reports();
-  const auto look = QObject::connect(
-      &reports, &LinkReports::transferDone, &reports,
-      [&] {
-        ++atEnd.nEnds;
-        atEnd.bDialogEnabled = dlg->isEnabled();
-        atEnd.bWindowShown = Display().isVisible();
-      },
-      Qt::QueuedConnection);
+  const auto look = m_pLink->Controller().Reports().Connect(&LinkReports::transferDone, [&] {
+    ++atEnd.nEnds;
+    atEnd.bDialogEnabled = dlg->isEnabled();
+    atEnd.bWindowShown = Display().isVisible();
+  });
   dlg->m_nPreset = 2;
   dlg->m_strName = "First";
   dlg->SavePresetAs();
