@@ -491,15 +491,12 @@ FileResult CJsonPresetFile::Parse(std::span<const std::uint8_t> bytes, bool bAll
   }
   if (s.bCurLoaded) UnmaskLoaded(s.cur);
   if (m_valueCheck == lumora::view::FileValues::kChecked)
-    if (auto bad = FindOutOfRange(s, bAll)) return FileResult::OutOfRange(*bad);
+    if (auto bad = FindOutOfRange(s)) return FileResult::OutOfRange(*bad);
   return FileResult::Ok();
 }
 
-std::optional<lm::ValueOutOfRange> CJsonPresetFile::FindOutOfRange(const Scratch& s, bool bAll) {
+std::optional<lm::ValueOutOfRange> CJsonPresetFile::FindOutOfRange(const Scratch& s) {
   if (auto bad = lm::FindOutOfRange(s.cur, 0, kMusicInFile)) return bad;
-  if (bAll)
-    for (int p = 1; p <= kStoredPresets; ++p)
-      if (auto bad = lm::FindStoredOutOfRange(s.stored[p - 1], p, kMusicInFile)) return bad;
   return lm::FindOutOfRange(s.sys);
 }
 
