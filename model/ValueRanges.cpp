@@ -4,7 +4,6 @@
 
 #include "model/ChannelItems.h"
 #include "model/Filter.h"
-#include "model/PresetLock.h"
 #include "model/SpeakerRoles.h"
 #include "model/SystemValues.h"
 
@@ -139,14 +138,6 @@ std::optional<ValueOutOfRange> FindOutOfRange(const PresetImage& preset, int nPr
                       k, false))
       return bad;
   return std::nullopt;
-}
-
-std::optional<ValueOutOfRange> FindStoredOutOfRange(const PresetImage& preset, int nPreset,
-                                                    std::size_t nMusicBytes) {
-  if (!HasLockMarker(preset)) return FindOutOfRange(preset, nPreset, nMusicBytes);
-  PresetImage plain = preset;
-  XorOutputBlocks(plain);
-  return FindOutOfRange(plain, nPreset, nMusicBytes);
 }
 
 std::optional<ValueOutOfRange> FindOutOfRange(const DeviceSystemBlock& sys) {

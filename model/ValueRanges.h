@@ -48,10 +48,6 @@ struct ValueOutOfRange {
 // blocks as far as the file carries them (a JSON file carries the first 112 bytes).
 std::optional<ValueOutOfRange> FindOutOfRange(const PresetImage& preset, int nPreset,
                                               std::size_t nMusicBytes = MusicBlock::kSize);
-// A stored preset as a device slot or a file holds it: one stored while locked sits masked, and is
-// checked as it will play once recalled.
-std::optional<ValueOutOfRange> FindStoredOutOfRange(const PresetImage& preset, int nPreset,
-                                                    std::size_t nMusicBytes = MusicBlock::kSize);
 std::optional<ValueOutOfRange> FindOutOfRange(const DeviceSystemBlock& sys);
 // A speaker map: the eight roles and the crossover records.
 std::optional<ValueOutOfRange> FindOutOfRange(const std::array<std::uint8_t, kOutputs>& roles,

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <algorithm>
 #include <mutex>
 
@@ -28,6 +29,8 @@
 using lumora::model::SystemValue;
 using lumora::view::FileMessage;
 using lumora::view::PresetFileKind;
+
+Q_LOGGING_CATEGORY(lcFiles, "lumora.files", QtWarningMsg)
 
 namespace {
 // The name label shows at most this many bytes of a file title.
@@ -115,10 +118,12 @@ void CViewPresetCommands::ShowFileMessage(const FileMessage& msg, int nHelpId) {
 void CViewPresetCommands::ShowRefusal(const lumora::view::FileResult& result) {
   // A file that reads well but holds a value no page can show is bad data: the data-error
   // question, asked before anything of it was taken or sent.
-  if (result.outOfRange)
+  if (result.outOfRange) {
+    qCWarning(lcFiles, "file refused: %s", result.outOfRange->Describe().c_str());
     m_view.PostViewMessage(WM_DATA_ERROR, 0, 0);
-  else
+  } else {
     ShowFileMessage(result.msg, PromptId());
+  }
 }
 
 SaveOutcome CViewPresetCommands::SavePresetFile() {

@@ -12,7 +12,6 @@
 #include "model/Globals.h"
 #include "model/InitData.h"
 #include "model/KTVData.h"
-#include "model/PresetLock.h"
 
 namespace {
 
@@ -174,26 +173,6 @@ TEST(ValueRanges, MusicBlocksAreCheckedAsFarAsTheFileCarriesThem) {
   EXPECT_EQ(lm::FindOutOfRange(p, 0)->Describe(), "preset 0 input 2 input level = 700 (0..600)");
   SetU16(p.music[2].data() + 13 * 8, 5);  // band 14, the last the file carries
   EXPECT_EQ(lm::FindOutOfRange(p, 0, 112)->nBand, 13);
-}
-
-// A preset stored while locked sits masked: it is checked as it will play.
-TEST(ValueRanges, ALockedStoredPresetIsCheckedUnmasked) {
-  const Defaults d(false);
-  PresetImage plain = d.preset;
-  plain.data()[lm::kLockMarkerOffset] = lm::kLockMarker;
-  PresetImage masked = plain;
-  lm::XorOutputBlocks(masked);
-  masked.data()[lm::kLockMarkerOffset] = lm::kLockMarker;
-  ASSERT_TRUE(lm::FindOutOfRange(masked, 1)) << "masked bytes read as they stand are wild";
-  EXPECT_FALSE(lm::FindStoredOutOfRange(masked, 1));
-
-  SetU16(plain.out[6].data() + OutBlock::kLevel, 4000);
-  masked = plain;
-  lm::XorOutputBlocks(masked);
-  masked.data()[lm::kLockMarkerOffset] = lm::kLockMarker;
-  const auto bad = lm::FindStoredOutOfRange(masked, 3);
-  ASSERT_TRUE(bad);
-  EXPECT_EQ(bad->Describe(), "preset 3 output 6 output level = 4000 (0..600)");
 }
 
 TEST(ValueRanges, ASpeakerMapsRolesAndCrossoversAreChecked) {

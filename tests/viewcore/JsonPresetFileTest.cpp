@@ -701,9 +701,9 @@ TEST_F(JsonPresetFileTest, ACheckedLoadRefusesAFileWithAValueOutOfRangeAndChange
        "#2 speaker map role = 250 (0..24)"},
       {"source master volume 67", true, [](auto& j) { j.sys.pc_source_set[7] = 67; },
        "#5 source master volume = 67 (0..66)"},
-      {"stored preset 4's delay 65535", true,
-       [](auto& j) { PutU16(j.stored[3].out[1].data() + 252, 65535); },
-       "preset 4 output 1 output delay = 65535 (0..354)"},
+      {"the current preset of all presets", true,
+       [](auto& j) { PutU16(j.cur.out[1].data() + 252, 65535); },
+       "preset 0 output 1 output delay = 65535 (0..354)"},
       {"a locked current preset's level, under the mask", false,
        [](auto& j) {
          PutU16(j.cur.out[0].data() + 250, 601);

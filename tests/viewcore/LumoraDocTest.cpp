@@ -199,8 +199,8 @@ TEST_F(LumoraDocTest, ACheckedLoadRefusesAFileWithAValueOutOfRangeAndChangesNoth
        "preset 0 output 5 output delay = 65535 (0..354)"},
       {"an input's level", [](AllFile& f) { PutU16(f.cur.music[2].data() + 254, 601); },
        "preset 0 input 2 input level = 601 (0..600)"},
-      {"stored preset 6's crossover", [](AllFile& f) { f.stored[5].out[2].data()[258] = 3; },
-       "preset 6 output 2 high-pass characteristic = 3 (0..2)"},
+      {"a crossover", [](AllFile& f) { f.cur.out[2].data()[258] = 3; },
+       "preset 0 output 2 high-pass characteristic = 3 (0..2)"},
       {"master volume 0xFFFF",
        [](AllFile& f) {
          f.settings[2] = 0xFF;

@@ -482,15 +482,12 @@ FileResult CJsonPresetFile::Parse(std::span<const std::uint8_t> bytes, bool bAll
   // A locked preset arrives with its outputs masked except the marker and the EQ-band mode byte.
   if (s.bCurLoaded) lm::UnmaskLockedPreset(s.cur, lm::PlainLockBytes::kMarkerAndMode);
   if (m_valueCheck == lumora::view::FileValues::kChecked)
-    if (auto bad = FindOutOfRange(s, bAll)) return FileResult::OutOfRange(*bad);
+    if (auto bad = FindOutOfRange(s)) return FileResult::OutOfRange(*bad);
   return FileResult::Ok();
 }
 
-std::optional<lm::ValueOutOfRange> CJsonPresetFile::FindOutOfRange(const Scratch& s, bool bAll) {
+std::optional<lm::ValueOutOfRange> CJsonPresetFile::FindOutOfRange(const Scratch& s) {
   if (auto bad = lm::FindOutOfRange(s.cur, 0, kMusicInFile)) return bad;
-  if (bAll)
-    for (int p = 1; p <= kStoredPresets; ++p)
-      if (auto bad = lm::FindStoredOutOfRange(s.stored[p - 1], p, kMusicInFile)) return bad;
   return lm::FindOutOfRange(s.sys);
 }
 

@@ -94,8 +94,8 @@ class CJsonPresetFile {
 
   std::vector<std::uint8_t> PrintScrambled(struct cJSON* root) const;
   lumora::view::FileResult Parse(std::span<const std::uint8_t> bytes, bool bAll, Scratch& s) const;
-  // The first value of the parsed file out of its range: the current preset, the stored ones of
-  // an all-presets file, the system block.
-  static std::optional<lumora::model::ValueOutOfRange> FindOutOfRange(const Scratch& s, bool bAll);
+  // The first value of the parsed file out of its range: the current preset, then the system
+  // block. Stored presets go to their slots as the file holds them (not played by the load).
+  static std::optional<lumora::model::ValueOutOfRange> FindOutOfRange(const Scratch& s);
   void Commit(const Info& info);
 };

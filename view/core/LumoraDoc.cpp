@@ -96,13 +96,11 @@ struct AllPresetsScratch {
   std::array<std::uint8_t, kSettingsSize> settings;
 };
 
-// The first value of a read all-presets file out of its range.
-std::optional<lumora::model::ValueOutOfRange> FindOutOfRange(
-    const std::array<PresetImage, kStoredPresets>& stored, const PresetImage& cur,
-    const DeviceSystemBlock& sys) {
+// The first value of a read all-presets file out of its range: the current preset, then the
+// settings. Stored presets go to their slots as the file holds them (not played by the load).
+std::optional<lumora::model::ValueOutOfRange> FindOutOfRange(const PresetImage& cur,
+                                                             const DeviceSystemBlock& sys) {
   if (auto bad = lumora::model::FindOutOfRange(cur, 0)) return bad;
-  for (int p = 1; p <= kStoredPresets; ++p)
-    if (auto bad = lumora::model::FindStoredOutOfRange(stored[p - 1], p)) return bad;
   return lumora::model::FindOutOfRange(sys);
 }
 
@@ -153,7 +151,7 @@ FileResult CLumoraDoc::ReadAllPresets(std::span<const std::uint8_t> bytes) {
       pIn += run.nSize;
     }
     if (m_valueCheck == lumora::view::FileValues::kChecked)
-      if (auto bad = FindOutOfRange(s->stored, s->cur, sys)) return FileResult::OutOfRange(*bad);
+      if (auto bad = FindOutOfRange(s->cur, sys)) return FileResult::OutOfRange(*bad);
     std::copy(s->stored.begin(), s->stored.end(), g_StoredPreset);
     g_CurPreset = s->cur;
     g_DevSys = sys;
