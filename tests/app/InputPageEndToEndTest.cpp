@@ -224,6 +224,33 @@ TEST_F(InputPageEndToEnd, ConnectorAndBandEditsReachTheProcessor) {
   EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+// A first connect to a processor in its factory state, as lumora-sim starts: the input page shows
+// the input's own factory bands, spread over the band frequencies at 0 dB, and a flat curve (no
+// crossover rolls off within the graph).
+TEST_F(InputPageEndToEnd, AFirstConnectShowsTheFactoryInput) {
+  static const int kBandHz[15] = {20,   32,   53,   87,   143,  235,   386,  632,
+                                  1035, 1696, 2778, 4551, 7455, 12210, 20000};
+  SetDeviceSystem(1, 0);
+  CLumoraApp app;
+  ASSERT_TRUE(Start(app));
+  CInPutDlg& page = Page(app);
+  ASSERT_EQ(g_nCurInput, 1);
+  for (int n = 0; n < 15; ++n) {
+    EXPECT_EQ(static_cast<CNumEdit*>(page.Control(3550 + n))->GetValue(), kBandHz[n]) << n;
+    EXPECT_EQ(static_cast<CNumEdit*>(page.Control(3650 + n))->text(), "0.0") << n;
+  }
+  const CMusic_InData& input = *app.Data()->GetMusicInput(1);
+  EXPECT_EQ(input.GetHighPass()->GetFreq(), 20);
+  EXPECT_EQ(input.GetLowPass()->GetFreq(), 20000);
+  EXPECT_EQ(input.GetGain(), 600);
+  ASSERT_GT(input.m_nGraphHeight, 0);
+  for (int i = 0; i < kGraphPoints; ++i)
+    ASSERT_NEAR(input.m_ptfCurve[i].y, input.m_ptfCurve[kGraphPoints / 2].y, 0.5) << "point " << i;
+
+  app.MainFrame()->close();
+  EXPECT_EQ(app.ExitInstance(), 0);
+}
+
 // The processor switched its source by itself: its status reply reaches the link, which announces
 // it; the view's input-type list and the input page follow, and nothing is sent back.
 TEST_F(InputPageEndToEnd, ASourceTheDeviceSwitchedToIsShownByTheViewAndThePage) {

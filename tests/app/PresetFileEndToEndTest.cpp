@@ -19,6 +19,7 @@
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
+#include "model/MusicInData.h"
 #include "model/ValueRanges.h"
 #include "panels/output/OutputDlg.h"
 #include "tests/app/SimAppSession.h"
@@ -115,23 +116,43 @@ TEST_F(PresetFileEndToEnd, AFileOfValuesOutOfRangeIsToldOnceAndYesClearsIt) {
   EXPECT_NE(std::memcmp(g_CurPreset.out[0].data(), bad.out[0].data(), OutBlock::kSize), 0);
 }
 
-// What lumora-preset writes is a file the program takes as it is: the program's own defaults, not
-// a file it questions.
-TEST_F(PresetFileEndToEnd, TheToolsFileLoadsWithoutAQuestion) {
-  const QString path = m_dir.filePath("tool.qwhs");
-  QProcess tool;
-  tool.start(QStringLiteral(LUMORA_PRESET_EXE), {QStringLiteral("save-single"), path});
-  ASSERT_TRUE(tool.waitForFinished(-1));
-  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+// What lumora-preset writes is a file the program takes as it is: the factory preset, not a file
+// it questions; the all-presets file holds it in every stored preset as well.
+TEST_F(PresetFileEndToEnd, TheToolsFilesLoadWithoutAQuestion) {
+  const struct {
+    const char* pszCommand;
+    const char* pszFile;
+    bool (CViewPresetCommands::*load)();
+  } cases[] = {
+      {"save-single", "tool.qwhs", &CViewPresetCommands::LoadPresetFile},
+      {"save-all", "tool.qwha", &CViewPresetCommands::LoadAllPresetsFile},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pszCommand);
+    const QString path = m_dir.filePath(QLatin1String(c.pszFile));
+    QProcess tool;
+    tool.start(QStringLiteral(LUMORA_PRESET_EXE), {QLatin1String(c.pszCommand), path});
+    ASSERT_TRUE(tool.waitForFinished(-1));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 
-  ScriptedFiles files;
-  files.Then(path);
-  ScriptedModal modal;
-  AnswerYes(modal, 6);
-  EXPECT_TRUE(Commands().LoadPresetFile());
-  Settle();
-  EXPECT_TRUE(m_texts.isEmpty()) << m_texts.join("\n").toStdString();
-  EXPECT_TRUE(modal.m_seen.isEmpty()) << modal.m_seen.join(",").toStdString();
+    m_texts.clear();
+    ScriptedFiles files;
+    files.Then(path);
+    ScriptedModal modal;
+    AnswerYes(modal, 6);
+    EXPECT_TRUE((Commands().*c.load)());
+    Settle();
+    EXPECT_TRUE(m_texts.isEmpty()) << m_texts.join("\n").toStdString();
+    EXPECT_TRUE(modal.m_seen.isEmpty()) << modal.m_seen.join(",").toStdString();
+    // The input's own factory bands, not the placeholders of an image no object has filled.
+    EXPECT_EQ(m_pData->GetMusicInput(1)->GetBand(1)->GetFreq(), 32);
+  }
+  // The all-presets file's stored presets: the factory preset as the current one, names blank.
+  for (const PresetImage& stored : g_StoredPreset) {
+    EXPECT_EQ(stored.name[0], ' ');
+    EXPECT_EQ(stored.music[1].U16(8), 32);
+    EXPECT_EQ(std::memcmp(stored.out.data(), g_CurPreset.out.data(), sizeof stored.out), 0);
+  }
 }
 
 // ---- Files loaded while connected: what reaches the processor.

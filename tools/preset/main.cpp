@@ -1,8 +1,11 @@
 // lumora-preset: checks preset files from elsewhere with the program's own readers.
 //   lumora-preset dump FILE       read FILE (kind by extension) into a fresh parameter set and
 //                                 print the state the reader leaves, one region per line
-//   lumora-preset save-single OUT write the program's factory defaults as a single-preset file
-//   lumora-preset save-all OUT    write them as an all-presets file
+//   lumora-preset save-single OUT write the factory preset as a single-preset file
+//   lumora-preset save-all OUT    write an all-presets file: the factory preset as the current
+//                                 preset and in stored presets 1-6 (blank names)
+// The factory preset is what lumora-sim starts with: the inputs as the program builds them, the
+// outputs as loading the factory defaults gives them.
 // A refused file prints the reader's message (or, for a value out of range, the value) and exits
 // with status 1.
 #include <cstdio>
@@ -10,9 +13,9 @@
 #include <string_view>
 
 #include "model/DeviceImage.h"
+#include "model/FactoryPreset.h"
 #include "model/Globals.h"
 #include "model/InitData.h"
-#include "model/KTVData.h"
 #include "view/core/JsonPresetFile.h"
 #include "view/core/LumoraDoc.h"
 #include "view/core/PresetFileKind.h"
@@ -74,8 +77,10 @@ int main(int argc, char** argv) {
     std::fputs(
         "usage: lumora-preset dump FILE | save-single OUT | save-all OUT\n"
         "  dump FILE         read FILE (kind by extension) and print the state it leaves\n"
-        "  save-single OUT   write the defaults as a single-preset file\n"
-        "  save-all OUT      write the defaults as an all-presets file\n"
+        "  save-single OUT   write the factory preset as a single-preset file\n"
+        "  save-all OUT      write an all-presets file: the factory preset as the current\n"
+        "                    preset and as stored presets 1-6, their names blank\n"
+        "The factory preset is the one lumora-sim starts with.\n"
         "A refused file prints the reader's message and exits with status 1.\n",
         stdout);
     return 0;
@@ -85,10 +90,8 @@ int main(int argc, char** argv) {
   const std::string path = argv[2];
   InitData();
   if (cmd == "dump") return Dump(path);
-  // The defaults as the program saves them: the parameter set built at start-up, filled into the
-  // image (the image alone still holds zeros the program would question).
-  CKTV_Data data;
-  data.FillDeviceImage();
+  // The image alone still holds placeholders and zeros the program would question.
+  lumora::model::LoadFactoryPresets();
   CJsonPresetFile json;
   if (cmd == "save-single") {
     const auto r = json.SavePreset(g_DevSys, g_CurPreset, path);

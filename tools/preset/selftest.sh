@@ -1,6 +1,6 @@
 #!/bin/sh
-# Checks lumora-preset end to end: the defaults it writes read back through dump, every line has
-# its region whole, a refused file or a failed save gives the message and status 1.
+# Checks lumora-preset end to end: the factory presets it writes read back through dump, every
+# line has its region whole, a refused file or a failed save gives the message and status 1.
 # selftest.sh TOOL SPEAKER_MAP_CORPUS_DIR
 set -eu
 tool=$1
@@ -16,6 +16,14 @@ for kind in single:qwhs all:qwha; do
         $1 == "system" && length($2) == 236)' "$dir/out" | wc -l)" = 8 ]
   grep -qx 'locked 0' "$dir/out"
 done
+# The all-presets file holds the factory preset in every stored preset too, under a blank name
+# (15 spaces and a 0). The file carries the music inputs' first bands and the outputs: music
+# input 2's second band is its own 32 Hz (image byte 592), output 1's high-pass 70 Hz (byte 2280).
+[ "$(awk '$1 ~ /^stored/ { print $2 }' "$dir/out" | sort -u | wc -l)" = 1 ]
+[ "$(awk '$1 == "stored1" { print substr($2, 1, 32) }' "$dir/out")" = \
+  20202020202020202020202020202000 ]
+[ "$(awk '$1 == "current" || $1 == "stored1" { print substr($2, 1185, 4) substr($2, 4561, 4) }' \
+  "$dir/out" | sort -u)" = 20004600 ]
 
 # A save that meets the file-size limit reports the save error instead of dying, and leaves the
 # old file and no temporary.
