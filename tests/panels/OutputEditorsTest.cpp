@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QImage>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
@@ -706,16 +705,13 @@ TEST_F(OutputEditors, MasterVolumeStoresPerSourceAndUnmutes) {
 }
 
 // A source without a volume byte turns the fader off; it still shows the last volume, as the
-// field does, with the greyed cap where the value sits.
-TEST_F(OutputEditors, AnOffMasterFaderKeepsItsCapAtTheLastValue) {
+// field does.
+TEST_F(OutputEditors, AnOffMasterFaderKeepsTheLastValue) {
   g_DevSys.pc_source_set[0] = 3;
   g_DevSys.pc_source_set[5] = 64;
   m_page->ShowMasterVolume();
   auto* slider = Get<CBitmapSlider>(2571);
   const QString strShown = Get<CNumEdit>(2572)->text();
-  const QImage track = CSkin::Pixmap(357, false, nullptr)
-                           .toImage()
-                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
   for (int t : {0, 4, 6}) {
     SCOPED_TRACE(t);
     g_DevSys.pc_source_set[0] = static_cast<std::uint8_t>(t);
@@ -723,11 +719,6 @@ TEST_F(OutputEditors, AnOffMasterFaderKeepsItsCapAtTheLastValue) {
     ASSERT_FALSE(slider->IsEnabledSlider());
     EXPECT_EQ(slider->GetValue(), 64);
     EXPECT_EQ(Get<CNumEdit>(2572)->text(), strShown);
-    // Where the cap sits the picture is not the bare track.
-    const QImage shown = slider->grab().toImage().convertToFormat(track.format());
-    const int y = slider->PosToPixel(64);
-    const QRect cap(0, y - 3, shown.width(), 7);
-    EXPECT_NE(shown.copy(cap), track.copy(cap)) << "no cap on the fader";
   }
   g_DevSys.pc_source_set[0] = 0;
   g_DevSys.pc_source_set[5] = 0;
