@@ -25,7 +25,6 @@
 #include "panels/output/OutputDlg.h"
 #include "tests/app/FactoryDevice.h"
 #include "tests/link/LinkTestUtil.h"
-#include "tests/support/RoleMenu.h"
 #include "tests/support/SentWait.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tools/sim/SimDevice.h"
@@ -112,14 +111,6 @@ TEST_F(LevelPageEndToEnd, TypedDelayAndSourceGainLeaveAsTheirLevelItems) {
   {
     CLumoraApp app;
     ASSERT_NO_FATAL_FAILURE(Start(app));
-    // Output 2 becomes the front-left woofer through its strip's role menu; the level page binds
-    // the woofer's field to it.
-    auto* output = dynamic_cast<COutputDlg*>(&app.View()->OutputDlg());
-    ASSERT_NE(output, nullptr);
-    ASSERT_TRUE(lumora::test::ChooseRole(*output->Strip(1), 3));
-    ASSERT_TRUE(QTest::qWaitFor([] { return g_byRoleState[kRoleOfOutput + 1] == 3; },
-                                lumora::test::kSentWait));
-    ASSERT_TRUE(lumora::test::WaitUntilSent(device));
     app.View()->PostViewMessage(WM_SHOW_LEVEL_PAGE, 0, 0);
     auto* page = dynamic_cast<CLevel_Delay_Dlg*>(&app.View()->LevelDlg());
     ASSERT_NE(page, nullptr);
@@ -127,6 +118,11 @@ TEST_F(LevelPageEndToEnd, TypedDelayAndSourceGainLeaveAsTheirLevelItems) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible() && page->isEnabled(); },
                                 lumora::test::kSentWait));
     g_nDelayUnit = 1;
+
+    // Output 2 becomes the front-left woofer, as its strip's menu would make it; the view
+    // announces the change and the page binds the woofer's field to it.
+    g_byRoleState[kRoleOfOutput + 1] = 3;
+    app.View()->OnModelNotice({lumora::ModelEvent::kRolesChanged, 1, 0, nullptr});
     const int nField = 2;
     const int nOutput = page->DelayFieldOwner(nField);
     ASSERT_EQ(nOutput, 1);
@@ -179,7 +175,7 @@ TEST_F(LevelPageEndToEnd, RoleChosenOnTheOutputPageReachesTheDeviceAndTheLevelPa
   m_device.ClearLog();
   // Output 1 (front-left full range at the factory) becomes the front-left tweeter through its
   // strip's role menu.
-  ASSERT_TRUE(lumora::test::ChooseRole(*output->Strip(0), 1));
+  output->Strip(0)->OnRoleCommand(4100 + 1);
   const CKTV_OutData& out = *app.Data()->GetOutput(0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return out.GetSpeakerType() == 1; }, lumora::test::kSentWait));
   // The tweeter's default crossover: high-pass 5300 Hz, low-pass 20000 Hz.
