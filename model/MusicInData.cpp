@@ -71,6 +71,7 @@ void CMusic_InData::SetAllDirty(bool b) {
 }
 
 void CMusic_InData::SetAllBandsBypass(bool b) {
+  SendLock lock(g_csSend);
   for (int i = 0; i < kBands && i < m_EQ.GetSize(); ++i) m_EQ[i]->SetAllBypass(b);
 }
 

@@ -174,9 +174,12 @@ void OutputGroupEdits::CopyBandToGroup(int nOutput, int nBand) {
 }
 
 void OutputGroupEdits::SetGroupAllBypass(int nOutput, bool bBypass) {
-  if (!Output(nOutput)) return;
+  CKTV_OutData* out = Output(nOutput);
+  if (!out) return;
   {
     SendLock lock(g_csSend);
+    out->SetAllBandsBypass(bBypass);
+    out->UpdateAllBypassed();
     ForEachMember(m_data, nOutput, [&](CKTV_OutData& o) { o.SetAllBandsBypass(bBypass); });
   }
   Announce(nOutput);

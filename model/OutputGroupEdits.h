@@ -51,8 +51,8 @@ class OutputGroupEdits {
   // A band dragged on the graph (the graph set the output's own band): its frequency, bandwidth
   // and gain go to the members, each setter only where a member differs.
   void CopyBandToGroup(int nOutput, int nBand);
-  // Every band of every member bypassed or restored as the output's were (the output's own were
-  // set by the page, whose question decided them).
+  // Every filter of the output and of every member bypassed, or restored to its own state
+  // (the page asks first and calls this only on Yes).
   void SetGroupAllBypass(int nOutput, bool bBypass);
 
   // ---- Crossovers (bHigh: the high-pass, else the low-pass).

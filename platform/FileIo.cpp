@@ -1,6 +1,7 @@
 #include "platform/FileIo.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 namespace lumora::platform {
 namespace {
@@ -56,6 +58,48 @@ bool IsWritable(const std::filesystem::path& path, int nAccess) {
   return ::access(path.c_str(), nAccess) == 0;
 }
 
+// A save's temporary: ".lumora.PID.N.tmp" (see WriteFileReplacing); the PID, or 0 for any other
+// name.
+pid_t TempOwner(const std::string& name) {
+  static const std::string kHead = ".lumora.", kTail = ".tmp";
+  if (name.size() <= kHead.size() + kTail.size() || !name.starts_with(kHead) ||
+      !name.ends_with(kTail))
+    return 0;
+  const std::string middle = name.substr(kHead.size(), name.size() - kHead.size() - kTail.size());
+  const std::size_t dot = middle.find('.');
+  if (dot == 0 || dot == std::string::npos || dot + 1 == middle.size() || dot > 9) return 0;
+  for (std::size_t i = 0; i < middle.size(); ++i)
+    if (i != dot && (middle[i] < '0' || middle[i] > '9')) return 0;
+  const long nPid = std::stol(middle.substr(0, dot));
+  return nPid > 0 && nPid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(nPid) : 0;
+}
+
+// A save killed between its temporary and the rename leaves the temporary behind. The next save
+// into the folder removes those whose process is gone; a live process's, this one's included, may
+// be a save under way and stays.
+void RemoveAbandonedTemporaries(const std::filesystem::path& folder) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::filesystem::path& p = it->path();
+    const pid_t nPid = TempOwner(p.filename().string());
+    if (nPid == 0 || nPid == ::getpid()) continue;
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::kill(nPid, 0) == 0 || errno != ESRCH) continue;
+    ::unlink(p.c_str());
+  }
+}
+
+// The folder's entry for the new name reaches the disk: without it a power cut after the rename
+// may bring back the old file. False only when the disk reports a failed write; a folder this user
+// may not read (write and search suffice for a save) or a file system that cannot sync a folder
+// (EINVAL) is left to the file system.
+bool SyncFolder(const std::filesystem::path& folder) {
+  Fd d{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  return d.fd < 0 || ::fsync(d.fd) == 0 || errno == EINVAL;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path,
@@ -63,10 +107,13 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path,
   ReadError unused;
   ReadError& error = pError ? *pError : unused;
   error = ReadError::kUnreadable;
-  // Without O_NONBLOCK a named pipe would hold the open until some writer came.
+  // A pipe or a device is refused before it is opened: opening one may already act on it.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  // Should the name be swapped for a named pipe meanwhile, O_NONBLOCK keeps the open from
+  // waiting for a writer, and the second look refuses it.
   Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
   if (f.fd < 0) return std::nullopt;
-  struct stat st {};
   if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   if (static_cast<std::uintmax_t>(st.st_size) > nMaxSize) {
     error = ReadError::kTooLarge;
@@ -108,7 +155,10 @@ bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> b
   // place of one the user made read-only.
   struct stat old {};
   const bool bExists = ::stat(target.c_str(), &old) == 0;
+  // A pipe, a device or a folder of that name is never replaced by a file.
+  if (bExists && !S_ISREG(old.st_mode)) return false;
   if (!IsWritable(folder, W_OK | X_OK) || (bExists && !IsWritable(target, W_OK))) return false;
+  RemoveAbandonedTemporaries(folder);
   // A short name of its own, so any name that fits the folder also leaves room for it.
   std::filesystem::path temp;
   Fd f;
@@ -119,15 +169,15 @@ bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> b
     if (f.fd < 0 && errno != EEXIST) return false;
   }
   if (f.fd < 0) return false;
-  // The new file keeps who may read the old one.
-  if (bExists && S_ISREG(old.st_mode)) ::fchmod(f.fd, old.st_mode & 07777);
-  const bool bWritten = WriteAll(f.fd, bytes) && ::fsync(f.fd) == 0;
+  // The new file keeps who may read the old one; a file that could not keep them is not saved.
+  const bool bModeKept = !bExists || ::fchmod(f.fd, old.st_mode & 07777) == 0;
+  const bool bWritten = bModeKept && WriteAll(f.fd, bytes) && ::fsync(f.fd) == 0;
   const bool bClosed = ::close(f.Release()) == 0;
   if (!bWritten || !bClosed || std::rename(temp.c_str(), target.c_str()) != 0) {
     ::unlink(temp.c_str());
     return false;
   }
-  return true;
+  return SyncFolder(folder);
 }
 
 }  // namespace lumora::platform

@@ -1,5 +1,5 @@
-// Every file the program opens is read and written here. Reads take only regular files, never wait
-// on a pipe or device, and stop at a size limit. Writes replace a file only once the new content
+// Every file the program opens is read and written here. Reads take only regular files, never open
+// a pipe or device, and stop at a size limit. Writes replace a file only once the new content
 // is safely on disk (a temporary file beside it, then a rename), so a failed save never destroys
 // or half-writes the old file.
 #pragma once
@@ -25,10 +25,13 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path,
                                                        std::size_t nMaxSize,
                                                        ReadError* pError = nullptr);
 
-// Writes bytes to a temporary file in the target's folder, flushes it to disk and renames it over
-// path. False, with the old file untouched and no temporary left, when any step fails, when the
-// target or its folder is read-only (no write bit at all, so also for root, or not writable for
-// this user), or when the write meets the file-size limit.
+// Writes bytes to a temporary file in the target's folder, flushes it to disk, renames it over
+// path and flushes the folder. False, with the old file untouched and no temporary left, when any
+// step before the rename fails, when the target is no regular file (a pipe, a device, a folder),
+// when the target or its folder is read-only (no write bit at all, so also for root, or not
+// writable for this user), or when the write meets the file-size limit; false after the rename
+// when the disk fails to write the folder. Temporaries that a killed save of another process,
+// no longer running, left in the folder are removed.
 bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace lumora::platform

@@ -18,6 +18,7 @@
 #include "controls/VirtualKey.h"
 #include "controls/XPButton.h"
 #include "controls/dialogs/MessageBox.h"
+#include "model/BypassAll.h"
 #include "model/Filter.h"
 #include "model/Globals.h"
 #include "model/InputSourceTable.h"
@@ -572,24 +573,22 @@ int CInPutDlg::Ask(const char* pszEn, const char* pszCn) {
 
 void CInPutDlg::OnBypassAll() {
   if (!Editable()) return;
-  ClearBandFocus();
+  // Asked before anything changes: a No leaves the model, the page and the graph as they were.
   const bool bNew = !m_pBypassAll->IsToggled();
-  m_pInput->SetAllBandsBypass(bNew);
   // A restore where every band sits at 0 dB would still leave them all bypassed: refused.
-  if (!bNew && m_pInput->UpdateAllBypassed()) {
-    m_pInput->SetAllBandsBypass(true);
+  if (!bNew && lumora::model::AllBypassedOnRestore(*m_pInput)) {
     m_pBypassAll->SetToggled(true);
     return;
   }
-  m_bAllBypass = m_pInput->UpdateAllBypassed();
-  const int nAnswer = m_bAllBypass ? Ask("Whether ByPass All EQ?", "是否直通全部EQ?")
-                                   : Ask("Whether Restore All EQ?", "是否恢复全部EQ?");
+  const int nAnswer = bNew ? Ask("Whether ByPass All EQ?", "是否直通全部EQ?")
+                           : Ask("Whether Restore All EQ?", "是否恢复全部EQ?");
   if (nAnswer != CMessageBox::kIdYes) {
-    m_pInput->SetAllBandsBypass(!m_bAllBypass);
-    m_bAllBypass = !m_bAllBypass;
-    m_pBypassAll->SetToggled(m_bAllBypass);
+    m_pBypassAll->SetToggled(!bNew);
     return;
   }
+  ClearBandFocus();
+  m_pInput->SetAllBandsBypass(bNew);
+  m_bAllBypass = m_pInput->UpdateAllBypassed();
   for (int n = 0; n < in::kPageBands; ++n) {
     CFilter* f = BandOf(n);
     if (!f) continue;

@@ -13,6 +13,7 @@
 #include "controls/XPButton.h"
 #include "controls/dialogs/MessageBox.h"
 #include "link/SystemItems.h"
+#include "model/BypassAll.h"
 #include "model/DeviceImage.h"
 #include "model/Filter.h"
 #include "model/Globals.h"
@@ -256,24 +257,21 @@ bool CEqEditor::Ask(const char* pszEn, const char* pszCn) {
 }
 
 void CEqEditor::OnAllBypass() {
-  m_page.ClearBandFocus();
-  m_pGraph->update();
   CKTV_OutData& out = Current();
-  const bool bNew = !m_pAllBypass->IsChecked();
-  out.SetAllBandsBypass(bNew);
-  if (!bNew && out.UpdateAllBypassed()) {
+  // Asked before anything changes: a No leaves the model, the page and the graph as they were.
+  const bool b = !m_pAllBypass->IsChecked();
+  if (!b && lumora::model::AllBypassedOnRestore(out)) {
     // Every band is at 0.0 dB: there is nothing to restore.
-    out.SetAllBandsBypass(true);
     m_pAllBypass->SetChecked(true);
     return;
   }
-  const bool b = out.UpdateAllBypassed();
   if (!(b ? Ask(g_strAskBypassEqEn, g_strAskBypassEqCn)
           : Ask(g_strAskRestoreEqEn, g_strAskRestoreEqCn))) {
-    out.SetAllBandsBypass(!b);
     m_pAllBypass->SetChecked(!b);
     return;
   }
+  m_page.ClearBandFocus();
+  Edits().SetGroupAllBypass(g_nCurOut, b);
   for (int i = 0; i < kBands; ++i) {
     CFilter* f = out.GetBand(i);
     if (!f) continue;
@@ -284,7 +282,6 @@ void CEqEditor::OnAllBypass() {
     }
     UpdateBandBypassLook(f->IsBypassed(), i);
   }
-  Edits().SetGroupAllBypass(g_nCurOut, b);
   // Every band changed: the output and its group go out whole, in output order.
   for (int n : lumora::model::LinkGroupOf(g_nCurOut)) m_services.senders.SendOutputChannel(n);
   m_pAllBypass->SetChecked(b);

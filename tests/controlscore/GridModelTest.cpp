@@ -2,7 +2,10 @@
 // sorting and the geometry that maps client pixels to cells.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -11,6 +14,7 @@
 
 #include "controls/core/grid/GridModel.h"
 #include "controls/core/grid/GridNotify.h"
+#include "tests/support/PipeWriter.h"
 #include "tests/support/TestSupport.h"
 
 using namespace grid;
@@ -458,6 +462,33 @@ TEST(GridModel, SaveAndLoadCommaSeparatedText) {
   keep.SetItemText(1, 1, "x");
   EXPECT_FALSE(keep.Load(lumora::test::ArtefactDir() + "/no-such-file.csv"));
   EXPECT_EQ(keep.GetItemText(1, 1), "x");
+}
+
+// A pipe (which a blocking open would wait on), a folder and a file past the size limit are no
+// grid files: refused, the grid as it was. Saving over a pipe is refused and leaves the pipe.
+TEST(GridModel, WhatIsNoGridFileIsRefusedAndChangesNothing) {
+  const std::string dir = lumora::test::ArtefactDir() + "/grid-refused";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/folder.csv");
+  const std::string pipe = dir + "/pipe.csv";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string big = dir + "/big.csv";
+  std::ofstream(big) << "A,B\n";
+  std::filesystem::resize_file(big, (4u << 20) + 1);
+  for (const std::string& path : {pipe, dir + "/folder.csv", big}) {
+    SCOPED_TRACE(path);
+    TestGrid g(2, 2, 0, 0);
+    g.SetItemText(1, 1, "x");
+    lumora::test::PipeWriter writer(pipe);
+    EXPECT_FALSE(g.Load(path));
+    writer.Release();
+    EXPECT_EQ(g.GetRowCount(), 2);
+    EXPECT_EQ(g.GetColumnCount(), 2);
+    EXPECT_EQ(g.GetItemText(1, 1), "x");
+  }
+  TestGrid g(2, 2, 0, 0);
+  EXPECT_FALSE(g.Save(pipe));
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 // ---- geometry --------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "model/BypassAll.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
@@ -160,6 +161,26 @@ TEST_F(OutData, BypassAllIncludesTheCrossovers) {
   EXPECT_TRUE(Out(2).UpdateAllBypassed());
   Out(2).SetAllBandsBypass(false);
   EXPECT_FALSE(Out(2).UpdateAllBypassed());
+}
+
+// The page asks whether a restore would leave every filter bypassed before it changes anything:
+// the answer is the one a restore then gives, and asking changes nothing.
+TEST_F(OutData, WhatARestoreWouldLeaveIsKnownBeforehand) {
+  const struct {
+    int nGain;  // band 5's gain code; 200 is 0.0 dB
+    bool bBypassedFirst;
+  } cases[] = {{200, false}, {200, true}, {233, false}, {233, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nGain << c.bBypassedFirst);
+    CKTV_OutData& o = Out(3);
+    o.GetBand(5)->SetGainIndex(c.nGain);
+    if (c.bBypassedFirst) o.SetAllBandsBypass(true);
+    const bool bBypassed = o.UpdateAllBypassed();
+    const bool bAnswer = lumora::model::AllBypassedOnRestore(o);
+    EXPECT_EQ(o.UpdateAllBypassed(), bBypassed) << "asking changed the output";
+    o.SetAllBandsBypass(false);
+    EXPECT_EQ(o.UpdateAllBypassed(), bAnswer);
+  }
 }
 
 // ---- Device items.

@@ -1,14 +1,18 @@
 #include "controls/core/grid/GridModel.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "controls/core/grid/GridNotify.h"
+#include "platform/FileIo.h"
 
 using namespace grid;
 
 namespace {
+// A grid's text file holds a table a user can read; anything far larger is no such file.
+constexpr std::size_t kMaxGridFileSize = 4u << 20;
+
 // Colours of a plain desktop until the widget reads the real ones.
 constexpr GridColour kWindowText = GridRGB(0, 0, 0);
 constexpr GridColour kWindow = GridRGB(255, 255, 255);
@@ -768,27 +772,27 @@ bool CGridModel::SortItems(PFNGRIDCOMPARE pfnCompare, int nCol, bool bAscending,
 }
 
 bool CGridModel::Save(const std::string& strFileName) const {
-  std::ofstream file(strFileName, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
+  std::string text;
   for (int r = 0; r < m_nRows; ++r) {
     for (int c = 0; c < m_nCols; ++c) {
-      file << GetItemText(r, c);
-      if (c != m_nCols - 1) file << ',';
+      text += GetItemText(r, c);
+      if (c != m_nCols - 1) text += ',';
     }
-    file << '\n';
+    text += '\n';
   }
-  file.flush();
-  return static_cast<bool>(file);
+  return lumora::platform::WriteFileReplacing(
+      strFileName, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 bool CGridModel::Load(const std::string& strFileName) {
-  std::ifstream file(strFileName, std::ios::binary);
-  if (!file) return false;
+  const auto bytes = lumora::platform::ReadWholeFile(strFileName, kMaxGridFileSize);
+  if (!bytes) return false;
+  std::istringstream lines(std::string(bytes->begin(), bytes->end()));
   DeleteAllItems();
   constexpr std::size_t kMaxLine = 1024;
   std::string line;
   bool bFirst = true;
-  while (std::getline(file, line)) {
+  while (std::getline(lines, line)) {
     if (line.size() > kMaxLine) line.resize(kMaxLine);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const auto tokens = Tokens(line, ",");
@@ -803,7 +807,6 @@ bool CGridModel::Load(const std::string& strFileName) {
     for (std::size_t k = 1; k < tokens.size() && static_cast<int>(k) < m_nCols; ++k)
       SetItemText(nRow, static_cast<int>(k), tokens[k]);
   }
-  if (file.bad()) return false;
   AutoSizeColumns();
   return true;
 }

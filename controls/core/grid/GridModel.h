@@ -137,6 +137,9 @@ class CGridModel {
   bool SortTextItems(int nCol, bool bAscending);
   using PFNGRIDCOMPARE = int (*)(std::intptr_t, std::intptr_t, std::intptr_t);
   bool SortItems(PFNGRIDCOMPARE pfnCompare, int nCol, bool bAscending, std::intptr_t lSortValue);
+  // Comma-separated text, a line a row, the first row the column titles. Save replaces the file
+  // whole or leaves it; Load takes a regular file of at most 4 MiB and, when it cannot, changes
+  // nothing.
   bool Save(const std::string& strFileName) const;
   bool Load(const std::string& strFileName);
 
