@@ -257,6 +257,9 @@ INSTANTIATE_TEST_SUITE_P(Units, DelayUnitOnSim,
 
 TEST_F(OutputStripOnSim, SubwooferStripLevelMovesTheSubwooferFader) {
   ASSERT_NO_FATAL_FAILURE(Start());
+  // The processor's outputs 5 and 6 play the left and right subwoofers: the one subwoofer is
+  // offered only once the right one is given up, as a user must.
+  ASSERT_NO_FATAL_FAILURE(SetRole(5, kRoleNone));
   ASSERT_NO_FATAL_FAILURE(SetRole(4, kRoleSub));
   Click(m_pPage->Control(2836));  // the SUB key shows the subwoofer fader
   auto* subField = qobject_cast<CNumEdit*>(m_pPage->Control(2837));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <iterator>
 #include <optional>
 #include <tuple>
 
@@ -420,10 +421,16 @@ TEST_F(OutputEditors, BandEditsGoToTheGroup) {
   EXPECT_EQ(Band(1, 5).GetGainCode(), nGain);
   EXPECT_EQ(Get<CNumEdit>(5005)->GetValue(), nGain);
   EXPECT_EQ(fader->GetValue(), nGain);
-  // A frequency far from the one sent goes out in steps of the same item.
-  std::vector<Item> items = Walk();
-  items.erase(std::unique(items.begin(), items.end()), items.end());
-  EXPECT_EQ(items, (std::vector<Item>{{4, 0, 2}, {4, 0, 5}, {4, 1, 2}, {4, 1, 5}}));
+  // A frequency far from the one sent goes out in steps of the same item, on each output of the
+  // group (the two take turns).
+  const std::vector<Item> items = Walk();
+  for (int nOut : {0, 1}) {
+    std::vector<Item> sent;
+    std::copy_if(items.begin(), items.end(), std::back_inserter(sent),
+                 [nOut](const Item& i) { return std::get<1>(i) == nOut; });
+    sent.erase(std::unique(sent.begin(), sent.end()), sent.end());
+    EXPECT_EQ(sent, (std::vector<Item>{{4, nOut, 2}, {4, nOut, 5}})) << "output " << nOut + 1;
+  }
 }
 
 TEST_F(OutputEditors, ZeroGainChecksBypassAndKeepsTheCode) {

@@ -495,7 +495,8 @@ TEST_F(ViewTest, LockStateRefreshAfterAFileLoad) {
     std::copy(password, password + 6, pField + 2);
     pField[1] = c.modeByte;
     g_bDataLocked = c.locked;
-    g_strLockPassword.clear();
+    // The file's reader took the password; the refresh keeps it and takes only the mode.
+    g_strLockPassword = c.locked ? "ab12cd" : "";
     // What the file brought: a level on output 4 and the master off.
     Data()->GetOutput(3)->SetLevel(123);
     g_DevSys.system_data[DeviceSystemBlock::kMasterOn] = 0;

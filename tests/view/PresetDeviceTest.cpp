@@ -576,13 +576,13 @@ TEST_F(PresetDeviceTest, AfterASaveTheDialogIsReadyWhenTheTransferEnds) {
   EXPECT_TRUE(atEnd.bDialogEnabled);
   EXPECT_FALSE(atEnd.bWindowShown);
   // The second save right away reaches the device too.
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
   dlg->m_nPreset = 4;
   dlg->m_strName = "Second";
   dlg->SavePresetAs();
   ASSERT_TRUE(Pump([&] { return atEnd.nEnds > 1; }));
   EXPECT_TRUE(atEnd.bDialogEnabled);
-  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(WaitUntilSent(device));
   QObject::disconnect(look);
   EXPECT_EQ(NameOf(device.Stored(2).data()), "First");
   EXPECT_EQ(NameOf(device.Stored(4).data()), "Second");
