@@ -727,6 +727,16 @@ TEST_F(OutputEditors, AnOffMasterFaderKeepsTheLastValue) {
     EXPECT_EQ(slider->GetValue(), 64);
     EXPECT_EQ(Get<CNumEdit>(2572)->text(), strShown);
   }
+  // The off fader draws its cap where the last value puts it: off at another value, it looks
+  // different (with no cap drawn, the two would be the same track).
+  const QImage atLast = slider->grab().toImage();
+  g_DevSys.pc_source_set[0] = 3;
+  g_DevSys.pc_source_set[5] = 10;
+  m_page->ShowMasterVolume();
+  g_DevSys.pc_source_set[0] = 4;
+  m_page->ShowMasterVolume();
+  ASSERT_EQ(slider->GetValue(), 10);
+  EXPECT_NE(slider->grab().toImage(), atLast);
   g_DevSys.pc_source_set[0] = 0;
   g_DevSys.pc_source_set[5] = 0;
 }
