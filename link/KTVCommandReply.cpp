@@ -20,7 +20,7 @@ using lumora::model::FrameField;
 constexpr int kRxKind = 1, kRxPreset = 3, kRxType = 4, kRxCode = 5, kRxItem = 6, kRxLength = 9,
               kRxPayload = 11;
 // Header bytes from the start byte, and header plus check and end byte.
-constexpr int kRxHeader = 11, kRxOverhead = 13;
+constexpr int kRxHeader = 11, kRxOverhead = kRxHeader + 2;
 constexpr int kMaxPayload = CKTVCommand::kRxFrameSize - kRxOverhead;
 
 // The request frame as queued carries its header at the builder's offsets.

@@ -67,6 +67,8 @@ for name in "${targets[@]}"; do
   found=$(find "$tree/findings/$name" -type f \( -name 'crash-*' -o -name 'leak-*' \
     -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
   [ "$found" -eq 0 ] || status=1
+  # A target that printed no statistics did not run (it failed to start or was killed).
+  [ -n "$runs" ] || status=1
   printf '%-16s %12s %8s %7s %9s\n' "$name" "${runs:-?}" "${rate:-?}" "${cov:-?}" "$found"
 done
 exit $status
