@@ -372,7 +372,8 @@ TEST_F(FirmwareFromTheView, ThePollEntersUpdateModeOnceTheDeviceIsFree) {
     RunWindow(WriteFile(McuFile(mcu)), [&](CUpgradeDlg& dlg) {
       EXPECT_FALSE(dlg.m_bStarted);
       EXPECT_TRUE(g_bUpgrading);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.PollThread().Ticks() >= 3; }, 5000));
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return dlg.PollThread().Ticks() >= 3; }, lumora::test::kEventWait));
       EXPECT_EQ(dlg.m_status.GetWindowText(), "Connected Usb");
       if (bFreed) {
         other.reset();
@@ -380,7 +381,8 @@ TEST_F(FirmwareFromTheView, ThePollEntersUpdateModeOnceTheDeviceIsFree) {
       } else {
         ASSERT_TRUE(WaitFor("The firmware update failed!"));
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return dlg.m_status.GetWindowText() == "The firmware update failed"; }, 2000));
+            [&] { return dlg.m_status.GetWindowText() == "The firmware update failed"; },
+            lumora::test::kEventWait));
         EXPECT_FALSE(g_bUpgrading);
         EXPECT_FALSE(g_bIapMode);
         EXPECT_EQ(dlg.PollThread().Ticks(), CUpData_Thread::kRetries + 1);
@@ -407,7 +409,8 @@ TEST_F(FirmwareFromTheView, QuitDuringAnUpdateAsksAndYesStopsEverything) {
               EXPECT_TRUE(dlg.isVisible());
               EXPECT_TRUE(g_bIapMode);
               const int nPos = dlg.m_progress.GetPos();
-              EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.m_progress.GetPos() > nPos; }, 5000))
+              EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.m_progress.GetPos() > nPos; },
+                                          lumora::test::kEventWait))
                   << "the update goes on";
               answers.bYes = true;
               dlg.m_btnQuit.click();
@@ -481,7 +484,8 @@ TEST_F(FirmwareFromTheView, ThePollOverTheNetworkGivesUpWithAMessage) {
     ASSERT_TRUE(WaitFor("The firmware update failed"));
     EXPECT_EQ(answers.Find("The firmware update failed")->nMs, CMessageBox::kTimedWarning);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return dlg.m_status.GetWindowText() == "The firmware update failed"; }, 2000));
+        [&] { return dlg.m_status.GetWindowText() == "The firmware update failed"; },
+        lumora::test::kEventWait));
     EXPECT_FALSE(g_bUpgrading);
     EXPECT_EQ(dlg.PollThread().Ticks(), CUpData_Thread::kRetries + 1);
   });

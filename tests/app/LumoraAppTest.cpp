@@ -15,6 +15,7 @@
 #include "controls/Skin.h"
 #include "model/Globals.h"
 #include "platform/qt/IniSettings.h"
+#include "tests/support/TestSupport.h"
 #include "tests/view/ViewTestSupport.h"
 #include "view/LumoraView.h"
 #include "view/SaveData_Dlg.h"
@@ -95,7 +96,8 @@ TEST_F(AppTest, ExitButtonWithNoStopsOnceAndClosesTheWindow) {
   modal.Then([](QDialog& dlg) { static_cast<CSaveData_Dlg&>(dlg).NoButton()->click(); });
   m_log->clear();
   app->View()->m_btnExit->click();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !app->MainFrame()->isVisible(); }, 5000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return !app->MainFrame()->isVisible(); }, lumora::test::kEventWait));
   EXPECT_EQ(*m_log, kStop);
   EXPECT_EQ(app->ExitInstance(), 0);
   app.reset();

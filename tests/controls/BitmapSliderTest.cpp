@@ -9,6 +9,7 @@
 #include "model/Filter.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls/WidgetTestWindow.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 enum : int { kTrack = 91101, kThumb, kTallThumb, kDisabledThumb, kActiveThumb };
@@ -92,7 +93,7 @@ TEST_F(BitmapSliderTest, ClickBesideTheThumbMovesOneStepWithoutDragging) {
   EXPECT_FALSE(m_slider->IsDragging());
   QTest::mouseMove(m_slider, QPoint(10, 120));
   EXPECT_EQ(m_slider->GetPos(), 21);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return moving.count() >= 2; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return moving.count() >= 2; }, lumora::test::kEventWait));
   QTest::qWait(120);  // later ticks have nothing new to tell
   // Gaining the focus told the position before anything moved, then the timer told the step.
   ASSERT_EQ(moving.count(), 2);
@@ -125,13 +126,13 @@ TEST_F(BitmapSliderTest, DragFollowsThePointerAndTellsAtMostOncePerTick) {
   EXPECT_EQ(m_slider->GetPos(), 20);
   for (int y : {70, 80, 90, 97}) QTest::mouseMove(m_slider, QPoint(10, y));
   EXPECT_EQ(m_slider->GetPos(), 30);  // pixel 95 = 97 less the offset of 2
-  EXPECT_TRUE(QTest::qWaitFor([&] { return moving.count() >= 1; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return moving.count() >= 1; }, lumora::test::kEventWait));
   QTest::qWait(120);  // one notice for all the moves before the tick
   ASSERT_EQ(moving.count(), 1);
   EXPECT_EQ(moving.value(0).value(1).toInt(), 30);
   // One pixel more maps to the same position, and still tells on the next tick.
   QTest::mouseMove(m_slider, QPoint(10, 98));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return moving.count() >= 2; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return moving.count() >= 2; }, lumora::test::kEventWait));
   EXPECT_EQ(moving.count(), 2);
   EXPECT_EQ(m_slider->GetPos(), 30);
   QTest::mouseMove(m_slider, QPoint(10, 500));  // beyond the travel: the bottom

@@ -8,6 +8,7 @@
 #include "controls/BtnPng.h"
 #include "controls/Skin.h"
 #include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 // A parent that paints a checker of two colours, which the test can change.
@@ -128,7 +129,7 @@ TEST_F(BtnPngTest, HoverComesOnlyOnceTheMouseRests) {
   SendMove(m_btn, QPoint(30, 15));
   EXPECT_FALSE(m_btn->IsHover());
   EXPECT_EQ(notices.count(), 1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return m_btn->IsHover(); }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_btn->IsHover(); }, lumora::test::kEventWait));
   EXPECT_EQ(Look(), LookColor(kHover));
   SendPress(m_btn, QPoint(30, 15));
   EXPECT_EQ(Look(), LookColor(kDown));

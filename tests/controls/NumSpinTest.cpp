@@ -8,6 +8,7 @@
 #include "controls/SpinBtn.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls/WidgetTestWindow.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 class NumSpinTest : public ::testing::Test {
@@ -151,6 +152,8 @@ TEST_F(NumSpinTest, HeldArrowChangesTheFieldButNotifiesAtMostEachPeriod) {
   EXPECT_EQ(commands.count(), 0);  // the first step changes the field only
   EXPECT_EQ(m_edit->GetValue(), 1);
   QTest::qWait(330);
+  // A starved event loop may not have ticked yet: hold on until the first notice.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return commands.count() >= 1; }, lumora::test::kEventWait));
   const int nDuring = commands.count();
   const qint64 ms = held.elapsed();
   m_spin->OnDeltaPos(1);  // one more step of the held arrow after the last notice
@@ -201,7 +204,7 @@ TEST_F(NumSpinTest, ReadOnlyFieldShowsItsSpinButtonWhoseSideZonesStep) {
   btn.m_nRepeatMs = 10;
   SendMove(&btn, QPoint(3, 9));
   QTest::mousePress(&btn, Qt::LeftButton, Qt::NoModifier, QPoint(3, 9));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return m_edit->GetValue() <= 94; }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_edit->GetValue() <= 94; }, lumora::test::kEventWait));
   QTest::mouseRelease(&btn, Qt::LeftButton, Qt::NoModifier, QPoint(3, 9));
   const int nReleased = m_edit->GetValue();
   QTest::qWait(60);

@@ -10,6 +10,7 @@
 #include "controls/TransparentStatic.h"
 #include "controls/core/WinStyles.h"
 #include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 class CountingStatic : public CTransparentStatic {
@@ -122,13 +123,13 @@ TEST(ShowLink, BlinksRedAndWhiteUntilStopped) {
   link.StartBlink();
   EXPECT_EQ(link.CurrentTextColor(), QColor(250, 250, 250));  // until the first tick
   SaveArtefact(Shot(&link), "showlink-white");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return link.m_bBlinkPhase; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return link.m_bBlinkPhase; }, lumora::test::kEventWait));
   EXPECT_EQ(link.CurrentTextColor(), QColor(255, 0, 0));
   const QImage red = Shot(&link);
   SaveArtefact(red, "showlink-red");
   EXPECT_GT(CountNear(red, QColor(255, 0, 0)), 10);
   EXPECT_EQ(red.pixelColor(1, 1), QColor(73, 72, 72));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !link.m_bBlinkPhase; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !link.m_bBlinkPhase; }, lumora::test::kEventWait));
   EXPECT_EQ(link.CurrentTextColor(), QColor(250, 250, 250));
   link.m_crNormal = QColor(0, 255, 0);
   link.StopBlink();

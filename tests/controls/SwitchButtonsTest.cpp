@@ -11,6 +11,7 @@
 #include "controls/core/WinStyles.h"
 #include "controls/xSkinButton.h"
 #include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 class SwitchTest : public ::testing::Test {
@@ -84,7 +85,7 @@ TEST_F(SwitchTest, XPButtonRepeatIsPostedWhileHeld) {
   EXPECT_EQ(repeats.count(), 0);
   btn.SetAutoRepeat(true);
   SendPress(&btn, QPoint(3, 3));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return repeats.count() >= 3; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return repeats.count() >= 3; }, lumora::test::kEventWait));
   SendRelease(&btn, QPoint(3, 3));
   QTest::qWait(20);
   const int n = repeats.count();

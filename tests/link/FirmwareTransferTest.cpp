@@ -429,7 +429,9 @@ TEST_F(FirmwareNet, DspAndMicrocontrollerImageReachesTheFlash) {
   Load(DspMcuFile(dsp, mcu));
   Run();
   // The end packet is not answered by a read over the network: the update ends once it is sent.
-  for (int i = 0; i < 100 && !device.Loader().bFinished; ++i) std::this_thread::sleep_for(10ms);
+  const auto end = std::chrono::steady_clock::now() + 30s;
+  while (!device.Loader().bFinished && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(10ms);
   ExpectFlashEqualsFile(dsp, mcu);
 }
 

@@ -10,6 +10,7 @@
 
 #include "controls/dialogs/MessageBox.h"
 #include "model/Globals.h"
+#include "tests/support/TestSupport.h"
 #include "tests/view/ViewTestSupport.h"
 
 namespace {
@@ -34,7 +35,7 @@ int Answer(unsigned nType, Close how) {
       QTest::keyClick(&box, Qt::Key_Escape);
       break;
     case Close::Timer:
-      EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }, 2000));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }, lumora::test::kEventWait));
       break;
   }
   EXPECT_FALSE(box.isVisible());
