@@ -102,6 +102,8 @@ class CKTVCommand {
   bool AnswersHead(const CSendData& head) const;
   std::span<const std::uint8_t> Payload() const;
   void SystemUpdated();
+  // The frame after the head asks for the extra system item: the system read goes on.
+  bool ExtraReadFollows() const;
   // A block of a read has landed in the current image: the read is open, numbered if new.
   void NoteImageBlock();
   void Post(lumora::link::LinkReport what, int nValue = 0);

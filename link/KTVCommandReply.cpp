@@ -315,8 +315,10 @@ CKTVCommand::DataResult CKTVCommand::OnSystemReply() {
       const DataResult result =
           copyEight(m_nCode == kItemSpkType ? g_DevSys.system_spk_type : g_DevSys.system_extra);
       // Posted, not sent: the view's handler queues frames and takes g_csSend, which this
-      // worker holds.
-      if (result == DataResult::Pop) SystemUpdated();
+      // worker holds. A read of the roles and then the extra item is one system block: it is
+      // announced (and corrected) once, when the extra item has come.
+      if (result == DataResult::Pop && !(m_nCode == kItemSpkType && ExtraReadFollows()))
+        SystemUpdated();
       return result;
     }
     case kItemCurPreset: {
@@ -335,6 +337,13 @@ CKTVCommand::DataResult CKTVCommand::OnSystemReply() {
     default:
       return DataResult::Pop;
   }
+}
+
+bool CKTVCommand::ExtraReadFollows() const {
+  const CSendData* pNext = m_Queue.At(1);
+  return pNext && HeadByte(*pNext, FrameField::kKind) == lumora::model::kKindRequest &&
+         HeadByte(*pNext, FrameField::kType) == lumora::model::kTypeSystem &&
+         HeadByte(*pNext, FrameField::kChannel) == kItemExtra;
 }
 
 void CKTVCommand::SystemUpdated() {

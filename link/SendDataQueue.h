@@ -12,6 +12,8 @@ class CSendDataQueue {
  public:
   void Append(std::unique_ptr<CSendData> pData) { m_Frames.push_back(std::move(pData)); }
   CSendData* Head() const { return m_Frames.empty() ? nullptr : m_Frames.front().get(); }
+  // Frame n of the queue (0: the head); nullptr past its end.
+  CSendData* At(std::size_t n) const { return n < m_Frames.size() ? m_Frames[n].get() : nullptr; }
   std::size_t Count() const { return m_Frames.size(); }
   // Frees the head; nothing on an empty queue.
   void PopHead() {

@@ -368,7 +368,6 @@ void CLumoraView::CreateControls() {
     p->setGeometry(rcPages);
   m_EncryptedDlg->setGeometry(0, 0, 1196, 411);
   m_OutputDlg->ShowPanel(0);
-  m_OutputDlg->RefreshAll();
 
   BuildMenus();
   ConnectButtons();
@@ -441,7 +440,8 @@ void CLumoraView::ShowPage(int nPage, bool bSwitch) {
   pButton->SetToggled(true);
   if (g_nCurPage == kOutputPage) {
     m_OutputDlg->ShowPanel(5);
-    m_OutputDlg->SelectOutputChannel();
+    // A page switched to shows its output again; the first page shown was just made, whole.
+    if (bSwitch) m_OutputDlg->SelectOutputChannel();
   } else {
     pPage->show();
   }

@@ -97,7 +97,8 @@ COutputDlg::COutputDlg(const lumora::PageServices& services, QWidget* parent)
     for (COutRoute_Dlg* strip : m_strips) strip->SetDelayKind(nUnit - 1);
   });
   SetPanelLanguage();
-  SelectOutputChannel();
+  // The page shows itself whole once; whoever makes it need not reload it again.
+  RefreshAll();
 }
 
 COutputDlg::~COutputDlg() {

@@ -25,11 +25,13 @@
 #include "panels/output/OutputDlg.h"
 #include "tests/app/FactoryDevice.h"
 #include "tests/link/LinkTestUtil.h"
+#include "tests/support/RoleMenu.h"
 #include "tests/support/SentWait.h"
 #include "tests/view/ViewTestSupport.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimFrame.h"
 #include "tools/sim/SimHidBackend.h"
+#include "tools/sim/SimImage.h"
 #include "view/LumoraView.h"
 #include "view/ViewLink.h"
 
@@ -111,6 +113,16 @@ TEST_F(LevelPageEndToEnd, TypedDelayAndSourceGainLeaveAsTheirLevelItems) {
   {
     CLumoraApp app;
     ASSERT_NO_FATAL_FAILURE(Start(app));
+    // Output 2 becomes the front-left woofer through its strip's role menu. Output 1 plays the
+    // front-left full range at the factory, which greys every other front-left role: it gives
+    // that up first, as a user must. The roles reach the device.
+    auto* output = dynamic_cast<COutputDlg*>(&app.View()->OutputDlg());
+    ASSERT_NE(output, nullptr);
+    ASSERT_NO_FATAL_FAILURE(lumora::test::GiveRole(*output, device, 0, kRoleNone));
+    ASSERT_NO_FATAL_FAILURE(lumora::test::GiveRole(*output, device, 1, kRoleFrontLeftWoofer));
+    EXPECT_EQ(device.System()[lumora::sim::kSpeakerTypeOffset + 0], kRoleNone);
+    EXPECT_EQ(device.System()[lumora::sim::kSpeakerTypeOffset + 1], kRoleFrontLeftWoofer);
+
     app.View()->PostViewMessage(WM_SHOW_LEVEL_PAGE, 0, 0);
     auto* page = dynamic_cast<CLevel_Delay_Dlg*>(&app.View()->LevelDlg());
     ASSERT_NE(page, nullptr);
@@ -119,10 +131,7 @@ TEST_F(LevelPageEndToEnd, TypedDelayAndSourceGainLeaveAsTheirLevelItems) {
                                 lumora::test::kSentWait));
     g_nDelayUnit = 1;
 
-    // Output 2 becomes the front-left woofer, as its strip's menu would make it; the view
-    // announces the change and the page binds the woofer's field to it.
-    g_byRoleState[kRoleOfOutput + 1] = 3;
-    app.View()->OnModelNotice({lumora::ModelEvent::kRolesChanged, 1, 0, nullptr});
+    // The page binds the woofer's field to the output that plays it.
     const int nField = 2;
     const int nOutput = page->DelayFieldOwner(nField);
     ASSERT_EQ(nOutput, 1);
@@ -172,10 +181,12 @@ TEST_F(LevelPageEndToEnd, RoleChosenOnTheOutputPageReachesTheDeviceAndTheLevelPa
   ASSERT_NO_FATAL_FAILURE(Start(app));
   auto* output = dynamic_cast<COutputDlg*>(&app.View()->OutputDlg());
   ASSERT_NE(output, nullptr);
-  m_device.ClearLog();
   // Output 1 (front-left full range at the factory) becomes the front-left tweeter through its
-  // strip's role menu.
-  output->Strip(0)->OnRoleCommand(4100 + 1);
+  // strip's role menu. Output 2's front-right full range greys the split front roles on both
+  // sides: it gives that up first, as a user must.
+  ASSERT_NO_FATAL_FAILURE(lumora::test::GiveRole(*output, m_device, 1, kRoleNone));
+  m_device.ClearLog();
+  ASSERT_NO_FATAL_FAILURE(lumora::test::GiveRole(*output, m_device, 0, kRoleFrontLeftTweeter));
   const CKTV_OutData& out = *app.Data()->GetOutput(0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return out.GetSpeakerType() == 1; }, lumora::test::kSentWait));
   // The tweeter's default crossover: high-pass 5300 Hz, low-pass 20000 Hz.
@@ -183,15 +194,14 @@ TEST_F(LevelPageEndToEnd, RoleChosenOnTheOutputPageReachesTheDeviceAndTheLevelPa
                               lumora::test::kSentWait));
   EXPECT_EQ(out.GetLowPass()->GetFreq(), 20000);
   // The roles (a system item: its number stands in the channel byte) and output 1's crossover
-  // reach the device as their frames.
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        return !Writes(m_device, 9, lumora::kItemSpkType, 0).empty() &&
-               !Writes(m_device, 4, 0, OutBlock::kXoverItem).empty();
-      },
-      lumora::test::kSentWait));
-  EXPECT_EQ(Writes(m_device, 9, lumora::kItemSpkType, 0).back().payload.at(0), 1);
-  const auto xover = Writes(m_device, 4, 0, OutBlock::kXoverItem).back().payload;
+  // reach the device, each as one frame.
+  const auto roleWrites = Writes(m_device, 9, lumora::kItemSpkType, 0);
+  const auto xoverWrites = Writes(m_device, 4, 0, OutBlock::kXoverItem);
+  ASSERT_EQ(roleWrites.size(), 1u);
+  ASSERT_EQ(xoverWrites.size(), 1u);
+  EXPECT_EQ(roleWrites[0].payload.at(0), 1);
+  EXPECT_EQ(roleWrites[0].payload.at(1), kRoleNone);
+  const auto xover = xoverWrites[0].payload;
   ASSERT_GE(xover.size(), 6u);
   EXPECT_EQ(xover[0] | (xover[1] << 8), 5300);
   EXPECT_EQ(xover[4] | (xover[5] << 8), 20000);

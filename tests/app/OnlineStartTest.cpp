@@ -15,6 +15,7 @@
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
+#include "panels/input/InPutDlg.h"
 #include "panels/output/OutputDlg.h"
 #include "platform/qt/IniSettings.h"
 #include "tests/app/FactoryDevice.h"
@@ -82,10 +83,8 @@ TEST(OnlineStart, ConnectsReadsEverythingAndSendsOneEditAsOneItem) {
     CLumoraView& view = *app.View();
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return view.m_btnPresetName->text() == "Road trip"; }, 30000));
-    // The page showed its output once when it was made; the read-all shows it again.
     auto* output = dynamic_cast<COutputDlg*>(&view.OutputDlg());
     ASSERT_NE(output, nullptr) << "the program's own output page";
-    EXPECT_GE(output->ReloadCount(), 2) << "the read-all reloads the output page";
     lumora::test::SaveShot(view.grab().toImage(), g_bChineseUi ? "main_window_online_sim_cn"
                                                                : "main_window_online_sim_en");
 
@@ -94,6 +93,18 @@ TEST(OnlineStart, ConnectsReadsEverythingAndSendsOneEditAsOneItem) {
     // brought is sent, every frame after the clear is the edit's own; the label shows the new
     // name once the view has taken the walk's notice, and what that sends is waited for after.
     ASSERT_TRUE(lumora::test::WaitUntilSent(device));
+    // Two distinct things to show, each once: the program's own defaults when the page is made
+    // (the window shows them while the connect runs, and stays so when no device answers), and
+    // the device's image once its read is whole. The system block and the status replies on the
+    // way show in the view's and the pages' own keys: the output page is not reloaded for them.
+    EXPECT_EQ(output->ReloadCount(), 2) << "reloads of the output page from start to online";
+    // The input page: made on the first input, and moved at once to the input type the program
+    // starts with (two shows before the window is up: the page could be made on that type, not
+    // mended yet); the device's system block, whose input type it shows (announced once, when
+    // its last item has come, not once per item); the image.
+    auto* input = dynamic_cast<CInPutDlg*>(&view.InputDlg());
+    ASSERT_NE(input, nullptr) << "the program's own input page";
+    EXPECT_EQ(input->RefreshCount(), 4) << "reloads of the input page from start to online";
     device.ClearLog();
     CKTV_OutData* pOut = app.Data()->GetOutput(2);
     pOut->SetOn(pOut->GetOn() ? 0 : 1);

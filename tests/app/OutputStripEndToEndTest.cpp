@@ -154,14 +154,7 @@ class OutputStripOnSim : public ::testing::Test {
   }
   lumora::sim::SimDevice& Device() { return m_session.device; }
   CKTV_OutData& Out(int n) { return *m_app.Data()->GetOutput(n); }
-  // Output n gets role r from its strip's role menu, as a user gives it, and all that sends has
-  // reached the processor.
-  void SetRole(int n, int nRole) {
-    ASSERT_TRUE(lumora::test::ChooseRole(*m_pPage->Strip(n), nRole));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return g_byRoleState[kRoleOfOutput + n] == nRole; },
-                                lumora::test::kSentWait));
-    ASSERT_TRUE(lumora::test::WaitUntilSent(Device()));
-  }
+  void SetRole(int n, int nRole) { lumora::test::GiveRole(*m_pPage, Device(), n, nRole); }
   // A click as the mouse gives it, then the notices it posted.
   static void Click(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));

@@ -110,6 +110,12 @@ void WriteOlderAllPresetsFile(const QString& path) {
   out.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size()));
 }
 
+// With no device the start-up is one change: the output page shows the program's defaults once,
+// when it is made, and is not shown again while the view finishes its window.
+TEST_F(ReloadsPerChange, AStartWithoutADeviceShowsTheOutputPageOnce) {
+  EXPECT_EQ(Output().ReloadCount(), 1);
+}
+
 TEST_F(ReloadsPerChange, EachPresetFileKindReloadsEveryPageOnce) {
   // The files hold the program's defaults, as it saves them.
   View().Data()->FillDeviceImage();

@@ -215,6 +215,29 @@ TEST_F(Parser, SystemItemsLandInTheirFieldsAndNotifyTheView) {
   }
 }
 
+// The read-all asks for the roles and then the extra item: one system block, announced once when
+// its last item has come. The roles alone (nothing after them, or another item) are announced.
+TEST_F(Parser, RolesFollowedByTheExtraItemAreAnnouncedOnceAfterIt) {
+  const std::vector<Posted> once = {{LinkReport::kSystemUpdated, 0}};
+  QueueSystemRequest(6);
+  QueueSystemRequest(8);
+  EXPECT_EQ(Feed(HandFrame(kData, 0, 9, 6, 0, Counting(8))), 1);
+  EXPECT_TRUE(view.Posts().empty()) << "the block is not whole yet";
+  EXPECT_EQ(Feed(HandFrame(kData, 0, 9, 8, 0, Counting(8, 20))), 1);
+  EXPECT_EQ(view.Posts(), once);
+  EXPECT_EQ(g_DevSys.system_spk_type[7], 8);
+  EXPECT_EQ(g_DevSys.system_extra[0], 20);
+
+  view.Clear();
+  QueueSystemRequest(6);
+  QueueSystemRequest(5);
+  EXPECT_EQ(Feed(HandFrame(kData, 0, 9, 6, 0, Counting(8))), 1);
+  EXPECT_EQ(view.Posts(), once) << "another item after the roles";
+  EXPECT_EQ(Feed(HandFrame(kData, 0, 9, 5, 0, Counting(8))), 1);
+  EXPECT_EQ(view.Posts(), once);
+  EXPECT_EQ(cmd.GetQueueCount(), 0);
+}
+
 TEST_F(Parser, ItemsOfEightBytesIgnoreWhatFollowsAndTheVersionKeepsItsLastByte) {
   g_DevSys.version[11] = 0x5A;
   QueueSystemRequest(5);

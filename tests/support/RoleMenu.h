@@ -5,9 +5,14 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 
 #include "controls/SharedResources.h"
+#include "model/SpeakerRoles.h"
 #include "panels/output/OutRoute_Dlg.h"
+#include "panels/output/OutputDlg.h"
+#include "tests/support/SentWait.h"
+#include "tools/sim/SimDevice.h"
 
 namespace lumora::test {
 
@@ -33,6 +38,16 @@ inline ::testing::AssertionResult ChooseRole(COutRoute_Dlg& strip, int nRole) {
   if (!entry->isEnabled()) return ::testing::AssertionFailure() << "role " << nRole << " is greyed";
   strip.OnRoleCommand(entry->data().toInt());
   return ::testing::AssertionSuccess();
+}
+
+// Output n of the page gets role nRole from its strip's role menu, as a user gives it, and all
+// that sends has reached the simulated processor. A role greyed in the menu fails the test: free
+// it first by giving the output that holds it another role.
+inline void GiveRole(COutputDlg& page, const lumora::sim::SimDevice& device, int n, int nRole) {
+  ASSERT_TRUE(ChooseRole(*page.Strip(n), nRole)) << "output " << n;
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return g_byRoleState[kRoleOfOutput + n] == nRole; }, kSentWait));
+  ASSERT_TRUE(WaitUntilSent(device));
 }
 
 }  // namespace lumora::test
