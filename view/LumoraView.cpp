@@ -146,7 +146,8 @@ void CLumoraView::SetPageFactory(std::unique_ptr<PageFactory> pFactory) {
 }
 
 lumora::PageServices CLumoraView::Services() {
-  return lumora::PageServices{*m_pData, m_pLink->Senders(), *this, *m_pPrompts, m_events};
+  return lumora::PageServices{*m_pData,    m_pLink->Senders(), *this,
+                              *m_pPrompts, m_events,           m_viewState};
 }
 
 void CLumoraView::OnModelNotice(const lumora::ModelNotice& notice) { m_events.Dispatch(notice); }
@@ -169,7 +170,7 @@ void CLumoraView::OnModelEvent(const lumora::ModelNotice& notice) {
       break;
     case ModelEvent::kSystemUpdated:
       // The input page's input is view state: the link only says which type the device plays.
-      g_nCurInput = notice.nValue;
+      m_viewState.SelectInput(notice.nValue);
       break;
     case ModelEvent::kDeviceInputType:
       SelectInputType(notice.nValue, false);
@@ -683,9 +684,8 @@ void CLumoraView::SelectInputType(int nType, bool bSend) {
   const int nEntry = EntryOfType(nType);
   if (nEntry >= 0) m_btnInputType->SetCurSel(nEntry);
   if (bSend) m_pLink->Senders().SetSystemValue(SystemValue::kInputType, nType);
-  // The input page edits g_nCurInput: it never disagrees with the source byte the device has.
-  if (g_nCurInput != nType) {
-    g_nCurInput = nType;
+  // The input page edits the shown input: it never disagrees with the source byte the device has.
+  if (m_viewState.CurrentInput() != nType && m_viewState.SelectInput(nType)) {
     m_events.Dispatch({lumora::ModelEvent::kInputType, -1, nType});
   }
   m_OutputDlg->ShowMasterVolume();
@@ -773,7 +773,7 @@ void CLumoraView::OnAdvancedSettings() {
 }
 
 void CLumoraView::ClearOutputLinks() {
-  m_OutputDlg->RefreshLinkedOutputs(g_nCurOut);
+  m_OutputDlg->RefreshLinkedOutputs(m_viewState.CurrentOutput());
   if (m_pData) m_pData->ResetOutputLinks();
   g_bLinkOn = false;
   m_OutputDlg->SetLinkButton(false);

@@ -117,7 +117,7 @@ TEST_F(LevelPageEndToEnd, TypedDelayAndSourceGainLeaveAsTheirLevelItems) {
     // The window is enabled again once the transfer's progress box has gone.
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible() && page->isEnabled(); },
                                 lumora::test::kSentWait));
-    g_nDelayUnit = 1;
+    app.View()->Selection().SetDelayUnit(1);
 
     // Output 2 becomes the front-left woofer, as its strip's menu would make it; the view
     // announces the change and the page binds the woofer's field to it.

@@ -100,7 +100,11 @@ TEST_F(ViewTest, FirstUpdateBuildsThePagesShowsOutputAndAsksForTheConnection) {
   ASSERT_EQ(view.Data()->GetOutput(3)->GetLevel(), 123);
   EXPECT_EQ(Output().Strip(3)->LevelEdit()->GetValue(), 123);
   EXPECT_EQ(Output().Strip(0)->LevelEdit()->GetValue(), view.Data()->GetOutput(0)->GetLevel());
-  EXPECT_EQ(BandsShown(), lumora::panels::BandCount(g_nCurOut, false));
+  // A new view starts on output 1 in milliseconds, on the input the source byte names.
+  EXPECT_EQ(view.Selection().CurrentOutput(), 0);
+  EXPECT_EQ(view.Selection().DelayUnit(), 1);
+  EXPECT_EQ(view.Selection().CurrentInput(), g_DevSys.pc_source_set[0]);
+  EXPECT_EQ(BandsShown(), lumora::panels::BandCount(0, false));
   EXPECT_TRUE(view.OutputDlg().Widget()->isVisible());
   EXPECT_FALSE(view.InputDlg().Widget()->isVisible());
   EXPECT_FALSE(view.LevelDlg().Widget()->isVisible());
@@ -452,7 +456,7 @@ TEST_F(ViewTest, EqModeSwitchAsksThenFlipsTheModeAndLoadsThatModesDefaults) {
   g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = 0;
   g_CurPreset.out[0].bytes.fill(0x33);
   const int nBands31 = BandsShown();
-  ASSERT_EQ(nBands31, lumora::panels::BandCount(g_nCurOut, false));
+  ASSERT_EQ(nBands31, lumora::panels::BandCount(view.Selection().CurrentOutput(), false));
   // No: nothing changes.
   modal.Then([&](QDialog& dlg) {
     text = static_cast<CMessageBox&>(dlg).m_strText;
@@ -468,7 +472,7 @@ TEST_F(ViewTest, EqModeSwitchAsksThenFlipsTheModeAndLoadsThatModesDefaults) {
   view.OnCommand(viewcmd::kEqMode);
   EXPECT_NE(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 0);
   EXPECT_EQ(g_CurPreset.out[0].bytes, g_DefOutBlock10[0].bytes);
-  EXPECT_EQ(BandsShown(), lumora::panels::BandCount(g_nCurOut, true));
+  EXPECT_EQ(BandsShown(), lumora::panels::BandCount(view.Selection().CurrentOutput(), true));
   EXPECT_NE(BandsShown(), nBands31);
   // And back to 31 bands.
   modal.Then([&](QDialog& dlg) {
@@ -529,7 +533,7 @@ TEST_F(ViewTest, TheEqModeSwitchStartsOverAndTellsThePagesWithTheLockFree) {
   }
   EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 1);
   // The pages show the new mode's defaults, unlocked.
-  EXPECT_EQ(BandsShown(), lumora::panels::BandCount(g_nCurOut, true));
+  EXPECT_EQ(BandsShown(), lumora::panels::BandCount(view.Selection().CurrentOutput(), true));
   EXPECT_FALSE(PageLooksLocked());
   EXPECT_EQ(Output().Strip(3)->LevelEdit()->GetValue(), Data()->GetOutput(3)->GetLevel());
   EXPECT_TRUE(violations.s_where.isEmpty()) << violations.s_where.join(',').toStdString();
