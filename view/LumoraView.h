@@ -105,6 +105,9 @@ class CLumoraView : public QWidget,
   // Commands of buttons and menus.
   void OnCommand(int nId);
   void SelectInputType(int nType, bool bSend);
+  // The input page shows the input of a type the device plays; a type past the last input
+  // shows as no input. True when the shown input changed.
+  bool ShowInputOfType(int nType);
   void ClearOutputLinks() override;
   bool LoadOutputMapFile() override;
   bool SaveOutputMapFile() override;

@@ -755,12 +755,12 @@ void CLevel_Delay_Dlg::OnSpinDelta(int nSpinId, int nDelta) {
   if (k < 0 || k >= kDelayFields) return;
   const int nOutput = m_delays[static_cast<std::size_t>(k)].spin->GetIndex();
   if (nOutput < 0 || nOutput >= 8) return;
-  lumora::panels::StepLinkedDelays(m_data, nOutput, nDelta > 0 ? 1 : -1,
-                                   m_services.view.DelayUnit(), [this](int n) -> CNumSpin* {
-                                     const int f = m_bindings[static_cast<std::size_t>(n)].nField;
-                                     return f < 0 ? nullptr
-                                                  : m_delays[static_cast<std::size_t>(f)].spin;
-                                   });
+  const int nUnit = m_services.view.DelayUnit();
+  lumora::panels::StepLinkedDelays(
+      m_data, nOutput, nDelta > 0 ? 1 : -1, nUnit, [this](int n) -> CNumSpin* {
+        const int f = m_bindings[static_cast<std::size_t>(n)].nField;
+        return f < 0 ? nullptr : m_delays[static_cast<std::size_t>(f)].spin;
+      });
 }
 
 void CLevel_Delay_Dlg::SetDelayUnit(int nUnit) {

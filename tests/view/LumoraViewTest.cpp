@@ -138,6 +138,19 @@ TEST_F(ViewTest, FirstUpdateBuildsThePagesShowsOutputAndAsksForTheConnection) {
     EXPECT_FALSE(p->isVisible());
 }
 
+// The input page shows the input of the type the device plays; a type it has no input for
+// shows as no input, never as the input shown before.
+TEST_F(ViewTest, AnInputTypeWithoutAnInputOfItsOwnShowsAsNoInput) {
+  CLumoraView& view = Start();
+  const struct { int nType, nShown; } cases[] = {{3, 3}, {9, 6}, {0, 0}, {255, 6}, {6, 6}, {5, 5}};
+  for (const auto& c : cases) {
+    view.SelectInputType(c.nType, false);
+    EXPECT_EQ(view.Selection().CurrentInput(), c.nShown) << c.nType;
+  }
+  view.OnModelNotice({lumora::ModelEvent::kSystemUpdated, -1, 12});
+  EXPECT_EQ(view.Selection().CurrentInput(), 6);
+}
+
 TEST_F(ViewTest, TheStartUpConnectionRunsOnceAfterTheWindowExists) {
   m_sim.backend.Plug();
   g_bChineseUi = false;
