@@ -152,7 +152,7 @@ BENCHMARK(BM_OutputPageRefresh)->Unit(benchmark::kMicrosecond);
 // edit and fader and the partner's band are updated and painted. Compare with BM_GraphDragStep.
 void BM_OutputPageDragStep(benchmark::State& state) {
   GraphRig rig;
-  g_nCurOut = 0;
+  rig.svc.view.SelectOutput(0);
   g_nLinkGroup[1] = g_nLinkGroup[0];
   COutputDlg page(rig.svc.Services());
   page.show();

@@ -65,14 +65,10 @@ extern bool g_bLinkOn;
 extern bool g_bLockCmd;
 // Speaker map locked (GUI thread).
 extern bool g_bOutMapLocked;
-// View state: page shown 0..2, selected output, input source type of the input page, device
-// variant 0..2 (GUI thread).
+// View state: page shown 0..2, device variant 0..2 (GUI thread). The shown output, input and
+// delay unit are the view's own.
 extern int g_nCurPage;
-extern int g_nCurOut;
-extern int g_nCurInput;
 extern int g_nDeviceVariant;
-// Delay display unit: 1 ms, 2 cm, 3 inch (GUI thread).
-extern int g_nDelayUnit;
 // Work mode chosen on the start view: 1 or 2 (GUI thread).
 extern int g_nWorkMode;
 // TCP port and address of the device's WiFi module (settings, advanced page; GUI thread).

@@ -96,8 +96,6 @@ void InitData() {
   g_DevSys.system_extra[1] = 1;
 
   g_nCurPage = 1;
-  g_nCurOut = 0;
-  g_nCurInput = 0;
   g_nDeviceVariant = 0;
 
   for (auto& v : g_nRxSystem) v = 0;

@@ -1,14 +1,16 @@
 #pragma once
 // What every page and page dialog is given in its constructor: the parameter set it edits, the
 // device senders, the page host (what only the view can do), the prompts (message boxes and
-// modal dialogs, answered by a script in tests) and the model events it listens to. Data flows
-// one way: edits go down through the model and the senders, changes come up as events.
+// modal dialogs, answered by a script in tests), the model events it listens to and the view's
+// selection (shown output, shown input, delay unit). Data flows one way: edits go down through
+// the model and the senders, changes come up as events.
 // Page code never takes the send lock: the model and the senders take it for their own work.
 #include <QString>
 #include <cstdint>
 
 #include "link/DeviceSenders.h"
 #include "model/ModelEvents.h"
+#include "panels/ViewState.h"
 
 class CKTV_Data;
 class QDialog;
@@ -64,6 +66,7 @@ struct PageServices {
   PageHost& host;
   Prompts& prompts;
   ModelEvents& events;
+  ViewState& view;
 };
 
 }  // namespace lumora

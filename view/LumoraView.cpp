@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 
 #include "controls/BitButton.h"
@@ -146,7 +147,9 @@ void CLumoraView::SetPageFactory(std::unique_ptr<PageFactory> pFactory) {
 }
 
 lumora::PageServices CLumoraView::Services() {
-  return lumora::PageServices{*m_pData, m_pLink->Senders(), *this, *m_pPrompts, m_events};
+  return lumora::PageServices{
+      *m_pData, m_pLink->Senders(), *this, *m_pPrompts, m_events, m_viewState,
+  };
 }
 
 void CLumoraView::OnModelNotice(const lumora::ModelNotice& notice) { m_events.Dispatch(notice); }
@@ -169,7 +172,7 @@ void CLumoraView::OnModelEvent(const lumora::ModelNotice& notice) {
       break;
     case ModelEvent::kSystemUpdated:
       // The input page's input is view state: the link only says which type the device plays.
-      g_nCurInput = notice.nValue;
+      ShowInputOfType(notice.nValue);
       break;
     case ModelEvent::kDeviceInputType:
       SelectInputType(notice.nValue, false);
@@ -683,12 +686,15 @@ void CLumoraView::SelectInputType(int nType, bool bSend) {
   const int nEntry = EntryOfType(nType);
   if (nEntry >= 0) m_btnInputType->SetCurSel(nEntry);
   if (bSend) m_pLink->Senders().SetSystemValue(SystemValue::kInputType, nType);
-  // The input page edits g_nCurInput: it never disagrees with the source byte the device has.
-  if (g_nCurInput != nType) {
-    g_nCurInput = nType;
-    m_events.Dispatch({lumora::ModelEvent::kInputType, -1, nType});
-  }
+  // The input page edits the shown input: it never disagrees with the source byte the device has.
+  if (ShowInputOfType(nType)) m_events.Dispatch({lumora::ModelEvent::kInputType, -1, nType});
   m_OutputDlg->ShowMasterVolume();
+}
+
+bool CLumoraView::ShowInputOfType(int nType) {
+  const int nInput = std::min(nType, lumora::ViewState::kLastInput);
+  if (nInput == m_viewState.CurrentInput()) return false;
+  return m_viewState.SelectInput(nInput);
 }
 
 void CLumoraView::OnDropListSelect(unsigned nNotifyId, int nIndex) {
@@ -773,7 +779,7 @@ void CLumoraView::OnAdvancedSettings() {
 }
 
 void CLumoraView::ClearOutputLinks() {
-  m_OutputDlg->RefreshLinkedOutputs(g_nCurOut);
+  m_OutputDlg->RefreshLinkedOutputs(m_viewState.CurrentOutput());
   if (m_pData) m_pData->ResetOutputLinks();
   g_bLinkOn = false;
   m_OutputDlg->SetLinkButton(false);

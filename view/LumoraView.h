@@ -86,6 +86,8 @@ class CLumoraView : public QWidget,
   void OnModelEventsDone() override;
   lumora::ModelEvents& Events() { return m_events; }
   lumora::PageServices Services();
+  // The shown output, the shown input and the delay unit the pages share.
+  lumora::ViewState& Selection() { return m_viewState; }
 
   // First update: settings, language, controls, pages; posts the start-up connection.
   void OnInitialUpdate();
@@ -103,6 +105,9 @@ class CLumoraView : public QWidget,
   // Commands of buttons and menus.
   void OnCommand(int nId);
   void SelectInputType(int nType, bool bSend);
+  // The input page shows the input of a type the device plays; a type past the last input
+  // shows as no input. True when the shown input changed.
+  bool ShowInputOfType(int nType);
   void ClearOutputLinks() override;
   bool LoadOutputMapFile() override;
   bool SaveOutputMapFile() override;
@@ -230,6 +235,7 @@ class CLumoraView : public QWidget,
   CKTV_Data* m_pData;
   // Outlives the view and its link: the link's stop at destruction may still announce on it.
   lumora::ModelEvents& m_events;
+  lumora::ViewState m_viewState;
   // What the view does once the change it heard is over (every sink heard every notice).
   bool m_bShowInputType = false;
   bool m_bShowPresetName = false;

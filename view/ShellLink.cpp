@@ -12,7 +12,6 @@ std::optional<ShellLink::AllPresetsLoaded> ShellLink::LoadAllPresets(
   if (!load()) return std::nullopt;
   AllPresetsLoaded loaded;
   loaded.nInputType = g_DevSys.pc_source_set[0];
-  g_nCurInput = loaded.nInputType;
   // Either kind: the parameter set takes the file's current preset at once; left out after an
   // older file, it kept the previous preset and the next fill wrote that over the file.
   if (pData) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);

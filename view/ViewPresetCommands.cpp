@@ -219,6 +219,7 @@ void CViewPresetCommands::FinishAllPresetsLoad(bool bJson, int nType, bool bMapU
   // The set is loaded and queued; the view and its pages follow with the lock free, in one
   // change.
   lumora::ModelEvents::Batch change(m_view.Events());
+  m_view.ShowInputOfType(nType);
   if (!bJson) m_view.InputDlg().RefreshInputSelection();
   m_view.SelectInputType(nType, false);
   m_view.ClearOutputLinks();

@@ -5,6 +5,7 @@
 #include "controls/BtnPng.h"
 #include "controls/Skin.h"
 #include "model/Globals.h"
+#include "panels/ViewState.h"
 #include "panels/input/InputLayout.h"
 #include "platform/qt/PostedMessage.h"
 
@@ -18,7 +19,8 @@ constexpr int kPanelPicture = 654;
 constexpr int kVariantConnectors[in::kVariants][2] = {{2706, 2708}, {2710, 2712}, {2713, 2714}};
 }  // namespace
 
-CInMode_Dlg::CInMode_Dlg(QWidget* parent) : QWidget(parent) {
+CInMode_Dlg::CInMode_Dlg(const lumora::ViewState& view, QWidget* parent)
+    : QWidget(parent), m_view(view) {
   LinkInputPageSkins();
   m_image = CSkin::Pixmap(kPanelPicture);
   setFixedSize(m_image.size());
@@ -71,18 +73,19 @@ void CInMode_Dlg::ClearHighlights() {
 
 void CInMode_Dlg::HighlightInput() {
   ClearHighlights();
-  if (CBtnPng* b = Button(in::LitConnector(g_nCurInput, g_nDeviceVariant))) b->SetToggled(true);
+  if (CBtnPng* b = Button(in::LitConnector(m_view.CurrentInput(), g_nDeviceVariant)))
+    b->SetToggled(true);
 }
 
 void CInMode_Dlg::UnhighlightInput() {
-  if (CBtnPng* b = Button(in::ClearedConnector(g_nCurInput, g_nDeviceVariant)))
+  if (CBtnPng* b = Button(in::ClearedConnector(m_view.CurrentInput(), g_nDeviceVariant)))
     b->SetToggled(false);
 }
 
 void CInMode_Dlg::OnConnector(int nId) {
   const in::Connector* c = in::FindConnector(nId);
   if (!c) return;
-  if (g_nCurInput != c->nInput) {
+  if (m_view.CurrentInput() != c->nInput) {
     UnhighlightInput();
     Button(nId)->SetToggled(true);
   }

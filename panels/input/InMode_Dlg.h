@@ -8,6 +8,9 @@
 
 class CBtnPng;
 class QObject;
+namespace lumora {
+class ViewState;
+}
 
 // Connector to the owner, posted: 0, the connector's input 0..5.
 inline constexpr unsigned WM_INPUT_SELECTED = 0x0400 + 401;
@@ -15,7 +18,8 @@ inline constexpr unsigned WM_INPUT_SELECTED = 0x0400 + 401;
 class CInMode_Dlg : public QWidget {
   Q_OBJECT
  public:
-  explicit CInMode_Dlg(QWidget* parent = nullptr);
+  // The strip lights the view's shown input.
+  explicit CInMode_Dlg(const lumora::ViewState& view, QWidget* parent = nullptr);
 
   void SetOwner(QObject* pOwner) { m_pOwner = pOwner; }
   // The connectors' English and Chinese looks.
@@ -26,7 +30,7 @@ class CInMode_Dlg : public QWidget {
   void ShowDigitalButton(bool bShow);
   // Un-lights S/PDIF, Hi.Level, Phone and the current variant's connectors.
   void ClearHighlights();
-  // Lights the connector of g_nCurInput (none for an input without one).
+  // Lights the connector of the shown input (none for an input without one).
   void HighlightInput();
   void UnhighlightInput();
 
@@ -38,6 +42,7 @@ class CInMode_Dlg : public QWidget {
  private:
   void OnConnector(int nId);
 
+  const lumora::ViewState& m_view;
   QObject* m_pOwner = nullptr;
   QPixmap m_image;
   std::array<CBtnPng*, 11> m_buttons{};

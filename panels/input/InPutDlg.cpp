@@ -136,7 +136,7 @@ void CInPutDlg::BuildControls() {
   for (int k = 0; k < CInputSourceTable::kSources; ++k)
     m_menuSource->addAction(QString())->setData(kMenuFirst + k);
 
-  m_pStrip = new CInMode_Dlg(this);
+  m_pStrip = new CInMode_Dlg(m_services.view, this);
   m_pStrip->SetOwner(this);
   m_pStrip->move(in::kStripRect.topLeft());
   m_pStrip->show();
@@ -212,15 +212,16 @@ void CInPutDlg::RefreshPage() {
   m_pInputBtn[4]->setVisible(g_nDeviceVariant != 2);
   m_pInputBtn[5]->setVisible(g_nDeviceVariant == 0);
   m_pStrip->HighlightInput();
-  for (int n = 0; n < in::kInputs; ++n) m_pInputBtn[n]->SetToggled(n == g_nCurInput);
+  for (int n = 0; n < in::kInputs; ++n)
+    m_pInputBtn[n]->SetToggled(n == m_services.view.CurrentInput());
   // The pop-up offers what the shown input may take, also after a device read or a load.
-  g_InputSources.SelectSourceRow(g_nCurInput, g_nDeviceVariant);
+  g_InputSources.SelectSourceRow(m_services.view.CurrentInput(), g_nDeviceVariant);
   RefreshFromData();
 }
 
 void CInPutDlg::RefreshFromData() {
-  m_pInput = m_data.GetMusicInput(g_nCurInput);
-  DetachFaders(m_pInput ? g_nCurInput : -1);
+  m_pInput = m_data.GetMusicInput(m_services.view.CurrentInput());
+  DetachFaders(m_pInput ? m_services.view.CurrentInput() : -1);
   m_pBand = nullptr;
   if (m_pInput) {
     m_bAllBypass = m_pInput->UpdateAllBypassed();
@@ -252,7 +253,7 @@ void CInPutDlg::RefreshFromData() {
   ShowInputName();
   ShowInputTitle();
   if (m_pInput) {
-    m_pGraph->SelectMusicInput(g_nCurInput);
+    m_pGraph->SelectMusicInput(m_services.view.CurrentInput());
     m_pGraph->SetDrawMode(CCFStatic::kMusic);
   } else {
     // The grid alone: there is no curve to show or drag.
@@ -263,7 +264,7 @@ void CInPutDlg::RefreshFromData() {
 }
 
 void CInPutDlg::UpdateEditEnable() {
-  m_pInput = m_data.GetMusicInput(g_nCurInput);
+  m_pInput = m_data.GetMusicInput(m_services.view.CurrentInput());
   m_bGeqMode = m_pInput && m_pInput->GetGeqMode() != 0;
   const bool bFlag = SystemFlag();
   const bool bEdit = m_pInput && !bFlag;
@@ -288,7 +289,8 @@ void CInPutDlg::UpdateEditEnable() {
 }
 
 void CInPutDlg::ShowInputName() {
-  const int n = in::IsEditableInput(g_nCurInput) ? g_nCurInput : in::kInputOff;
+  const int nShown = m_services.view.CurrentInput();
+  const int n = in::IsEditableInput(nShown) ? nShown : in::kInputOff;
   const int nId = (g_bChineseUi ? 459 : 452) + n;
   m_pName->SetDisabledBitmaps(nId, nId);
 }
@@ -308,8 +310,12 @@ void CInPutDlg::RefreshInputSelection() {
   ApplyInputButtonLayout();
   m_pInputBtn[4]->show();
   m_pInputBtn[5]->show();
-  if (in::IsEditableInput(g_nCurInput))
-    m_pInputBtn[static_cast<std::size_t>(g_nCurInput)]->SetToggled(false);
+  ReleaseShownInputButton();
+}
+
+void CInPutDlg::ReleaseShownInputButton() {
+  const int n = m_services.view.CurrentInput();
+  if (in::IsEditableInput(n)) m_pInputBtn[static_cast<std::size_t>(n)]->SetToggled(false);
 }
 
 void CInPutDlg::ApplySourceRow(int nInput, int nVariant) {
@@ -317,17 +323,16 @@ void CInPutDlg::ApplySourceRow(int nInput, int nVariant) {
 }
 
 void CInPutDlg::SetCurrentInput(int nInput) {
-  if (nInput == g_nCurInput) return;
-  if (in::IsEditableInput(g_nCurInput))
-    m_pInputBtn[static_cast<std::size_t>(g_nCurInput)]->SetToggled(false);
-  g_nCurInput = nInput;
+  if (nInput == m_services.view.CurrentInput()) return;
+  ReleaseShownInputButton();
+  m_services.view.SelectInput(nInput);
   lumora::model::WriteSystemValue(SystemValue::kInputType, nInput);
   RefreshPage();
 }
 
 void CInPutDlg::SelectInputAndVariant(int nVariant, int nInput) {
   g_nDeviceVariant = nVariant;
-  g_nCurInput = nInput;
+  m_services.view.SelectInput(nInput);
   lumora::model::WriteSystemValue(SystemValue::kInputType, nInput);
   m_services.senders.SendCommand(lumora::kItemSourceSet, 0);
   RefreshPage();
@@ -343,7 +348,7 @@ void CInPutDlg::OnModelEvent(const lumora::ModelNotice& notice) {
       m_reload.Ask(Reload::kPage);
       break;
     case ModelEvent::kInputEqReset:
-      if (notice.nIndex == g_nCurInput) m_reload.Ask(Reload::kData);
+      if (notice.nIndex == m_services.view.CurrentInput()) m_reload.Ask(Reload::kData);
       break;
     case ModelEvent::kInputTitle:
       if (isVisible()) ShowInputTitle();
@@ -377,7 +382,7 @@ void CInPutDlg::OnModelEventsDone() {
 
 void CInPutDlg::NotifySourceChanged() {
   const bool bFlag = SystemFlag();
-  m_services.host.PostSourceChanged(g_nCurInput, bFlag ? 1 : 0, this);
+  m_services.host.PostSourceChanged(m_services.view.CurrentInput(), bFlag ? 1 : 0, this);
   if (!bFlag) return;
   m_services.senders.SetSystemValue(SystemValue::kSystemFlag, 0);
   m_pSource->SetToggled(false);
@@ -389,7 +394,7 @@ void CInPutDlg::OnSourceChanged(int nFlag, int nInput) {
     m_pSource->SetToggled(false);
     UpdateEditEnable();
   }
-  if (nInput != g_nCurInput) {
+  if (nInput != m_services.view.CurrentInput()) {
     if (in::IsEditableInput(nInput))
       m_pInputBtn[static_cast<std::size_t>(nInput)]->SetToggled(false);
     RefreshPage();
@@ -398,7 +403,7 @@ void CInPutDlg::OnSourceChanged(int nFlag, int nInput) {
 
 void CInPutDlg::OnInputButton(int nInput) {
   NotifySourceChanged();
-  if (nInput == g_nCurInput) return;
+  if (nInput == m_services.view.CurrentInput()) return;
   ChangeInput(nInput);
 }
 
@@ -409,11 +414,10 @@ void CInPutDlg::OnInputSelected(int nInput) {
 }
 
 void CInPutDlg::ChangeInput(int nInput) {
-  if (in::IsEditableInput(g_nCurInput))
-    m_pInputBtn[static_cast<std::size_t>(g_nCurInput)]->SetToggled(false);
-  g_nCurInput = nInput;
+  ReleaseShownInputButton();
+  m_services.view.SelectInput(nInput);
   lumora::model::WriteSystemValue(SystemValue::kInputType, nInput);
-  ApplySourceRow(g_nCurInput, g_nDeviceVariant);
+  ApplySourceRow(m_services.view.CurrentInput(), g_nDeviceVariant);
   // The guard keeps the device's status replies from switching the source back meanwhile.
   m_services.senders.BeginSourceSwitch();
   m_services.senders.SendCommand(lumora::kItemSourceSet, 0);
@@ -424,11 +428,10 @@ void CInPutDlg::SelectVariant(int nVariant) {
   NotifySourceChanged();
   if (nVariant == g_nDeviceVariant) return;
   for (CBitButton* b : m_pVariantBtn) b->SetToggled(false);
-  const int nInput = in::InputAfterVariant(g_nCurInput, nVariant);
-  if (in::IsEditableInput(g_nCurInput))
-    m_pInputBtn[static_cast<std::size_t>(g_nCurInput)]->SetToggled(false);
+  const int nInput = in::InputAfterVariant(m_services.view.CurrentInput(), nVariant);
+  ReleaseShownInputButton();
   g_nDeviceVariant = nVariant;
-  g_nCurInput = nInput;
+  m_services.view.SelectInput(nInput);
   lumora::model::WriteSystemValue(SystemValue::kInputType, nInput);
   ApplySourceRow(nInput, nVariant);
   m_services.senders.BeginSourceSwitch();
@@ -598,7 +601,7 @@ void CInPutDlg::OnBypassAll() {
     }
     ShowBandBypass(f->IsBypassed(), n);
   }
-  m_services.senders.SendInputChannel(g_nCurInput);
+  m_services.senders.SendInputChannel(m_services.view.CurrentInput());
   m_pBypassAll->SetToggled(m_bAllBypass);
   m_pGraph->RedrawGraph(-1);
 }
@@ -607,7 +610,7 @@ void CInPutDlg::OnResetAll() {
   if (!Editable()) return;
   if (Ask("Whether the reset All EQ?", "是否复位全部EQ?") != CMessageBox::kIdYes) return;
   // The reset's event reloads the page.
-  m_services.senders.ResetInputEq(g_nCurInput);
+  m_services.senders.ResetInputEq(m_services.view.CurrentInput());
 }
 
 void CInPutDlg::OnEqModeSwitch() {
@@ -621,7 +624,7 @@ void CInPutDlg::OnEqModeSwitch() {
   m_pEqMode->SetToggled(m_bGeqMode);
   ApplyEqModeLayout(m_bGeqMode);
   m_pInput->SetGeqMode(m_bGeqMode ? 1 : 0);
-  m_services.senders.ResetInputEq(g_nCurInput);
+  m_services.senders.ResetInputEq(m_services.view.CurrentInput());
   m_pGraph->RedrawGraph(-1);
 }
 
@@ -775,7 +778,8 @@ bool CInPutDlg::event(QEvent* e) {
       break;
     case WM_GRAPH_BAND_CHANGED:
       // Only the bands this page shows, of the input it shows.
-      if (lParam == g_nCurInput && wParam >= 0 && wParam < in::kPageBands && Editable())
+      if (lParam == m_services.view.CurrentInput() && wParam >= 0 && wParam < in::kPageBands &&
+          Editable())
         ReloadBand(wParam);
       break;
     case kNavMessage:

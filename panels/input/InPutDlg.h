@@ -80,6 +80,8 @@ class CInPutDlg : public QWidget, public InputPage, public lumora::ModelEventSin
   void BuildControls();
   void BuildBands();
   void ApplyInputButtonLayout();
+  // The shown input's button (an input without one: none) no longer lit.
+  void ReleaseShownInputButton();
   CBitButton* MakeButton(int nId, const QRect& rc);
 
   // ---- Input, variant and source.

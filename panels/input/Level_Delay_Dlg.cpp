@@ -374,7 +374,7 @@ void CLevel_Delay_Dlg::BuildControls() {
 void CLevel_Delay_Dlg::BuildDelayArea() {
   for (int k = 0; k < kDelayFields; ++k) {
     Field& fd = m_delays[static_cast<std::size_t>(k)];
-    fd = lumora::panels::MakeCarDelayField(this, k, g_nDelayUnit);
+    fd = lumora::panels::MakeCarDelayField(this, k, m_services.view.DelayUnit());
     const QRect rc = Dlu(kDelayRect[k]);
     fd.edit->setGeometry(rc.adjusted(0, 0, -10, 0));
     fd.spin->setGeometry(rc.right() - 9, rc.top(), 10, rc.height());
@@ -474,9 +474,7 @@ void CLevel_Delay_Dlg::RefreshFromData() {
       bd = DelayBinding{};
   }
   // Every bound field shows its output's delay in the unit, whatever the unit was.
-  const int nUnit = g_nDelayUnit;
-  g_nDelayUnit = 0;
-  SetDelayUnit(nUnit >= 1 && nUnit <= 3 ? nUnit : 1);
+  ShowDelayUnit();
   m_bLoading = false;
   update();
 }
@@ -663,18 +661,18 @@ void CLevel_Delay_Dlg::SkinSourceButtons() {
 
 void CLevel_Delay_Dlg::ToggleSourceButtons() {
   for (int i = 0; i < 6; ++i)
-    m_sources[static_cast<std::size_t>(i)].button->SetToggled(i == g_nCurInput);
+    m_sources[static_cast<std::size_t>(i)].button->SetToggled(i == m_services.view.CurrentInput());
 }
 
 void CLevel_Delay_Dlg::SelectSource(int nSource) {
   const int nFlag = lumora::model::ReadSystemValue(SystemValue::kSystemFlag);
-  m_services.host.PostSourceChanged(g_nCurInput, nFlag, this);
+  m_services.host.PostSourceChanged(m_services.view.CurrentInput(), nFlag, this);
   if (nFlag != 0) {
     m_services.senders.SetSystemValue(SystemValue::kSystemFlag, 0);
     SkinSourceButtons();
   }
-  if (nSource != g_nCurInput) {
-    g_nCurInput = nSource;
+  if (nSource != m_services.view.CurrentInput()) {
+    m_services.view.SelectInput(nSource);
     ToggleSourceButtons();
     // The input page applies the new source's row when it hears of the change.
     m_services.senders.SetSystemValue(SystemValue::kActiveSource, nSource);
@@ -684,7 +682,7 @@ void CLevel_Delay_Dlg::SelectSource(int nSource) {
 
 void CLevel_Delay_Dlg::OnSourceChanged(int nFlag, int nSource) {
   if (nFlag != lumora::model::ReadSystemValue(SystemValue::kSystemFlag)) SkinSourceButtons();
-  if (nSource != g_nCurInput) ToggleSourceButtons();
+  if (nSource != m_services.view.CurrentInput()) ToggleSourceButtons();
 }
 
 // ---- Outputs.
@@ -757,18 +755,23 @@ void CLevel_Delay_Dlg::OnSpinDelta(int nSpinId, int nDelta) {
   if (k < 0 || k >= kDelayFields) return;
   const int nOutput = m_delays[static_cast<std::size_t>(k)].spin->GetIndex();
   if (nOutput < 0 || nOutput >= 8) return;
+  const int nUnit = m_services.view.DelayUnit();
   lumora::panels::StepLinkedDelays(
-      m_data, nOutput, nDelta > 0 ? 1 : -1, g_nDelayUnit, [this](int n) -> CNumSpin* {
+      m_data, nOutput, nDelta > 0 ? 1 : -1, nUnit, [this](int n) -> CNumSpin* {
         const int f = m_bindings[static_cast<std::size_t>(n)].nField;
         return f < 0 ? nullptr : m_delays[static_cast<std::size_t>(f)].spin;
       });
 }
 
 void CLevel_Delay_Dlg::SetDelayUnit(int nUnit) {
-  if (nUnit == g_nDelayUnit) return;
+  if (nUnit == m_services.view.DelayUnit() || !m_services.view.SetDelayUnit(nUnit)) return;
+  ShowDelayUnit();
+}
+
+void CLevel_Delay_Dlg::ShowDelayUnit() {
+  const int nUnit = m_services.view.DelayUnit();
   // The output page shares the unit, so the key lit here need not be the old unit's.
   for (int u = 1; u <= 3; ++u) m_units[static_cast<std::size_t>(u - 1)]->SetToggled(u == nUnit);
-  g_nDelayUnit = nUnit;
   for (Field& fd : m_delays) fd.edit->SetValueKind(DelayKind(nUnit), QString());
   // The delays the outputs hold, in the new unit: a field's own text may be an edit that was
   // never committed.

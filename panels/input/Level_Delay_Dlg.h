@@ -79,6 +79,8 @@ class CLevel_Delay_Dlg : public QWidget, public LevelPage, public lumora::ModelE
   void BindDelayControls(int nOutput, int nRole);
   // Each bound field shows the delay its output holds.
   void ShowDelays();
+  // The unit keys, the fields and the delays in the view's unit.
+  void ShowDelayUnit();
   void ShowRoleColumns();
   void ShowVariantControls();
   void SkinSourceButtons();

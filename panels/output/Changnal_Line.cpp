@@ -53,7 +53,7 @@ void CChangnal_Line::OnToggle(int nOutput) {
   g_bShowCurve[nOutput] = bOn;
   b->SetToggled(bOn);
   // The current output's curve is always drawn; another's appears or goes with a reload.
-  if (nOutput != g_nCurOut) m_pPage->SelectOutputChannel();
+  if (nOutput != m_pPage->View().CurrentOutput()) m_pPage->SelectOutputChannel();
 }
 
 void CChangnal_Line::keyPressEvent(QKeyEvent* e) {

@@ -52,7 +52,9 @@ CCrossoverEditor::CCrossoverEditor(COutputDlg& page, const lumora::PageServices&
   }
 }
 
-CKTV_OutData& CCrossoverEditor::Current() const { return *m_services.data.GetOutput(g_nCurOut); }
+CKTV_OutData& CCrossoverEditor::Current() const {
+  return *m_services.data.GetOutput(m_services.view.CurrentOutput());
+}
 const CCrossoverEditor::Side& CCrossoverEditor::High() const { return m_high; }
 const CCrossoverEditor::Side& CCrossoverEditor::Low() const { return m_low; }
 
@@ -64,7 +66,7 @@ void CCrossoverEditor::OnHighPassFreq() { OnFreq(High()); }
 void CCrossoverEditor::OnLowPassFreq() { OnFreq(Low()); }
 
 void CCrossoverEditor::OnType(const Side& s, int nSel) {
-  m_page.GroupEdits().SetCrossoverType(g_nCurOut, s.bHigh, nSel);
+  m_page.GroupEdits().SetCrossoverType(m_services.view.CurrentOutput(), s.bHigh, nSel);
   m_page.RedrawGraph(s.nBand);
   m_page.HighlightBandLabel(-1, false);
 }
@@ -74,7 +76,7 @@ void CCrossoverEditor::OnSlope(const Side& s, int nSel) {
   if (!f || nSel < 0 || nSel > kOffItem) return;
   const int nOldSlope = f->GetSlope();
   // OFF goes to the whole link group, with the filter at the end of its range (the model's).
-  m_page.GroupEdits().SetCrossoverSlope(g_nCurOut, s.bHigh, nSel);
+  m_page.GroupEdits().SetCrossoverSlope(m_services.view.CurrentOutput(), s.bHigh, nSel);
   if (nSel == kOffItem) {
     if (nOldSlope == 0) s.type->EnableWindow(true);
     s.edit->SetValue(s.nOffHz);
@@ -97,7 +99,8 @@ void CCrossoverEditor::OnFreq(const Side& s) {
   const int nHz = s.spin->GetPos();
   if (nHz != f->GetFreq()) {
     // The high-pass never passes the low-pass, nor the low-pass the high-pass.
-    const int nHeld = m_page.GroupEdits().SetCrossoverFrequency(g_nCurOut, s.bHigh, nHz);
+    const int nHeld =
+        m_page.GroupEdits().SetCrossoverFrequency(m_services.view.CurrentOutput(), s.bHigh, nHz);
     if (nHeld != nHz) s.spin->SetPos(nHeld);
     if (m_passBandChanged) m_passBandChanged();
   }
@@ -112,7 +115,7 @@ void CCrossoverEditor::OnGraphCrossover(int nBand, int nOutput, bool bReleased) 
   CFilter* f = FilterOf(*out, s.bHigh);
   if (!f) return;
   m_page.GroupEdits().CopyCrossoverToGroup(nOutput, s.bHigh);
-  if (nOutput != g_nCurOut) return;
+  if (nOutput != m_services.view.CurrentOutput()) return;
   s.spin->SetPos(f->GetFreq());
   if (m_passBandChanged) m_passBandChanged();
   m_page.RedrawGraph(s.nBand);

@@ -57,29 +57,30 @@ void ShowChecked(CXPButton* button, bool bOn) {
   if (button->IsChecked() != bOn) button->SetChecked(bOn);
 }
 
-int ShownBands() {
+int ShownBands(int nOutput) {
   // The worker writes the system data when the device reports it: read under the send lock.
   return lumora::panels::BandCount(
-      g_nCurOut, lumora::model::ReadSystemValue(lumora::model::SystemValue::kEqBandMode) != 0);
+      nOutput, lumora::model::ReadSystemValue(lumora::model::SystemValue::kEqBandMode) != 0);
 }
 
 // The graphic-EQ picture: each shown band's frequency under its fader, which in this layout
 // stands where the frequency edits were.
 class CGeqScale : public QWidget {
  public:
-  CGeqScale(QWidget* parent, const CKTV_Data& data) : QWidget(parent), m_data(data) {
+  CGeqScale(QWidget* parent, const CKTV_Data& data, const lumora::ViewState& view)
+      : QWidget(parent), m_data(data), m_view(view) {
     lumora::controls::SetControlId(*this, 5311);
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    const CKTV_OutData* out = m_data.GetOutput(g_nCurOut);
+    const CKTV_OutData* out = m_data.GetOutput(m_view.CurrentOutput());
     if (!out) return;
     QPainter p(this);
     p.setPen(QColor(200, 200, 206));
     p.setFont(g_fontArial12);
-    const int nShown = ShownBands();
+    const int nShown = ShownBands(m_view.CurrentOutput());
     for (int i = 0; i < nShown; ++i) {
       const CFilter* f = out->GetBand(i);
       if (!f) continue;
@@ -95,6 +96,7 @@ class CGeqScale : public QWidget {
 
  private:
   const CKTV_Data& m_data;
+  const lumora::ViewState& m_view;
 };
 
 }  // namespace
@@ -128,10 +130,12 @@ CEqEditor::CEqEditor(COutputDlg& page, const lumora::PageServices& services,
   m_pLastShelf = PageControl<CBitButton>(page, 2822);
   connect(m_pFirstPeak, &CBitButton::command, this, [this](int) { OnBandShape(0, kPeak); });
   connect(m_pFirstShelf, &CBitButton::command, this, [this](int) { OnBandShape(0, kLowShelf); });
-  connect(m_pLastPeak, &CBitButton::command, this,
-          [this](int) { OnBandShape(lumora::panels::LastShelfBand(g_nCurOut), kPeak); });
-  connect(m_pLastShelf, &CBitButton::command, this,
-          [this](int) { OnBandShape(lumora::panels::LastShelfBand(g_nCurOut), kHighShelf); });
+  connect(m_pLastPeak, &CBitButton::command, this, [this](int) {
+    OnBandShape(lumora::panels::LastShelfBand(m_services.view.CurrentOutput()), kPeak);
+  });
+  connect(m_pLastShelf, &CBitButton::command, this, [this](int) {
+    OnBandShape(lumora::panels::LastShelfBand(m_services.view.CurrentOutput()), kHighShelf);
+  });
   m_pShelfFirst = PageControl<CComBoxBtn>(page, 2823);
   m_pShelfBand8 = PageControl<CComBoxBtn>(page, 9578);
   m_pShelfBand10 = PageControl<CComBoxBtn>(page, 2824);
@@ -142,7 +146,7 @@ CEqEditor::CEqEditor(COutputDlg& page, const lumora::PageServices& services,
   connect(m_pShelfBand10, &CComBoxBtn::dropListSelect, this,
           [this](unsigned, int n) { OnLastShelfSlope(n); });
 
-  auto* scale = new CGeqScale(&page, services.data);
+  auto* scale = new CGeqScale(&page, services.data, services.view);
   const QRect first = BandRect(BandRow::kFader, 0);
   const QRect last = BandRect(BandRow::kFader, kBands - 1);
   const int nTop = BandRect(BandRow::kQ, 0).top() + first.height();
@@ -158,7 +162,9 @@ CEqEditor::CEqEditor(COutputDlg& page, const lumora::PageServices& services,
 
 lumora::model::OutputGroupEdits& CEqEditor::Edits() const { return m_page.GroupEdits(); }
 
-CKTV_OutData& CEqEditor::Current() const { return *m_services.data.GetOutput(g_nCurOut); }
+CKTV_OutData& CEqEditor::Current() const {
+  return *m_services.data.GetOutput(m_services.view.CurrentOutput());
+}
 
 CFilter* CEqEditor::BandOf(int i) const {
   return i >= 0 && i < kBands ? Current().GetBand(i) : nullptr;
@@ -180,7 +186,8 @@ void CEqEditor::UpdateAllBypassButton() {
 
 void CEqEditor::OnBandFrequency(int i) {
   if (!BandOf(i)) return;
-  Edits().SetBandFrequency(g_nCurOut, i, m_bands[static_cast<std::size_t>(i)].freqSpin->GetPos());
+  Edits().SetBandFrequency(m_services.view.CurrentOutput(), i,
+                           m_bands[static_cast<std::size_t>(i)].freqSpin->GetPos());
   m_page.RedrawGraph(i);
   m_page.HighlightBandLabel(i, true);
   m_page.HighlightBandEdit(i, 0, true);
@@ -188,7 +195,8 @@ void CEqEditor::OnBandFrequency(int i) {
 
 void CEqEditor::OnBandBandwidth(int i) {
   if (!BandOf(i)) return;
-  Edits().SetBandBandwidth(g_nCurOut, i, m_bands[static_cast<std::size_t>(i)].qSpin->GetPos());
+  Edits().SetBandBandwidth(m_services.view.CurrentOutput(), i,
+                           m_bands[static_cast<std::size_t>(i)].qSpin->GetPos());
   m_page.RedrawGraph(i);
   m_page.HighlightBandLabel(i, true);
   m_page.HighlightBandEdit(i, 1, true);
@@ -197,7 +205,7 @@ void CEqEditor::OnBandBandwidth(int i) {
 void CEqEditor::ApplyGain(int i, int g) {
   CFilter* f = BandOf(i);
   if (!f) return;
-  if (Edits().SetBandGain(g_nCurOut, i, g)) {
+  if (Edits().SetBandGain(m_services.view.CurrentOutput(), i, g)) {
     UpdateBandBypassLook(f->IsBypassed(), i);
     UpdateAllBypassButton();
   }
@@ -235,7 +243,7 @@ void CEqEditor::OnBandBypass(int i) {
   CFilter* f = BandOf(i);
   if (!f) return;
   Band& b = m_bands[static_cast<std::size_t>(i)];
-  Edits().SetBandBypass(g_nCurOut, i, !b.bypass->IsChecked());
+  Edits().SetBandBypass(m_services.view.CurrentOutput(), i, !b.bypass->IsChecked());
   if (f->IsBypassed()) {
     UpdateBandBypassLook(true, i);
   } else {
@@ -271,7 +279,7 @@ void CEqEditor::OnAllBypass() {
     return;
   }
   m_page.ClearBandFocus();
-  Edits().SetGroupAllBypass(g_nCurOut, b);
+  Edits().SetGroupAllBypass(m_services.view.CurrentOutput(), b);
   for (int i = 0; i < kBands; ++i) {
     CFilter* f = out.GetBand(i);
     if (!f) continue;
@@ -283,17 +291,18 @@ void CEqEditor::OnAllBypass() {
     UpdateBandBypassLook(f->IsBypassed(), i);
   }
   // Every band changed: the output and its group go out whole, in output order.
-  for (int n : lumora::model::LinkGroupOf(g_nCurOut)) m_services.senders.SendOutputChannel(n);
+  for (int n : lumora::model::LinkGroupOf(m_services.view.CurrentOutput()))
+    m_services.senders.SendOutputChannel(n);
   m_pAllBypass->SetChecked(b);
   m_pGraph->update();
 }
 
 void CEqEditor::OnBandShape(int nBand, int nShape) {
-  const int nLast = lumora::panels::LastShelfBand(g_nCurOut);
+  const int nLast = lumora::panels::LastShelfBand(m_services.view.CurrentOutput());
   CFilter* f = BandOf(nBand);
   if (!f || (nBand != 0 && nBand != nLast) || f->GetType() == nShape) return;
   const int nOldHz = f->GetFreq();
-  Edits().SetBandShape(g_nCurOut, nBand, nShape);
+  Edits().SetBandShape(m_services.view.CurrentOutput(), nBand, nShape);
   Band& b = m_bands[static_cast<std::size_t>(nBand)];
   CComBoxBtn* list = nBand == 0 ? m_pShelfFirst : nBand == 7 ? m_pShelfBand8 : m_pShelfBand10;
   const bool bShelf = nShape != kPeak;
@@ -319,7 +328,7 @@ void CEqEditor::OnBandShape(int nBand, int nShape) {
 void CEqEditor::ShelfSlope(int nBand, int nSel) {
   CFilter* f = BandOf(nBand);
   if (!f || nSel < 0 || nSel > 1) return;
-  Edits().SetShelfSlope(g_nCurOut, nBand, nSel);
+  Edits().SetShelfSlope(m_services.view.CurrentOutput(), nBand, nSel);
   m_page.RedrawGraph(nBand);
   m_page.HighlightBandLabel(nBand, true);
   m_page.HighlightBandEdit(-1, 0, false);
@@ -349,7 +358,9 @@ void CEqEditor::OnGraphBandEdited(int nBand, int nOutput) {
   if (nBand < 0 || nBand >= kBands || !out->GetBand(nBand)) return;
   Edits().CopyBandToGroup(nOutput, nBand);
   // The shown output is the dragged one, or a member of its group after a quick switch.
-  if (g_nLinkGroup[g_nCurOut] != g_nLinkGroup[nOutput] && g_nCurOut != nOutput) return;
+  if (g_nLinkGroup[m_services.view.CurrentOutput()] != g_nLinkGroup[nOutput] &&
+      m_services.view.CurrentOutput() != nOutput)
+    return;
   const CFilter* shown = BandOf(nBand);
   Band& b = m_bands[static_cast<std::size_t>(nBand)];
   ShowPos(b.freqSpin, shown->GetFreq());
@@ -387,18 +398,18 @@ void CEqEditor::OnEqModeSwitch() {
   Current().SetGeqMode(bGeq ? 1 : 0);
   // The page lays the bands out afresh for the mode (AfterReload applies the GEQ layout).
   m_page.SelectOutputChannel();
-  m_services.senders.ResetLinkedOutputEq(g_nCurOut);
+  m_services.senders.ResetLinkedOutputEq(m_services.view.CurrentOutput());
   m_pGraph->update();
 }
 
 void CEqEditor::OnEqReset() {
   if (!Ask(g_strAskResetEqEn, g_strAskResetEqCn)) return;
-  m_services.senders.ResetLinkedOutputEq(g_nCurOut);
+  m_services.senders.ResetLinkedOutputEq(m_services.view.CurrentOutput());
   m_pGraph->update();
 }
 
 void CEqEditor::ApplyEqModeLayout(bool bGeq) {
-  const int nShown = ShownBands();
+  const int nShown = ShownBands(m_services.view.CurrentOutput());
   for (int i = 0; i < kBands; ++i) {
     Band& b = m_bands[static_cast<std::size_t>(i)];
     const QPoint d(lumora::panels::BandOffset(i, nShown), 0);

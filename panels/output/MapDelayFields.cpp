@@ -1,12 +1,10 @@
 #include "panels/output/MapDelayFields.h"
 
 #include <QWidget>
-#include <algorithm>
 
 #include "controls/BtnPng.h"
 #include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
-#include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/OutData.h"
 #include "model/SpeakerGroups.h"
@@ -16,12 +14,9 @@ using lumora::panels::CarGroup;
 using lumora::panels::kCarOutputs;
 using lumora::panels::kDelayFields;
 
-CMapDelayFields::CMapDelayFields(CKTV_Data& data, QWidget* pPage,
+CMapDelayFields::CMapDelayFields(CKTV_Data& data, QWidget* pPage, int nUnit,
                                  std::function<void(int)> delayChanged)
-    : QObject(pPage),
-      m_data(data),
-      m_delayChanged(std::move(delayChanged)),
-      m_nUnit(std::clamp(g_nDelayUnit, 1, 3)) {
+    : QObject(pPage), m_data(data), m_delayChanged(std::move(delayChanged)), m_nUnit(nUnit) {
   m_entry.fill(-1);
   for (int k = 0; k < kDelayFields; ++k) {
     lumora::panels::NumField& fd = m_fields[static_cast<std::size_t>(k)];

@@ -17,8 +17,10 @@ class QWidget;
 class CMapDelayFields : public QObject {
   Q_OBJECT
  public:
-  // delayChanged(n) runs the page's delay change of output n (which reads n's strip).
-  CMapDelayFields(CKTV_Data& data, QWidget* pPage, std::function<void(int)> delayChanged);
+  // The fields start in nUnit (1 ms, 2 cm, 3 inch); delayChanged(n) runs the page's delay
+  // change of output n (which reads n's strip).
+  CMapDelayFields(CKTV_Data& data, QWidget* pPage, int nUnit,
+                  std::function<void(int)> delayChanged);
 
   // Output n's entry takes the field of nRole's place (none for role 0 or a role without a
   // field); the field's spin holds n.

@@ -54,7 +54,7 @@ CMasterControls::CMasterControls(COutputDlg& page, const lumora::PageServices& s
     m_units[u] = PageControl<CBitButton>(page, 2683 + u);
     connect(m_units[u], &CBitButton::command, this, [this, u](int) { SetDelayUnit(u + 1); });
   }
-  m_units[std::clamp(g_nDelayUnit, 1, 3) - 1]->SetToggled(true);
+  m_units[m_services.view.DelayUnit() - 1]->SetToggled(true);
   if (auto* b = PageControl<CBitButton>(page, 5689))
     connect(b, &CBitButton::command, this, [this](int) { OnLevelPageButton(); });
 
@@ -123,10 +123,10 @@ void CMasterControls::ShowMasterVolume() {
 
 void CMasterControls::SetDelayUnit(int nUnit) {
   if (nUnit < 1 || nUnit > 3) return;
-  if (nUnit == g_nDelayUnit && m_units[nUnit - 1]->IsToggled()) return;
+  if (nUnit == m_services.view.DelayUnit() && m_units[nUnit - 1]->IsToggled()) return;
   // The level page shares the unit, so the key lit here need not be the old unit's.
   for (int u = 1; u <= 3; ++u) m_units[u - 1]->SetToggled(u == nUnit);
-  g_nDelayUnit = nUnit;
+  m_services.view.SetDelayUnit(nUnit);
   emit delayUnitChanged(nUnit);
 }
 
@@ -136,7 +136,7 @@ void CMasterControls::ShowPhaseLabel(bool bInverted) {
 }
 
 void CMasterControls::OnPhase() {
-  CKTV_OutData* out = m_services.data.GetOutput(g_nCurOut);
+  CKTV_OutData* out = m_services.data.GetOutput(m_services.view.CurrentOutput());
   const bool bInverted = out->GetPolarity() == 0;
   m_pPhase->SetToggled(bInverted);
   ShowPhaseLabel(bInverted);
@@ -146,7 +146,8 @@ void CMasterControls::OnPhase() {
 }
 
 void CMasterControls::ShowPhase() {
-  const bool bInverted = m_services.data.GetOutput(g_nCurOut)->GetPolarity() != 0;
+  const bool bInverted =
+      m_services.data.GetOutput(m_services.view.CurrentOutput())->GetPolarity() != 0;
   m_pPhase->SetToggled(bInverted);
   ShowPhaseLabel(bInverted);
 }

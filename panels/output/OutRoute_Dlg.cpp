@@ -294,7 +294,7 @@ void COutRoute_Dlg::OnLevel(int nLevel, bool bFromSlider) {
 }
 
 void COutRoute_Dlg::OnSelect() {
-  if (m_bSelected && m_nOutput == g_nCurOut) return;
+  if (m_bSelected && m_nOutput == m_services.view.CurrentOutput()) return;
   const int n = m_nOutput;
   Post([this, n] { m_pPage->SelectOutput(n); });
 }
@@ -391,7 +391,7 @@ void COutRoute_Dlg::Paste(bool bSelectAfter) {
   if (m_services.prompts.MessageBox(strAsk, CMessageBox::kYesNo) != CMessageBox::kIdYes) return;
   const int n = m_nOutput;
   Post([this, nSource, n] { m_pPage->OnStripPaste(nSource, n); });
-  if (bSelectAfter && !(m_bSelected && m_nOutput == g_nCurOut))
+  if (bSelectAfter && !(m_bSelected && m_nOutput == m_services.view.CurrentOutput()))
     Post([this, n] { m_pPage->SelectOutput(n); });
 }
 

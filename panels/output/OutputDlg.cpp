@@ -206,7 +206,7 @@ void COutputDlg::BuildStrips() {
     strip->LoadSkinBitmaps(g_bChineseUi ? 390 : 844);
     strip->SetOutputIndex(i);
     strip->move(lumora::panels::StripRect(i).topLeft());
-    strip->SetDelayKind(std::clamp(g_nDelayUnit, 1, 3) - 1);
+    strip->SetDelayKind(m_services.view.DelayUnit() - 1);
     // A strip value out of range is told like a band's: once, after the reload.
     for (int nId : {COutRoute_Dlg::kLevelSpin, COutRoute_Dlg::kDelaySpin})
       if (auto* spin = qobject_cast<CNumSpin*>(strip->Control(nId)))
@@ -280,7 +280,9 @@ void COutputDlg::FillLists() {
   }
 }
 
-CKTV_OutData& COutputDlg::Current() const { return *m_data.GetOutput(g_nCurOut); }
+CKTV_OutData& COutputDlg::Current() const {
+  return *m_data.GetOutput(m_services.view.CurrentOutput());
+}
 
 bool COutputDlg::TenBandMode() const {
   // The worker writes the system data when the device reports it: read under the send lock.
@@ -299,7 +301,7 @@ void COutputDlg::OnSpinClamped() {
 
 void COutputDlg::LayoutBands(int nShown) {
   const bool bLocked = Locked();
-  const int nLast = lumora::panels::LastShelfBand(g_nCurOut);
+  const int nLast = lumora::panels::LastShelfBand(m_services.view.CurrentOutput());
   for (int i = 0; i < lumora::panels::kOutputBands; ++i) {
     Band& b = m_bands[static_cast<std::size_t>(i)];
     const QPoint d(lumora::panels::BandOffset(i, nShown), 0);
@@ -341,10 +343,10 @@ void COutputDlg::RefreshBandValues() {
   CKTV_OutData& out = Current();
   // Only the shown output's bands move the faders: an edit of another output of the link
   // group must not move them, and no filter keeps a fader past the page.
-  DetachFaders(g_nCurOut);
+  DetachFaders(m_services.view.CurrentOutput());
   m_pAllBypass->SetChecked(out.UpdateAllBypassed());
   m_pGeq->SetChecked(out.GetGeqMode() != 0);
-  const int nShown = lumora::panels::BandCount(g_nCurOut, TenBandMode());
+  const int nShown = lumora::panels::BandCount(m_services.view.CurrentOutput(), TenBandMode());
   for (int i = 0; i < lumora::panels::kOutputBands; ++i) {
     Band& b = m_bands[static_cast<std::size_t>(i)];
     CFilter* f = out.GetBand(i);
@@ -377,7 +379,7 @@ void COutputDlg::RefreshShelfShapes(int nShown) {
   m_pShelfFirst->setVisible(bFirstShelf && !bLocked);
   if (bFirstShelf && first) m_pShelfFirst->SetCurSel(first->GetSlope());
   m_bands[0].q.edit->setVisible(!bFirstShelf && !bLocked);
-  const int nLast = lumora::panels::LastShelfBand(g_nCurOut);
+  const int nLast = lumora::panels::LastShelfBand(m_services.view.CurrentOutput());
   const CFilter* last = out.GetBand(nLast);
   const bool bLastShelf = last && last->GetType() == CFilter::kHighShelf;
   CComBoxBtn* pList = nLast == 7 ? m_pShelfBand8 : m_pShelfBand10;
@@ -401,7 +403,7 @@ void COutputDlg::RefreshCrossover() {
     int nOffHz;
     bool* pbShown;
   };
-  const int n = g_nCurOut;
+  const int n = m_services.view.CurrentOutput();
   const Side sides[] = {
       {out.GetHighPass(), m_hpFreq, m_pHpType, m_pHpSlope, out.GetHighPassOff() != 0, 20,
        &g_bHpOffShown[n]},
@@ -429,7 +431,7 @@ void COutputDlg::SelectOutputChannel() {
   ++m_nReloads;
   m_bReloading = true;
   m_bClamped = false;
-  const int nShown = lumora::panels::BandCount(g_nCurOut, TenBandMode());
+  const int nShown = lumora::panels::BandCount(m_services.view.CurrentOutput(), TenBandMode());
   LayoutBands(nShown);
   // The outputs' mix values are not copied from the image here: the mixer edits them on the
   // channels, and the image only catches up when they are sent, so a copy would undo offline edits.
@@ -440,7 +442,7 @@ void COutputDlg::SelectOutputChannel() {
   LightLinkedOutputs();
   ClearBandFocus();
   m_pPhase->SetToggled(Current().GetPolarity() != 0);
-  m_pGraph->SelectOutput(g_nCurOut);
+  m_pGraph->SelectOutput(m_services.view.CurrentOutput());
   lumora::panels::ShowInputSourcePicture(*this, g_bChineseUi);
   if (m_pEq) m_pEq->AfterReload();
   if (m_pMaster) m_pMaster->AfterReload();
@@ -460,13 +462,15 @@ void COutputDlg::RefreshPhases() {
 void COutputDlg::RefreshStrips() {
   for (int i = 0; i < 8; ++i) {
     COutRoute_Dlg* strip = m_strips[static_cast<std::size_t>(i)];
-    strip->SetSelected(i == g_nCurOut);
+    strip->SetSelected(i == m_services.view.CurrentOutput());
     strip->RefreshRoleCaption();
     strip->RefreshStrip();
   }
 }
 
-void COutputDlg::LightLinkedOutputs() { m_pMap->LightLinkedOutputs(g_nCurOut); }
+void COutputDlg::LightLinkedOutputs() {
+  m_pMap->LightLinkedOutputs(m_services.view.CurrentOutput());
+}
 
 void COutputDlg::OnStripSubLevel() { m_pMap->ShowSubLevel(); }
 
@@ -533,11 +537,11 @@ QWidget* COutputDlg::LevelLeftOfStrips() const {
 }
 
 void COutputDlg::SelectOutput(int n) {
-  if (n == g_nCurOut || n < 0 || n >= 8) return;
+  if (n == m_services.view.CurrentOutput() || n < 0 || n >= 8) return;
   // The car picture follows: the old output's position goes dark, the new one's lights.
-  m_pMap->SetPositionLit(OutputRole(g_nCurOut), false);
-  RefreshLinkedOutputs(g_nCurOut);
-  g_nCurOut = n;
+  m_pMap->SetPositionLit(OutputRole(m_services.view.CurrentOutput()), false);
+  RefreshLinkedOutputs(m_services.view.CurrentOutput());
+  m_services.view.SelectOutput(n);
   m_pMap->SetPositionLit(OutputRole(n), true);
   SelectOutputChannel();
   m_pGraph->update();
@@ -546,7 +550,7 @@ void COutputDlg::SelectOutput(int n) {
 void COutputDlg::ShowPanel(int nCmdShow) {
   // The level page shares the delay unit and the master on byte and may have changed them.
   if (nCmdShow != 0 && m_pMaster) {
-    m_pMaster->SetDelayUnit(g_nDelayUnit);
+    m_pMaster->SetDelayUnit(m_services.view.DelayUnit());
     m_pMaster->ShowMasterVolume();
   }
   setVisible(nCmdShow != 0);
@@ -589,8 +593,8 @@ void COutputDlg::SetEncryptedView(bool bLocked) {
   // Unlocked, the car picture shows the roles' positions again, not a fixed set.
   m_pMap->SetEncryptedView(bLocked);
   // The bands follow the lock in the reload's own layout.
-  LayoutBands(lumora::panels::BandCount(g_nCurOut, TenBandMode()));
-  RefreshShelfShapes(lumora::panels::BandCount(g_nCurOut, TenBandMode()));
+  LayoutBands(lumora::panels::BandCount(m_services.view.CurrentOutput(), TenBandMode()));
+  RefreshShelfShapes(lumora::panels::BandCount(m_services.view.CurrentOutput(), TenBandMode()));
   if (m_pEq) m_pEq->AfterReload();
   update();
 }
@@ -680,7 +684,7 @@ void COutputDlg::OnModelEvent(const lumora::ModelNotice& notice) {
 
 bool COutputDlg::ShowsLinkGroupOf(int nOutput) const {
   const std::vector<int> group = lumora::model::LinkGroupOf(nOutput);
-  return std::find(group.begin(), group.end(), g_nCurOut) != group.end();
+  return std::find(group.begin(), group.end(), m_services.view.CurrentOutput()) != group.end();
 }
 
 void COutputDlg::OnModelEventsDone() {

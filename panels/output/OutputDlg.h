@@ -82,6 +82,8 @@ class COutputDlg : public QWidget,
 
   // Makes output n current and reloads the page; nothing when n is already current.
   void SelectOutput(int n);
+  // The view's selection: the shown output, the shown input, the delay unit.
+  lumora::ViewState& View() const { return m_services.view; }
   // The band-number and edit highlights every editor uses (which: 0 frequency, 1 bandwidth,
   // 2 gain).
   void HighlightBandLabel(int nBand, bool bOn);

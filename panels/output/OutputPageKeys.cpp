@@ -71,7 +71,7 @@ void ApplyOutputKeyLooks(const COutputDlg& page, bool bChinese) {
 void ShowInputSourcePicture(const COutputDlg& page, bool bChinese) {
   auto* b = qobject_cast<CBitButton*>(page.Control(5688));
   if (!b) return;
-  const int nId = InputSourcePicture(g_nCurInput, bChinese);
+  const int nId = InputSourcePicture(page.View().CurrentInput(), bChinese);
   b->SetDisabledBitmaps(nId, nId);
   b->setEnabled(false);
 }

@@ -139,7 +139,8 @@ CSpeakerMap::CSpeakerMap(const lumora::PageServices& services, lumora::panels::S
   m_ptWooferAlone = m_ptTweeterAlone = QPoint((kPlace[0].x() + kPlace[1].x()) / 2, kPlace[0].y());
   BuildButtons();
   BuildSubLevel(pPage);
-  m_pDelays = new CMapDelayFields(services.data, pPage, [this](int n) { m_page.DelayChanged(n); });
+  m_pDelays = new CMapDelayFields(services.data, pPage, services.view.DelayUnit(),
+                                  [this](int n) { m_page.DelayChanged(n); });
   const auto hook = [this](int nId, void (CSpeakerMap::*fn)()) {
     if (auto* b = qobject_cast<CBitButton*>(m_page.PageControl(nId)))
       connect(b, &CBitButton::command, this, [this, fn](int) { (this->*fn)(); });
@@ -290,9 +291,9 @@ void CSpeakerMap::RefreshSpeakerPositions() {
     b->SetToggled(false);
     b->hide();
   }
-  for (int n = 0; n < 8; ++n) UpdateSpeakerMap(RoleOf(n), n == g_nCurOut, n);
+  for (int n = 0; n < 8; ++n) UpdateSpeakerMap(RoleOf(n), n == m_services.view.CurrentOutput(), n);
   m_pDelays->ShowDelays();
-  if (LeftRightLinkOn()) LightLinkedOutputs(g_nCurOut);
+  if (LeftRightLinkOn()) LightLinkedOutputs(m_services.view.CurrentOutput());
 }
 
 void CSpeakerMap::SetEncryptedView(bool bLocked) {
@@ -309,11 +310,11 @@ void CSpeakerMap::OnSpeakerRoleSet(int nOutput, int nRole) {
   ReleaseRole(nOld, nOutput);
   HidePosition(nOld);
   SetRoleOfOutput(nOutput, nRole);
-  UpdateSpeakerMap(nRole, nOutput == g_nCurOut, nOutput);
+  UpdateSpeakerMap(nRole, nOutput == m_services.view.CurrentOutput(), nOutput);
   TakeRole(nRole, 0);
   m_page.RefreshStripRole(nOutput);
   m_services.senders.SendSpeakerRoles(nOutput, 0);
-  if (nOutput == g_nCurOut) m_page.ReloadCurrentOutput();
+  if (nOutput == m_services.view.CurrentOutput()) m_page.ReloadCurrentOutput();
   g_SpeakerGroups.Resolve(nullptr);
   m_services.senders.SetOutputMixDefaults(nOutput, nRole);
   m_page.RedrawGraph(-1);
@@ -341,7 +342,7 @@ void CSpeakerMap::OnResetOutputMap() {
   for (int n = 0; n < 8; ++n) {
     const int nRole = bDefault ? DefaultOutputRole(n) : 0;
     SetRoleOfOutput(n, nRole);
-    UpdateSpeakerMap(nRole, n == g_nCurOut, n);
+    UpdateSpeakerMap(nRole, n == m_services.view.CurrentOutput(), n);
     TakeRole(nRole, 0);
     m_page.RefreshStripRole(n);
     Data().GetOutput(n)->SetSpeakerType(static_cast<std::uint8_t>(nRole));
@@ -352,7 +353,7 @@ void CSpeakerMap::OnResetOutputMap() {
     for (int n = 0; n < 8; ++n)
       if (IsSubRole(RoleOf(n))) m_page.ShowStripLevel(n);
   }
-  CKTV_OutData* cur = Data().GetOutput(g_nCurOut);
+  CKTV_OutData* cur = Data().GetOutput(m_services.view.CurrentOutput());
   cur->SetHighPassOff(0);
   cur->SetLowPassOff(0);
   g_SpeakerGroups.Resolve(nullptr);
@@ -375,7 +376,7 @@ void CSpeakerMap::OnLoadOutputMap() {
   for (int n = 0; n < 8; ++n) {
     const int nRole = roles[static_cast<std::size_t>(n)];
     SetRoleOfOutput(n, nRole);
-    UpdateSpeakerMap(nRole, n == g_nCurOut, n);
+    UpdateSpeakerMap(nRole, n == m_services.view.CurrentOutput(), n);
     TakeRole(nRole, 0);
     m_page.RefreshStripRole(n);
     CKTV_OutData* out = Data().GetOutput(n);
@@ -418,11 +419,11 @@ void CSpeakerMap::OnLockOutputMap() {
 }
 
 void CSpeakerMap::SelectFirstRoleOutput() {
-  if (RoleOf(g_nCurOut) != 0) return;
+  if (RoleOf(m_services.view.CurrentOutput()) != 0) return;
   for (int n = 0; n < 8; ++n)
     if (RoleOf(n) != 0) {
-      SetPositionLit(RoleOf(g_nCurOut), false);
-      g_nCurOut = n;
+      SetPositionLit(RoleOf(m_services.view.CurrentOutput()), false);
+      m_services.view.SelectOutput(n);
       SetPositionLit(RoleOf(n), true);
       m_page.ReloadCurrentOutput();
       return;
@@ -470,7 +471,7 @@ void CSpeakerMap::OnLinkLeftRight() {
     m_page.ReloadCurrentOutput();
   SetLeftRightLinkOn(true);
   SetLinkButton(true);
-  LightLinkedOutputs(g_nCurOut);
+  LightLinkedOutputs(m_services.view.CurrentOutput());
 }
 
 void CSpeakerMap::ShowLinkBadges(bool bShow) {
@@ -502,7 +503,7 @@ void CSpeakerMap::LoadSpeakerRoles() {
   // The roles the preset image's outputs carry, taken over by the model.
   const std::array<std::uint8_t, 8> roles = lumora::model::TakePresetRoles(Data());
   for (int n = 0; n < 8; ++n) {
-    UpdateSpeakerMap(roles[static_cast<std::size_t>(n)], n == g_nCurOut, n);
+    UpdateSpeakerMap(roles[static_cast<std::size_t>(n)], n == m_services.view.CurrentOutput(), n);
     m_page.RefreshStripRole(n);
   }
   // The page reloads with the rest of the change (the reset announces the whole image).
@@ -514,12 +515,12 @@ void CSpeakerMap::OnPositionButton(int nButton) {
   const int n = b->GetIndex();
   if (n < 0 || n >= 8) return;
   if (nButton == 4623 && b->IsToggled()) return;
-  if (b->IsToggled() && n == g_nCurOut) {
+  if (b->IsToggled() && n == m_services.view.CurrentOutput()) {
     return;
   }
-  SetPositionLit(RoleOf(g_nCurOut), false);
-  RefreshLinkedOutputs(g_nCurOut);
-  g_nCurOut = n;
+  SetPositionLit(RoleOf(m_services.view.CurrentOutput()), false);
+  RefreshLinkedOutputs(m_services.view.CurrentOutput());
+  m_services.view.SelectOutput(n);
   b->SetToggled(true);
   // The reload lights the new output's link partners.
   m_page.ReloadCurrentOutput();
@@ -584,7 +585,7 @@ void CSpeakerMap::OnSubLevel(int nLevel) {
 
 lumora::panels::NavContext CSpeakerMap::NavContextNow() const {
   lumora::panels::NavContext ctx;
-  ctx.nOutput = g_nCurOut;
+  ctx.nOutput = m_services.view.CurrentOutput();
   ctx.bSubToggleOn = SubToggleOn();
   ctx.nFocusStrip = m_page.FocusStrip();
   ctx.visible = [this](int nId) {

@@ -27,7 +27,7 @@ class SpeakerMapPage {
   virtual ~SpeakerMapPage() = default;
   // A control of the page by its template id.
   virtual QWidget* PageControl(int nId) const = 0;
-  // Reloads every control from the current output (g_nCurOut).
+  // Reloads every control from the current output (the view's shown output).
   virtual void ReloadCurrentOutput() = 0;
   virtual void RedrawGraph(int nBand) = 0;
   // Lays every output's curve out again on the graph's plot (the band mode changed).

@@ -147,7 +147,7 @@ TEST_F(InputPageEndToEnd, ConnectorAndBandEditsReachTheProcessor) {
   ASSERT_TRUE(Start(app));
   CInPutDlg& page = Page(app);
   ASSERT_TRUE(page.isVisible());
-  EXPECT_EQ(g_nCurInput, 1);
+  EXPECT_EQ(app.View()->Selection().CurrentInput(), 1);
 
   // Connector 2706: input 3, the source item, and the level page hears of the change.
   auto& level = dynamic_cast<CLevel_Delay_Dlg&>(*app.View()->LevelDlg().Widget());
@@ -155,7 +155,7 @@ TEST_F(InputPageEndToEnd, ConnectorAndBandEditsReachTheProcessor) {
   ASSERT_FALSE(levelSource3->IsToggled());
   m_device.ClearLog();
   Click(page.Strip().Button(2706));
-  EXPECT_EQ(g_nCurInput, 3);
+  EXPECT_EQ(app.View()->Selection().CurrentInput(), 3);
   EXPECT_EQ(g_DevSys.pc_source_set[0], 3);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
@@ -234,7 +234,7 @@ TEST_F(InputPageEndToEnd, AFirstConnectShowsTheFactoryInput) {
   CLumoraApp app;
   ASSERT_TRUE(Start(app));
   CInPutDlg& page = Page(app);
-  ASSERT_EQ(g_nCurInput, 1);
+  ASSERT_EQ(app.View()->Selection().CurrentInput(), 1);
   for (int n = 0; n < 15; ++n) {
     EXPECT_EQ(static_cast<CNumEdit*>(page.Control(3550 + n))->GetValue(), kBandHz[n]) << n;
     EXPECT_EQ(static_cast<CNumEdit*>(page.Control(3650 + n))->text(), "0.0") << n;
@@ -258,12 +258,12 @@ TEST_F(InputPageEndToEnd, ASourceTheDeviceSwitchedToIsShownByTheViewAndThePage) 
   CLumoraApp app;
   ASSERT_TRUE(Start(app));
   CInPutDlg& page = Page(app);
-  ASSERT_EQ(g_nCurInput, 1);
+  ASSERT_EQ(app.View()->Selection().CurrentInput(), 1);
   ASSERT_EQ(app.View()->m_btnInputType->GetCurSel(), 0);
   const int nRefreshes = page.RefreshCount();
   m_device.ClearLog();
   SetDeviceSystem(3, 0);
-  ASSERT_TRUE(QTest::qWaitFor([] { return g_nCurInput == 3; }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app.View()->Selection().CurrentInput() == 3; }, 30000));
   EXPECT_EQ(g_DevSys.pc_source_set[0], 3);
   EXPECT_EQ(app.View()->m_btnInputType->GetCurSel(), 1);
   EXPECT_GT(page.RefreshCount(), nRefreshes);
@@ -279,7 +279,7 @@ TEST_F(InputPageEndToEnd, InputOffFromTheDeviceLocksThePageUntilAnInputIsPicked)
   CLumoraApp app;
   ASSERT_TRUE(Start(app));
   CInPutDlg& page = Page(app);
-  EXPECT_EQ(g_nCurInput, 6);
+  EXPECT_EQ(app.View()->Selection().CurrentInput(), 6);
   EXPECT_EQ(g_DevSys.pc_source_set[0], 6);
   EXPECT_FALSE(page.Control(3650)->isEnabled());
   EXPECT_FALSE(page.Graph().isEnabled());
@@ -293,7 +293,7 @@ TEST_F(InputPageEndToEnd, InputOffFromTheDeviceLocksThePageUntilAnInputIsPicked)
 
   // Hi.Level picked: the page edits again and the source goes out.
   Click(page.Control(3961));
-  EXPECT_EQ(g_nCurInput, 1);
+  EXPECT_EQ(app.View()->Selection().CurrentInput(), 1);
   EXPECT_TRUE(page.Control(3650)->isEnabled());
   EXPECT_EQ(page.Graph().GetDrawMode(), CCFStatic::kMusic);
   ASSERT_TRUE(QTest::qWaitFor(

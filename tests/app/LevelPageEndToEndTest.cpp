@@ -129,7 +129,7 @@ TEST_F(LevelPageEndToEnd, TypedDelayAndSourceGainLeaveAsTheirLevelItems) {
     // The window is enabled again once the transfer's progress box has gone.
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible() && page->isEnabled(); },
                                 lumora::test::kSentWait));
-    g_nDelayUnit = 1;
+    app.View()->Selection().SetDelayUnit(1);
 
     // The page binds the woofer's field to the output that plays it.
     const int nField = 2;

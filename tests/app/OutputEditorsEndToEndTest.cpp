@@ -149,7 +149,7 @@ class OutputEditorsEndToEnd : public ::testing::Test {
 };
 
 TEST_F(OutputEditorsEndToEnd, TypedFaderAndGraphEditsArriveAsTheirItems) {
-  g_nCurOut = 0;
+  m_pView->Selection().SelectOutput(0);
   m_pPage->SelectOutputChannel();
 
   // A typed frequency on band 5.
@@ -188,7 +188,7 @@ TEST_F(OutputEditorsEndToEnd, TypedFaderAndGraphEditsArriveAsTheirItems) {
 TEST_F(OutputEditorsEndToEnd, BandEditsOnALinkedPairReachBothOutputsOnTheDevice) {
   g_nLinkGroup[1] = 0;
   g_bLinkOn = true;
-  g_nCurOut = 0;
+  m_pView->Selection().SelectOutput(0);
   m_pPage->SelectOutputChannel();
   // Band n of output o as the device holds it: frequency and gain code.
   const auto slot = [&](int o, int nBand) {
@@ -229,7 +229,7 @@ TEST_F(OutputEditorsEndToEnd, BandEditsOnALinkedPairReachBothOutputsOnTheDevice)
 TEST_F(OutputEditorsEndToEnd, OffOnALinkedPairTurnsThePartnersFilterOffOnTheDevice) {
   g_nLinkGroup[1] = 0;
   g_bLinkOn = true;
-  g_nCurOut = 0;
+  m_pView->Selection().SelectOutput(0);
   m_pPage->SelectOutputChannel();
   CKTV_OutData& partner = *m_data.GetOutput(1);
   ASSERT_NE(partner.GetLowPass()->GetFreq(), 8000);

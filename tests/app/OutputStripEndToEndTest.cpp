@@ -211,7 +211,7 @@ TEST_P(DelayUnitOnSim, UnitKeyShowsTheDelayHeldAndAStepMovesFromIt) {
   ASSERT_NO_FATAL_FAILURE(Start());
   const auto unitKey = [&](int nUnit) { return m_pPage->Control(2683 + nUnit - 1); };
   Click(unitKey(c.nUnitTyped));
-  ASSERT_EQ(g_nDelayUnit, c.nUnitTyped);
+  ASSERT_EQ(m_pPage->View().DelayUnit(), c.nUnitTyped);
   Device().ClearLog();
 
   CNumEdit* field = m_pPage->Strip(c.nOutput)->DelayEdit();
@@ -220,7 +220,7 @@ TEST_P(DelayUnitOnSim, UnitKeyShowsTheDelayHeldAndAStepMovesFromIt) {
   ASSERT_GE(nTyped, c.nTypedAtLeast);
 
   Click(unitKey(c.nUnitAfter));
-  ASSERT_EQ(g_nDelayUnit, c.nUnitAfter);
+  ASSERT_EQ(m_pPage->View().DelayUnit(), c.nUnitAfter);
   EXPECT_EQ(field->GetValue(), nTyped) << "the field shows the delay the output holds";
   EXPECT_EQ(Out(c.nOutput).GetDelay(), nTyped);
 

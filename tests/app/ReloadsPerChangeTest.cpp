@@ -197,14 +197,14 @@ TEST_F(ReloadsPerChange, DefaultsAndLockingReloadEveryPageOnce) {
 TEST_F(ReloadsPerChange, AnInputChosenOnTheInputPageReloadsItOnceAndTheLevelPageFollows) {
   View().OnCommand(viewcmd::kPageInput);
   Settle();
-  const int nFirst = g_nCurInput == 3 ? 4 : 3;
+  const int nFirst = View().Selection().CurrentInput() == 3 ? 4 : 3;
   for (const int nInput : {nFirst, 1, 4}) {
-    ASSERT_NE(g_nCurInput, nInput);
-    const int nBefore = g_nCurInput;
+    ASSERT_NE(View().Selection().CurrentInput(), nInput);
+    const int nBefore = View().Selection().CurrentInput();
     auto* pButton = static_cast<CBitButton*>(Input().Control(kInputButton + nInput));
     ASSERT_TRUE(pButton && pButton->isVisible()) << nInput;
     const Reloads reloads = ReloadsOf([&] { QTest::mouseClick(pButton, Qt::LeftButton); });
-    EXPECT_EQ(g_nCurInput, nInput);
+    EXPECT_EQ(View().Selection().CurrentInput(), nInput);
     EXPECT_EQ(reloads.nInput, 1) << nInput;
     EXPECT_TRUE(pButton->IsToggled()) << nInput;
     const auto* pLevelNew = static_cast<CBitButton*>(Level().Control(kLevelSourceButton + nInput));

@@ -115,7 +115,7 @@ TEST_P(TopBarKeysEndToEnd, InputEqKeyShowsTheInputPageAndItsEditsReachTheProcess
 
   // The AUX1 key: the source goes out as system item 2.
   Click(page.Control(3963));
-  EXPECT_EQ(g_nCurInput, 3);
+  EXPECT_EQ(View().Selection().CurrentInput(), 3);
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return Device().System()[sim::kSourceSetOffset] == 3; }, kWait));
 

@@ -16,7 +16,6 @@ TEST(Globals, EveryTestStartsFromTheStartValues) {
   g_strLockPassword = "123456";
   g_bShowOtherCurves = false;
   g_bBulkQueued = true;
-  g_nDelayUnit = 3;
   g_nWorkMode = 0;
   g_byDeviceId = 9;
   struct Silent : ModelPrompts {
@@ -35,7 +34,6 @@ TEST(Globals, EveryTestStartsFromTheStartValues) {
   EXPECT_TRUE(g_strLockPassword.empty());
   EXPECT_TRUE(g_bShowOtherCurves);
   EXPECT_FALSE(g_bBulkQueued);
-  EXPECT_EQ(g_nDelayUnit, 1);
   EXPECT_EQ(g_nWorkMode, 1);
   EXPECT_EQ(g_byDeviceId, 1);
   EXPECT_EQ(g_pModelPrompts, nullptr);

@@ -82,7 +82,6 @@ TEST(InitData, StoredPresetNamesAndSystemBlock) {
 
 TEST(InitData, ViewStateAndTables) {
   g_nCurPage = 2;
-  g_nCurOut = 5;
   g_bLinkOn = true;
   g_bOutMapLocked = true;
   g_nLinkState[3] = 1;
@@ -93,8 +92,6 @@ TEST(InitData, ViewStateAndTables) {
   g_LinkPairs[1] = {2, 3, true};
   InitData();
   EXPECT_EQ(g_nCurPage, 1);
-  EXPECT_EQ(g_nCurOut, 0);
-  EXPECT_EQ(g_nCurInput, 0);
   EXPECT_EQ(g_nDeviceVariant, 0);
   EXPECT_FALSE(g_bLinkOn);
   EXPECT_FALSE(g_bOutMapLocked);

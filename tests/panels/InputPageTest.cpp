@@ -61,14 +61,14 @@ class InputPageTest : public ::testing::Test {
   }
   void TearDown() override { m_page.reset(); }
 
-  static void Select(int nInput) {
-    g_nCurInput = nInput;
+  void Select(int nInput) {
+    m_svc.view.SelectInput(nInput);
     g_DevSys.pc_source_set[0] = static_cast<std::uint8_t>(nInput);
   }
   void MakePage() {
     m_page.reset();
-    m_page = std::make_unique<CInPutDlg>(
-        lumora::PageServices{m_svc.data, m_svc.senders, m_svc.host, m_prompts, m_svc.events});
+    m_page = std::make_unique<CInPutDlg>(lumora::PageServices{m_svc.data, m_svc.senders, m_svc.host,
+                                                              m_prompts, m_svc.events, m_svc.view});
     m_page->show();
     Drain();
     m_svc.senders.m_senderCalls.clear();
@@ -153,7 +153,7 @@ TEST_F(InputPageTest, ConnectorSelectsTheInputAndSendsTheSourceItem) {
   m_page->RefreshPage();
   m_svc.senders.m_senderCalls.clear();
   Click(Connector(2706));
-  EXPECT_EQ(g_nCurInput, 3);
+  EXPECT_EQ(m_svc.view.CurrentInput(), 3);
   EXPECT_EQ(g_DevSys.pc_source_set[0], 3);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"BeginSourceSwitch", "Send(2,0)"}));
   // The other page hears of the change with the input it had before.
@@ -193,7 +193,7 @@ TEST_F(InputPageTest, AuxModeChangeFallsBackToAux1AndShowsTheVariantsConnectors)
     m_svc.senders.m_senderCalls.clear();
     Click(Get<CBitButton>(3956 + c.nTo));
     EXPECT_EQ(g_nDeviceVariant, c.nTo);
-    EXPECT_EQ(g_nCurInput, c.nAfter);
+    EXPECT_EQ(m_svc.view.CurrentInput(), c.nAfter);
     EXPECT_EQ(g_DevSys.pc_source_set[0], c.nAfter);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"BeginSourceSwitch", "Send(2,0)"}));
     for (int nId : c.shown) EXPECT_TRUE(Connector(nId)->isVisible()) << nId;
@@ -264,7 +264,7 @@ TEST_F(InputPageTest, SelectedInputsButtonOnlyClearsThePendingFlag) {
   g_DevSys.system_data[kFlagByte] = 1;
   m_page->UpdateEditEnable();
   Click(Get<CBitButton>(3963));
-  EXPECT_EQ(g_nCurInput, 3);
+  EXPECT_EQ(m_svc.view.CurrentInput(), 3);
   EXPECT_EQ(Sent(), std::vector<std::string>{"Send(5,0)"});
 }
 
@@ -289,7 +289,7 @@ TEST_F(InputPageTest, InputOffShowsNoInputAndSendsNothing) {
   EXPECT_EQ(m_svc.data.GetMusicInput(-1), nullptr);
   // Leaving "off" for a variant with fewer inputs takes AUX1.
   Click(Get<CBitButton>(3957));
-  EXPECT_EQ(g_nCurInput, 3);
+  EXPECT_EQ(m_svc.view.CurrentInput(), 3);
   EXPECT_TRUE(BandControlsEnabled(0));
 }
 

@@ -40,8 +40,6 @@ namespace {
 class LevelPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_nDelayUnit = 1;
-    g_nCurInput = 0;
     g_bOnline = true;
     SetRoles({0, 0, 0, 0, 0, 0, 0, 0});
     m_page = std::make_unique<CLevel_Delay_Dlg>(m_svc.Services());
@@ -131,7 +129,7 @@ TEST_F(LevelPageTest, LinkedCmStepMovesTheOtherFrontLeftOutputs) {
   for (int n = 0; n < 4; ++n) Out(n).SetDelay(delays[n]);
   Announce(ModelEvent::kRolesChanged);
   QTest::mouseClick(Get<CBitButton>(2684), Qt::LeftButton);  // cm
-  ASSERT_EQ(g_nDelayUnit, 2);
+  ASSERT_EQ(m_svc.view.DelayUnit(), 2);
   auto* link = Get<CBtnPng>(6800);  // three front-left outputs: code 4
   ASSERT_TRUE(link->isVisible());
   QTest::mouseClick(link, Qt::LeftButton);
@@ -213,14 +211,14 @@ TEST_F(LevelPageTest, SourceChoiceTellsTheInputPage) {
   EXPECT_FALSE(Has(m_svc.senders.m_senderCalls, "Send(2,0)"));
 
   QTest::mouseClick(Get<CBitButton>(4463), Qt::LeftButton);
-  EXPECT_EQ(g_nCurInput, 3);
+  EXPECT_EQ(m_svc.view.CurrentInput(), 3);
   EXPECT_EQ(g_DevSys.pc_source_set[0], 3);
   EXPECT_TRUE(Has(m_svc.senders.m_senderCalls, "Send(2,0)"));
   EXPECT_TRUE(Get<CBitButton>(4463)->IsToggled());
   EXPECT_FALSE(Get<CBitButton>(4460)->IsToggled());
 
   // The input page changed it back: the buttons follow.
-  g_nCurInput = 1;
+  m_svc.view.SelectInput(1);
   Announce(ModelEvent::kSourceChanged, 3, 0);
   EXPECT_TRUE(Get<CBitButton>(4461)->IsToggled());
   EXPECT_FALSE(Get<CBitButton>(4463)->IsToggled());
@@ -234,7 +232,7 @@ TEST_F(LevelPageTest, ReloadShowsTheUnitChosenOnTheOutputPage) {
   Announce(ModelEvent::kRolesChanged);
   QTest::mouseClick(Get<CBitButton>(2684), Qt::LeftButton);
   ASSERT_EQ(Get<CNumEdit>(6000)->text(), "35");
-  g_nDelayUnit = 3;  // the output page chose inch
+  m_svc.view.SetDelayUnit(3);  // the output page chose inch
   Announce(ModelEvent::kRolesChanged);
   EXPECT_EQ(Get<CNumEdit>(6000)->text(), "14");
   EXPECT_FALSE(Get<CBitButton>(2683)->IsToggled());
@@ -248,10 +246,10 @@ TEST_F(LevelPageTest, UnitButtonOfTheCurrentUnitChangesNothing) {
   Announce(ModelEvent::kRolesChanged);
   const QString strMs = Get<CNumEdit>(6000)->text();
   QTest::mouseClick(Get<CBitButton>(2683), Qt::LeftButton);
-  EXPECT_EQ(g_nDelayUnit, 1);
+  EXPECT_EQ(m_svc.view.DelayUnit(), 1);
   EXPECT_EQ(Get<CNumEdit>(6000)->text(), strMs);
   QTest::mouseClick(Get<CBitButton>(2685), Qt::LeftButton);
-  EXPECT_EQ(g_nDelayUnit, 3);
+  EXPECT_EQ(m_svc.view.DelayUnit(), 3);
   EXPECT_NE(Get<CNumEdit>(6000)->text(), strMs);
   EXPECT_EQ(Out(0).GetDelay(), 96);
 }

@@ -33,7 +33,6 @@ class MixerTest : public ::testing::Test {
     m_mixer.reset();
     g_DevSys.pc_source_set[0] = 0;
     g_bOnline = false;
-    g_nCurOut = 0;
   }
   void Open(int nType) {
     g_DevSys.pc_source_set[0] = static_cast<std::uint8_t>(nType);

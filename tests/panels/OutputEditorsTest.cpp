@@ -70,14 +70,13 @@ class AnsweringPrompts : public lumora::Prompts {
 class OutputEditors : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_nCurOut = 0;
     g_pModelView = &m_view;
     // The image already names the preset "Custom": the walk then carries only the edits.
     StringToField(g_CurPreset.name.data(), 16, "Custom");
     g_DevSys.cur_password_data[0] = 0;
     g_strEmpty = "Custom";
-    m_page = std::make_unique<COutputDlg>(
-        lumora::PageServices{m_svc.data, m_svc.senders, m_svc.host, m_prompts, m_svc.events});
+    m_page = std::make_unique<COutputDlg>(lumora::PageServices{
+        m_svc.data, m_svc.senders, m_svc.host, m_prompts, m_svc.events, m_svc.view});
     m_page->show();
     m_page->activateWindow();
     (void)QTest::qWaitForWindowActive(m_page.get());
@@ -91,7 +90,6 @@ class OutputEditors : public ::testing::Test {
     g_bOnline = false;
     for (int i = 0; i < 8; ++i) g_nLinkGroup[i] = i;
     g_DevSys.system_data[lumora::link::kEqModeByte] = 0;
-    g_nCurOut = 0;
   }
   template <class T>
   T* Get(int nId) const {
@@ -173,7 +171,7 @@ TEST_F(OutputEditors, GraphDragReachesTheLinkedOutputOnly) {
     }
     for (int i = 0; i < 8; ++i) g_nLinkGroup[i] = i;
     Link(0, 1);
-    g_nCurOut = 0;
+    m_svc.view.SelectOutput(0);
     m_page->SelectOutputChannel();
     Drain();
     Walk();
@@ -334,7 +332,7 @@ TEST_F(OutputEditors, CrossoverEdits) {
          EXPECT_TRUE(g_bLpOffShown[1]);
          EXPECT_EQ(hp2.GetFreq(), 120) << "the other filter stays";
          // The partner's page shows OFF at the end of the range, as the current one does.
-         g_nCurOut = 1;
+         m_svc.view.SelectOutput(1);
          m_page->SelectOutputChannel();
          EXPECT_EQ(Get<CComBoxBtn>(1013)->GetCurSel(), 4);
          EXPECT_EQ(Get<CNumEdit>(1005)->GetValue(), 20000);
@@ -374,7 +372,7 @@ TEST_F(OutputEditors, CrossoverEdits) {
       Out(n).GetLowPass()->SetFreq(20000, false);
     }
     Link(0, 1);
-    g_nCurOut = 0;
+    m_svc.view.SelectOutput(0);
     m_page->SelectOutputChannel();
     c.act();
     c.check();
@@ -458,7 +456,7 @@ TEST_F(OutputEditors, ShapeToggleMovesTheShelfAndItsList) {
   EXPECT_EQ(Band(0, 0).GetSlope(), 1);
   EXPECT_EQ(Band(1, 0).GetSlope(), 1);
   // Output 5's high shelf is band 8.
-  g_nCurOut = 4;
+  m_svc.view.SelectOutput(4);
   m_page->SelectOutputChannel();
   Click(2822);
   EXPECT_EQ(Band(4, 7).GetType(), CFilter::kHighShelf);
@@ -769,7 +767,7 @@ TEST_F(OutputEditors, PhaseUnitAndLevelPage) {
                    [&](int u) { units.push_back(u); });
   const int nDelay = Out(0).GetDelay();
   Click(2685);
-  EXPECT_EQ(g_nDelayUnit, 3);
+  EXPECT_EQ(m_svc.view.DelayUnit(), 3);
   EXPECT_TRUE(Get<CBitButton>(2685)->IsToggled());
   EXPECT_FALSE(Get<CBitButton>(2683)->IsToggled());
   Click(2685);
@@ -803,7 +801,7 @@ TEST_F(OutputEditors, DelayUnitTurnsTheStripsAndFollowsTheSharedUnit) {
   EXPECT_EQ(lit(), std::vector<int>{2685});
 
   m_page->ShowPanel(0);
-  g_nDelayUnit = 2;  // the level page chose cm
+  m_svc.view.SetDelayUnit(2);  // the level page chose cm
   m_page->ShowPanel(5);
   EXPECT_EQ(lit(), std::vector<int>{2684});
   EXPECT_EQ(shown(), "35");

@@ -89,7 +89,6 @@ TEST(OutputPageKeys, NoSkinIdIsNamedTwiceForOneKind) {
 class OutputPageKeysOnPage : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    g_nCurOut = 0;
     g_bChineseUi = GetParam();
     m_page = std::make_unique<COutputDlg>(m_svc.Services());
     m_page->show();
@@ -111,7 +110,7 @@ TEST_P(OutputPageKeysOnPage, TheInputPlateFollowsTheSelectedInput) {
   for (auto what : {lumora::ModelEvent::kInputType, lumora::ModelEvent::kSystemUpdated})
     for (int n : {1, 3, 0}) {
       SCOPED_TRACE(n);
-      g_nCurInput = n;
+      m_svc.view.SelectInput(n);
       m_svc.events.Dispatch({what, -1, n});
       // Inside the rounded corners, which show the page behind them.
       const QRect inner = plate->rect().adjusted(4, 4, -4, -4);

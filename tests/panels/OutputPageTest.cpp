@@ -31,7 +31,6 @@ namespace {
 class OutputPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_nCurOut = 0;
     m_page = std::make_unique<COutputDlg>(m_svc.Services());
     m_page->show();
   }
@@ -39,7 +38,6 @@ class OutputPageTest : public ::testing::Test {
     m_page.reset();
     g_bDataLocked = false;
     g_DevSys.system_data[lumora::link::kEqModeByte] = 0;
-    g_nCurOut = 0;
   }
   template <class T>
   T* Get(int nId) const {
@@ -83,7 +81,7 @@ TEST_F(OutputPageTest, LayoutTableGivesBandsShiftAndBackground) {
     EXPECT_EQ(lumora::panels::BandOffset(9, l.nShown), c.nShiftBand10);
 
     // The page lays itself out the same way.
-    g_nCurOut = c.nOutput;
+    m_svc.view.SelectOutput(c.nOutput);
     g_DevSys.system_data[lumora::link::kEqModeByte] = c.bTenBand ? 1 : 0;
     g_bDataLocked = c.bLocked;
     m_page->SelectOutputChannel();
@@ -148,7 +146,7 @@ TEST_F(OutputPageTest, ReloadShowsTheCurrentOutputsValues) {
   out.GetLowPass()->SetFreq(5400, false);
   out.GetLowPass()->SetSlope(2, false);
   out.SetPolarity(1);
-  g_nCurOut = 2;
+  m_svc.view.SelectOutput(2);
   m_page->SelectOutputChannel();
 
   struct Row {
@@ -199,21 +197,21 @@ TEST_F(OutputPageTest, SelectingTheCurrentOutputDoesNothing) {
   m_page->SelectOutput(0);
   EXPECT_EQ(m_page->ReloadCount(), n);
   m_page->SelectOutput(4);
-  EXPECT_EQ(g_nCurOut, 4);
+  EXPECT_EQ(m_svc.view.CurrentOutput(), 4);
   EXPECT_EQ(m_page->ReloadCount(), n + 1);
 }
 
 TEST_F(OutputPageTest, ShelfBandFollowsTheOutput) {
   for (int n : {4, 5}) {
     m_svc.data.GetOutput(n)->GetBand(7)->SetType(CFilter::kHighShelf);
-    g_nCurOut = n;
+    m_svc.view.SelectOutput(n);
     m_page->SelectOutputChannel();
     EXPECT_TRUE(m_page->Control(9578)->isVisible()) << n;
     EXPECT_FALSE(m_page->Control(2824)->isVisible()) << n;
     EXPECT_FALSE(m_page->Control(4507)->isVisible()) << n;
   }
   m_svc.data.GetOutput(0)->GetBand(9)->SetType(CFilter::kHighShelf);
-  g_nCurOut = 0;
+  m_svc.view.SelectOutput(0);
   m_page->SelectOutputChannel();
   EXPECT_TRUE(m_page->Control(2824)->isVisible());
   EXPECT_FALSE(m_page->Control(9578)->isVisible());
@@ -251,9 +249,9 @@ TEST_F(OutputPageTest, EncryptedViewHidesGraphBandsAndCrossovers) {
 // A linked output's band edit moves no fader of the shown output, and no filter keeps a fader
 // after the page is gone.
 TEST_F(OutputPageTest, OnlyTheShownOutputMovesTheFaders) {
-  g_nCurOut = 1;
+  m_svc.view.SelectOutput(1);
   m_page->SelectOutputChannel();
-  g_nCurOut = 0;
+  m_svc.view.SelectOutput(0);
   m_page->SelectOutputChannel();
   auto* fader = Get<CBitmapSlider>(5100 + 3);
   // A drag of band 4's handle on the graph, which moves the fader that follows the band.

@@ -39,7 +39,6 @@ namespace {
 class OutputStripTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_nCurOut = 0;
     g_ChannelCopy.Reset();
     // The program's fonts, so the fields measure as they show.
     if (!g_menuRole) CreateSharedResources();
@@ -58,7 +57,6 @@ class OutputStripTest : public ::testing::Test {
     std::fill(std::begin(g_bShowCurve), std::end(g_bShowCurve), false);
     g_DevSys.system_data[lumora::link::kEqModeByte] = 0;
     g_DevSys.pc_source_set[0] = 0;
-    g_nCurOut = 0;
   }
   COutRoute_Dlg& Strip(int n) { return *m_page->Strip(n); }
   CKTV_OutData& Out(int n) { return *m_svc.data.GetOutput(n); }
@@ -209,7 +207,7 @@ TEST_F(OutputStripTest, PagePhaseKeyAndTheStripsShowOnePhase) {
 TEST_F(OutputStripTest, NameButtonSelectsItsOutput) {
   Click(3, COutRoute_Dlg::kNameButton);
   Drain();
-  EXPECT_EQ(g_nCurOut, 3);
+  EXPECT_EQ(m_svc.view.CurrentOutput(), 3);
   EXPECT_TRUE(Strip(3).IsSelected());
   EXPECT_FALSE(Strip(0).IsSelected());
   const int nReloads = m_page->ReloadCount();

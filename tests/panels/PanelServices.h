@@ -63,7 +63,8 @@ struct PanelServices {
   RecordingHost host;
   ScriptedPrompts prompts;
   ModelEventHub events;
-  PageServices Services() { return PageServices{data, senders, host, prompts, events}; }
+  ViewState view;
+  PageServices Services() { return PageServices{data, senders, host, prompts, events, view}; }
   // The notices of one change, announced together as a device read or a file load does.
   void AnnounceChange(const std::vector<ModelNotice>& notices) {
     ModelEvents::Batch change(events);

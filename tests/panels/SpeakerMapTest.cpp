@@ -91,7 +91,6 @@ class SpeakerMapTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_bOnline = true;
-    g_nCurOut = 0;
     SetRoles({0, 0, 0, 0, 0, 0, 0, 0});
     for (int n = 0; n < 8; ++n) g_nLinkGroup[n] = n;
     m_page = std::make_unique<COutputDlg>(Services());
@@ -103,7 +102,7 @@ class SpeakerMapTest : public ::testing::Test {
     lumora::model::ResetGlobals();
   }
   lumora::PageServices Services() {
-    return lumora::PageServices{m_data, m_senders, m_host, m_prompts, m_events};
+    return lumora::PageServices{m_data, m_senders, m_host, m_prompts, m_events, m_view};
   }
   void SetRoles(const std::array<int, 8>& roles) {
     ResetRoleStates();
@@ -136,6 +135,7 @@ class SpeakerMapTest : public ::testing::Test {
   MapHost m_host;
   ScriptedPrompts m_prompts;
   lumora::ModelEventHub m_events;
+  lumora::ViewState m_view;
   std::unique_ptr<COutputDlg> m_page;
 };
 
@@ -247,7 +247,7 @@ TEST_F(SpeakerMapTest, EmptyMapRefusesTheLock) {
   Click(4700);
   EXPECT_EQ(m_prompts.texts.back(), "Whether locking output map?");
   EXPECT_TRUE(g_bOutMapLocked);
-  EXPECT_EQ(g_nCurOut, 2);  // the current output had no role
+  EXPECT_EQ(m_view.CurrentOutput(), 2);  // the current output had no role
 }
 
 TEST_F(SpeakerMapTest, TheLockIsAnnouncedToEveryPageAndTheMapFollowsIt) {
@@ -319,7 +319,7 @@ TEST_F(SpeakerMapTest, ResetToDefaultRestoresTheDefaultRoles) {
   } prompts;
   m_page.reset();
   m_page = std::make_unique<COutputDlg>(
-      lumora::PageServices{m_data, m_senders, m_host, prompts, m_events});
+      lumora::PageServices{m_data, m_senders, m_host, prompts, m_events, m_view});
   g_bOutMapLocked = true;
   Click(4702);
   for (int n = 0; n < 8; ++n) EXPECT_EQ(g_byRoleState[kRoleOfOutput + n], n + 1);
@@ -357,7 +357,7 @@ TEST_F(SpeakerMapTest, SelectingAStripMovesTheLitPosition) {
   ASSERT_TRUE(Pos(4605)->IsToggled());
   QTest::mouseClick(m_page->Strip(1)->Control(2815), Qt::LeftButton);
   QApplication::processEvents();
-  ASSERT_EQ(g_nCurOut, 1);
+  ASSERT_EQ(m_view.CurrentOutput(), 1);
   EXPECT_FALSE(Pos(4605)->IsToggled());
   EXPECT_TRUE(Pos(4611)->IsToggled());
 }
@@ -377,7 +377,7 @@ TEST_F(SpeakerMapTest, LinkedPartnersStayLitWhicheverOutputIsSelected) {
   const auto selectStrip = [this](int n) {
     QTest::mouseClick(m_page->Strip(n)->Control(2815), Qt::LeftButton);
     QApplication::processEvents();
-    ASSERT_EQ(g_nCurOut, n);
+    ASSERT_EQ(m_view.CurrentOutput(), n);
   };
   struct Step {
     int nSelect;
@@ -398,7 +398,7 @@ TEST_F(SpeakerMapTest, LinkedPartnersStayLitWhicheverOutputIsSelected) {
   // The car's own buttons select the same way.
   QTest::mouseClick(Pos(4603), Qt::LeftButton);
   QTest::mouseClick(Pos(4605), Qt::LeftButton);
-  ASSERT_EQ(g_nCurOut, 0);
+  ASSERT_EQ(m_view.CurrentOutput(), 0);
   EXPECT_TRUE(badgesShown());
   EXPECT_TRUE(Pos(4611)->IsToggled());
 }
@@ -461,7 +461,7 @@ TEST_F(SpeakerMapTest, PositionButtonSelectsItsOutput) {
   Map().OnSpeakerRoleSet(4, 9);
   const int nReloads = m_page->ReloadCount();
   QTest::mouseClick(Pos(4609), Qt::LeftButton);
-  EXPECT_EQ(g_nCurOut, 4);
+  EXPECT_EQ(m_view.CurrentOutput(), 4);
   EXPECT_TRUE(Pos(4609)->IsToggled());
   EXPECT_FALSE(Pos(4605)->IsToggled());
   EXPECT_GT(m_page->ReloadCount(), nReloads);
@@ -508,7 +508,7 @@ TEST_F(SpeakerMapTest, HiddenCarDelayFieldsFollowTheRolesAndHoldTheDelays) {
 }
 
 TEST_F(SpeakerMapTest, HiddenCarFieldsStepLinkedGroupsAndCommitThroughTheStrip) {
-  g_nDelayUnit = 1;
+  m_view.SetDelayUnit(1);
   m_page.reset();
   m_page = std::make_unique<COutputDlg>(Services());
   SetRoles({1, 2, 3, 7, 0, 0, 0, 0});

@@ -149,7 +149,7 @@ class BypassAllTest : public ::testing::Test {
 
 TEST_F(BypassAllTest, OutputPageNoChangesNothingOnScreenOrAtTheProcessor) {
   constexpr int kBand = 16;
-  g_nCurOut = 0;
+  m_sim.view->Selection().SelectOutput(0);
   CFilter& band = *Data().GetOutput(0)->GetBand(kBand);
   band.SetGainIndex(233);  // +3.3 dB
   Output().SelectOutputChannel();
@@ -165,7 +165,7 @@ TEST_F(BypassAllTest, InputPageNoChangesNothingOnScreenOrAtTheProcessor) {
   constexpr int kBand = 1;
   m_sim.view->OnCommand(viewcmd::kPageInput);
   QCoreApplication::processEvents();
-  CFilter& band = *Data().GetMusicInput(g_nCurInput)->GetBand(kBand);
+  CFilter& band = *Data().GetMusicInput(m_sim.view->Selection().CurrentInput())->GetBand(kBand);
   band.SetGainIndex(240);  // +4 dB
   Input().RefreshFromData();
   auto* all = qobject_cast<CBitButton*>(Input().Control(3950));
@@ -173,7 +173,7 @@ TEST_F(BypassAllTest, InputPageNoChangesNothingOnScreenOrAtTheProcessor) {
   ASSERT_TRUE(all && bypass);
   NoChangesNothing({all, [=] { return all->IsToggled(); }, [=] { return bypass->IsChecked(); },
                     &band, &Input().Graph(), qobject_cast<CNumEdit*>(Input().Control(3650 + kBand)),
-                    lumora::sim::kTypeMusic, g_nCurInput, 4.0, "4.0"});
+                    lumora::sim::kTypeMusic, m_sim.view->Selection().CurrentInput(), 4.0, "4.0"});
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST(InputPageFile, InputOffFromAnAllPresetsFileShowsNoInputAndSendsNothing) {
   ASSERT_TRUE(commands.WriteAllPresetsFile());
   g_DevSys.pc_source_set[0] = 3;
   g_DevSys.system_data[DeviceSystemBlock::kSourceSwitched] = 0;
-  g_nCurInput = 3;
+  view.Selection().SelectInput(3);
   page.RefreshPage();
   ASSERT_TRUE(page.Control(3650)->isEnabled());
 
@@ -58,7 +58,7 @@ TEST(InputPageFile, InputOffFromAnAllPresetsFileShowsNoInputAndSendsNothing) {
   chooser.Then(files.filePath("off.qwha"));
   ASSERT_TRUE(commands.LoadAllPresetsFile());
   QCoreApplication::processEvents();
-  EXPECT_EQ(g_nCurInput, 6);
+  EXPECT_EQ(view.Selection().CurrentInput(), 6);
   EXPECT_EQ(g_DevSys.pc_source_set[0], 6);
   EXPECT_FALSE(page.Control(3650)->isEnabled());
   EXPECT_FALSE(page.Control(3950)->isEnabled());

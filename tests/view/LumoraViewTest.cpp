@@ -100,7 +100,11 @@ TEST_F(ViewTest, FirstUpdateBuildsThePagesShowsOutputAndAsksForTheConnection) {
   ASSERT_EQ(view.Data()->GetOutput(3)->GetLevel(), 123);
   EXPECT_EQ(Output().Strip(3)->LevelEdit()->GetValue(), 123);
   EXPECT_EQ(Output().Strip(0)->LevelEdit()->GetValue(), view.Data()->GetOutput(0)->GetLevel());
-  EXPECT_EQ(BandsShown(), lumora::panels::BandCount(g_nCurOut, false));
+  // A new view starts on output 1 in milliseconds, on the input the source byte names.
+  EXPECT_EQ(view.Selection().CurrentOutput(), 0);
+  EXPECT_EQ(view.Selection().DelayUnit(), 1);
+  EXPECT_EQ(view.Selection().CurrentInput(), g_DevSys.pc_source_set[0]);
+  EXPECT_EQ(BandsShown(), lumora::panels::BandCount(0, false));
   EXPECT_TRUE(view.OutputDlg().Widget()->isVisible());
   EXPECT_FALSE(view.InputDlg().Widget()->isVisible());
   EXPECT_FALSE(view.LevelDlg().Widget()->isVisible());
@@ -132,6 +136,19 @@ TEST_F(ViewTest, FirstUpdateBuildsThePagesShowsOutputAndAsksForTheConnection) {
   for (QWidget* p : std::initializer_list<QWidget*>{view.m_btnAux, (QWidget*)view.m_ShowLink,
                                                     (QWidget*)view.m_sliderVolume})
     EXPECT_FALSE(p->isVisible());
+}
+
+// The input page shows the input of the type the device plays; a type it has no input for
+// shows as no input, never as the input shown before.
+TEST_F(ViewTest, AnInputTypeWithoutAnInputOfItsOwnShowsAsNoInput) {
+  CLumoraView& view = Start();
+  const struct { int nType, nShown; } cases[] = {{3, 3}, {9, 6}, {0, 0}, {255, 6}, {6, 6}, {5, 5}};
+  for (const auto& c : cases) {
+    view.SelectInputType(c.nType, false);
+    EXPECT_EQ(view.Selection().CurrentInput(), c.nShown) << c.nType;
+  }
+  view.OnModelNotice({lumora::ModelEvent::kSystemUpdated, -1, 12});
+  EXPECT_EQ(view.Selection().CurrentInput(), 6);
 }
 
 TEST_F(ViewTest, TheStartUpConnectionRunsOnceAfterTheWindowExists) {
@@ -452,7 +469,7 @@ TEST_F(ViewTest, EqModeSwitchAsksThenFlipsTheModeAndLoadsThatModesDefaults) {
   g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = 0;
   g_CurPreset.out[0].bytes.fill(0x33);
   const int nBands31 = BandsShown();
-  ASSERT_EQ(nBands31, lumora::panels::BandCount(g_nCurOut, false));
+  ASSERT_EQ(nBands31, lumora::panels::BandCount(view.Selection().CurrentOutput(), false));
   // No: nothing changes.
   modal.Then([&](QDialog& dlg) {
     text = static_cast<CMessageBox&>(dlg).m_strText;
@@ -468,7 +485,7 @@ TEST_F(ViewTest, EqModeSwitchAsksThenFlipsTheModeAndLoadsThatModesDefaults) {
   view.OnCommand(viewcmd::kEqMode);
   EXPECT_NE(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 0);
   EXPECT_EQ(g_CurPreset.out[0].bytes, g_DefOutBlock10[0].bytes);
-  EXPECT_EQ(BandsShown(), lumora::panels::BandCount(g_nCurOut, true));
+  EXPECT_EQ(BandsShown(), lumora::panels::BandCount(view.Selection().CurrentOutput(), true));
   EXPECT_NE(BandsShown(), nBands31);
   // And back to 31 bands.
   modal.Then([&](QDialog& dlg) {
@@ -529,7 +546,7 @@ TEST_F(ViewTest, TheEqModeSwitchStartsOverAndTellsThePagesWithTheLockFree) {
   }
   EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 1);
   // The pages show the new mode's defaults, unlocked.
-  EXPECT_EQ(BandsShown(), lumora::panels::BandCount(g_nCurOut, true));
+  EXPECT_EQ(BandsShown(), lumora::panels::BandCount(view.Selection().CurrentOutput(), true));
   EXPECT_FALSE(PageLooksLocked());
   EXPECT_EQ(Output().Strip(3)->LevelEdit()->GetValue(), Data()->GetOutput(3)->GetLevel());
   EXPECT_TRUE(violations.s_where.isEmpty()) << violations.s_where.join(',').toStdString();

@@ -636,11 +636,11 @@ TEST_F(DeviceReadEventsTest, TheReadReachesThePagesWithTheLockFreeAndTheViewTake
   EXPECT_TRUE(output.CurveBar()->EqModeToggled());
   int nBands = 0;
   for (int i = 0; i < 31; ++i) nBands += output.Control(5200 + i)->isVisible() ? 1 : 0;
-  EXPECT_EQ(nBands, lumora::panels::BandCount(g_nCurOut, true));
+  EXPECT_EQ(nBands, lumora::panels::BandCount(m_pView->Selection().CurrentOutput(), true));
   EXPECT_EQ(m_pData->GetOutput(3)->GetLevel(), 123);
   EXPECT_EQ(output.Strip(3)->LevelEdit()->GetValue(), 123);
   // The input page's input is the view's to set, from the input type the device plays.
-  EXPECT_EQ(g_nCurInput, kDeviceSource);
+  EXPECT_EQ(m_pView->Selection().CurrentInput(), kDeviceSource);
   EXPECT_EQ(m_pView->m_btnInputType->GetCurSel(), 2);  // the entry of type 2
 }
 

@@ -199,7 +199,7 @@ TEST_F(PresetFilesTest, AllPresetsFilesByKindAndBandMode) {
   ASSERT_TRUE(Commands().LoadAllPresetsFile());
   EXPECT_EQ(PresetName(g_StoredPreset[2]), "Three");
   EXPECT_EQ(g_DevSys.pc_source_set[0], 2);
-  EXPECT_EQ(g_nCurInput, 2);
+  EXPECT_EQ(View().Selection().CurrentInput(), 2);
   EXPECT_TRUE(
       QTest::qWaitFor([&] { return NameOf(Device().Stored(3)) == "Three"; }, SimView::kWait));
   // Other extensions are refused silently.

@@ -26,12 +26,13 @@ class InputPageShot : public CInPutDlg {
   InputPageShot(ShotContext& ctx, const InputShotState& s)
       : CInPutDlg(QuietServices(ctx)),
         m_pData(&ctx.pView->Services().data),
+        m_view(ctx.pView->Selection()),
         m_nVariant(g_nDeviceVariant),
-        m_nInput(g_nCurInput),
+        m_nInput(m_view.CurrentInput()),
         m_bySource(g_DevSys.pc_source_set[0]),
         m_byFlag(g_DevSys.system_data[DeviceSystemBlock::kSourceSwitched]) {
     g_nDeviceVariant = s.nVariant;
-    g_nCurInput = s.nInput;
+    m_view.SelectInput(s.nInput);
     g_DevSys.pc_source_set[0] = static_cast<std::uint8_t>(s.nInput);
     g_DevSys.system_data[DeviceSystemBlock::kSourceSwitched] = s.bFlag ? 1 : 0;
     if (CMusic_InData* pIn = m_pData->GetMusicInput(s.nInput)) {
@@ -41,16 +42,17 @@ class InputPageShot : public CInPutDlg {
     RefreshPage();
   }
   ~InputPageShot() override {
-    if (CMusic_InData* pIn = m_pData->GetMusicInput(g_nCurInput); pIn && m_nGeq >= 0)
+    if (CMusic_InData* pIn = m_pData->GetMusicInput(m_view.CurrentInput()); pIn && m_nGeq >= 0)
       pIn->SetGeqMode(m_nGeq);
     g_nDeviceVariant = m_nVariant;
-    g_nCurInput = m_nInput;
+    m_view.SelectInput(m_nInput);
     g_DevSys.pc_source_set[0] = m_bySource;
     g_DevSys.system_data[DeviceSystemBlock::kSourceSwitched] = m_byFlag;
   }
 
  private:
   CKTV_Data* m_pData;
+  lumora::ViewState& m_view;
   int m_nVariant, m_nInput;
   std::uint8_t m_bySource, m_byFlag;
   int m_nGeq = -1;

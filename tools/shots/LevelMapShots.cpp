@@ -19,11 +19,12 @@ namespace {
 // The state a shot changes: link flags, speaker groups, link groups, map lock, roles.
 class SavedLinkState {
  public:
-  SavedLinkState()
-      : m_groups(g_SpeakerGroups),
+  explicit SavedLinkState(ShotContext& ctx)
+      : m_view(ctx.pView->Selection()),
+        m_groups(g_SpeakerGroups),
         m_bLinkOn(g_bLinkOn),
         m_bLocked(g_bOutMapLocked),
-        m_nCurOut(g_nCurOut) {
+        m_nCurOut(m_view.CurrentOutput()) {
     std::copy(std::begin(g_nLinkGroup), std::end(g_nLinkGroup), m_linkGroups.begin());
     std::copy(std::begin(g_byRoleState), std::end(g_byRoleState), m_roles.begin());
   }
@@ -31,12 +32,13 @@ class SavedLinkState {
     g_SpeakerGroups = m_groups;
     g_bLinkOn = m_bLinkOn;
     g_bOutMapLocked = m_bLocked;
-    g_nCurOut = m_nCurOut;
+    m_view.SelectOutput(m_nCurOut);
     std::copy(m_linkGroups.begin(), m_linkGroups.end(), std::begin(g_nLinkGroup));
     std::copy(m_roles.begin(), m_roles.end(), std::begin(g_byRoleState));
   }
 
  private:
+  lumora::ViewState& m_view;
   SpeakerGroups m_groups;
   bool m_bLinkOn, m_bLocked;
   int m_nCurOut;
@@ -63,7 +65,7 @@ void LinkPairs() {
 class LevelPageShot : public SavedLinkState, public CLevel_Delay_Dlg {
  public:
   LevelPageShot(ShotContext& ctx, bool bLinked)
-      : SavedLinkState(), CLevel_Delay_Dlg(Prepare(ctx, bLinked)) {}
+      : SavedLinkState(ctx), CLevel_Delay_Dlg(Prepare(ctx, bLinked)) {}
 
  private:
   static PageServices Prepare(ShotContext& ctx, bool bLinked) {
@@ -79,15 +81,15 @@ class LevelPageShot : public SavedLinkState, public CLevel_Delay_Dlg {
 
 class MapShot : public SavedLinkState, public COutputDlg {
  public:
-  MapShot(ShotContext& ctx, bool bLinked) : SavedLinkState(), COutputDlg(Prepare(ctx, bLinked)) {
+  MapShot(ShotContext& ctx, bool bLinked) : SavedLinkState(ctx), COutputDlg(Prepare(ctx, bLinked)) {
     RefreshAll();
-    if (bLinked) SpeakerMap().LightLinkedOutputs(g_nCurOut);
+    if (bLinked) SpeakerMap().LightLinkedOutputs(View().CurrentOutput());
   }
 
  private:
   static PageServices Prepare(ShotContext& ctx, bool bLinked) {
     ShowcaseRoles();
-    g_nCurOut = 0;
+    ctx.pView->Selection().SelectOutput(0);
     g_bOutMapLocked = true;
     if (bLinked) LinkPairs();
     return QuietServices(ctx);

@@ -42,10 +42,10 @@ class OutputPageShot : public COutputDlg {
   OutputPageShot(ShotContext& ctx, int nOutput, bool bTenBand, bool bLocked,
                  const Variant& variant = {})
       : COutputDlg(QuietServices(ctx)),
-        m_nOutput(g_nCurOut),
+        m_nOutput(View().CurrentOutput()),
         m_byTenBand(g_DevSys.system_data[lumora::link::kEqModeByte]),
         m_bLocked(g_bDataLocked) {
-    g_nCurOut = nOutput;
+    View().SelectOutput(nOutput);
     g_DevSys.system_data[lumora::link::kEqModeByte] = bTenBand ? 1 : 0;
     g_bDataLocked = bLocked;
     if (variant) m_restore = variant(ctx.pView->Services().data);
@@ -54,7 +54,7 @@ class OutputPageShot : public COutputDlg {
   }
   ~OutputPageShot() override {
     if (m_restore) m_restore();
-    g_nCurOut = m_nOutput;
+    View().SelectOutput(m_nOutput);
     g_DevSys.system_data[lumora::link::kEqModeByte] = m_byTenBand;
     g_bDataLocked = m_bLocked;
   }
@@ -105,7 +105,7 @@ std::function<void()> CrossoversOff(CKTV_Data& data) {
 PageServices QuietServices(ShotContext& ctx) {
   static QuietHost host(ctx.pView->Services().host);
   PageServices s = ctx.pView->Services();
-  return PageServices{s.data, s.senders, host, s.prompts, s.events};
+  return PageServices{s.data, s.senders, host, s.prompts, s.events, s.view};
 }
 
 void RegisterOutputPageWindows(ShotRegistry& registry) {
