@@ -210,6 +210,9 @@ void CLumoraView::OnInitialUpdate() {
   } else {
     g_bChineseUi = g_strLanguage == "Chinese";
   }
+  // The pages are made on the input the program starts with: shown once, not made on the first
+  // input and moved at once.
+  ShowInputOfType(CurrentInputType());
   CreateControls();
   ApplyLanguage(false);
   SetCurrentSource(0, false);

@@ -98,13 +98,12 @@ TEST(OnlineStart, ConnectsReadsEverythingAndSendsOneEditAsOneItem) {
     // the device's image once its read is whole. The system block and the status replies on the
     // way show in the view's and the pages' own keys: the output page is not reloaded for them.
     EXPECT_EQ(output->ReloadCount(), 2) << "reloads of the output page from start to online";
-    // The input page: made on the first input, and moved at once to the input type the program
-    // starts with (two shows before the window is up: the page could be made on that type, not
-    // mended yet); the device's system block, whose input type it shows (announced once, when
-    // its last item has come, not once per item); the image.
+    // The input page: made on the input type the program starts with; the device's system
+    // block, whose input type it shows (announced once, when its last item has come, not once
+    // per item); the image.
     auto* input = dynamic_cast<CInPutDlg*>(&view.InputDlg());
     ASSERT_NE(input, nullptr) << "the program's own input page";
-    EXPECT_EQ(input->RefreshCount(), 4) << "reloads of the input page from start to online";
+    EXPECT_EQ(input->RefreshCount(), 3) << "reloads of the input page from start to online";
     device.ClearLog();
     CKTV_OutData* pOut = app.Data()->GetOutput(2);
     pOut->SetOn(pOut->GetOn() ? 0 : 1);
