@@ -208,6 +208,18 @@ struct LinkFixture : ::testing::TestWithParam<Via> {
     }
     return pred();
   }
+  // Everything queued or marked before the call has reached the processor: two status requests
+  // logged after it, the second asked with nothing left to send. An idle-looking log is no
+  // end: its last status request may have left before the walk took a change.
+  bool Settled() {
+    const std::size_t nMark = device.LogCount();
+    return Pump([&] {
+      const auto log = device.Log();
+      int n = 0;
+      for (std::size_t i = nMark; i < log.size(); ++i) n += IsStatusRequest(log[i].frame);
+      return n >= 2;
+    });
+  }
   bool Online() {
     return Pump([this] { return g_bOnline && ops.refreshes > 0 && g_bShowTransfer == false; });
   }
@@ -674,16 +686,20 @@ TEST_P(LinkSenders, WithoutALinkNothingIsQueuedButTheModelStillChanges) {
 }
 
 TEST_P(LinkSenders, ASwitchedOffInputIsSentWholeBetweenMuteAndUnmuteAndStaysOff) {
+  // The processor's sound is on, so its status replies keep it on in the program as well.
+  auto system = device.System();
+  system[lumora::sim::kSystemDataOffset + 6] = 1;
+  device.SetSystem(system);
   ASSERT_TRUE(Connect());
   ASSERT_TRUE(Online());
-  g_DevSys.system_data[6] = 1;  // sound on
+  ASSERT_EQ(g_DevSys.system_data[6], 1);
   data->GetMusicInput(1)->SetOn(0);
-  // The walk's own send of the switch goes out first.
-  ASSERT_TRUE(Pump([&] {
-    for (const auto& e : device.Log())
-      if (e.frame.byKind == lumora::sim::kKindWrite && e.frame.byType == 3 && e.frame.byCode == 1)
-        return true;
-    return false;
+  // The walk's own send of the switch goes out first, with whatever else it had to send (the
+  // preset's new name).
+  ASSERT_TRUE(Settled());
+  const auto sent = device.Log();
+  ASSERT_TRUE(std::any_of(sent.begin(), sent.end(), [](const auto& e) {
+    return e.frame.byKind == lumora::sim::kKindWrite && e.frame.byType == 3 && e.frame.byCode == 1;
   }));
   const std::size_t nFrom = device.Log().size();
   link->SendInputChannel(1);
@@ -744,7 +760,7 @@ TEST_P(LinkSenders, WholeChannelEditsReachTheDeviceBetweenMuteAndUnmute) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // What the connection left to send goes first.
-    ASSERT_TRUE(Pump([&] { return device.LastIsStatusRequest(); }));
+    ASSERT_TRUE(Settled());
     const std::size_t nFrom = device.Log().size();
     c.edit();
     std::vector<Write> writes;
