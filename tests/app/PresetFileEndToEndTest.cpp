@@ -24,6 +24,7 @@
 #include "panels/output/OutputDlg.h"
 #include "tests/app/SimAppSession.h"
 #include "tests/link/LinkTestUtil.h"
+#include "tests/support/SentWait.h"
 #include "tests/view/PresetTestSupport.h"
 #include "tests/viewcore/PresetFixtures.h"
 #include "tools/sim/SimDevice.h"
@@ -274,7 +275,7 @@ class PresetFileOnSim {
   bool Start() {
     return m_session.Started() && m_app.InitInstance() &&
            QTest::qWaitFor([] { return g_bOnline.load() && !g_bShowTransfer; }, kWait) &&
-           QTest::qWaitFor([this] { return Device().LastIsStatusRequest(); }, kWait);
+           lumora::test::WaitUntilSent(Device());
   }
   sim::SimDevice& Device() { return m_session.device; }
   std::vector<sim::SimFrame> Writes() const {
@@ -369,11 +370,8 @@ TEST(PresetFileOnSimTest, YesSendsTheDefaultsAndNoValueOutOfRange) {
       for (const auto& f : s.Writes()) n += f.byType == sim::kTypeOutput && f.payload.size() > 8;
       return n;
     };
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          return blocks() >= kOutputs && !g_bShowTransfer && s.Device().LastIsStatusRequest();
-        },
-        30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return blocks() >= kOutputs; }, 30000));
+    ASSERT_TRUE(lumora::test::WaitUntilSent(s.Device()));
     EXPECT_EQ(texts.size(), 1) << texts.join("\n").toStdString();
     EXPECT_TRUE(texts.value(0).startsWith("File Data Error!"));
     const auto bad = FirstSentValueOutOfRange(s.Writes(), base, baseSys);
