@@ -24,6 +24,7 @@
 #include "model/Prompts.h"
 #include "tests/link/FirmwareTestFiles.h"
 #include "tests/link/LinkTestUtil.h"
+#include "tests/support/PipeWriter.h"
 #include "tools/sim/SimClock.h"
 #include "tools/sim/SimDevice.h"
 #include "tools/sim/SimHidBackend.h"
@@ -360,24 +361,10 @@ TEST_F(Firmware, APipeIsRefusedWithoutWaitingForAWriter) {
   g_pModelPrompts = &prompts;
   const std::string strPipe = (folder.Path() / "pipe.bin").string();
   ASSERT_EQ(::mkfifo(strPipe.c_str(), 0600), 0);
-  std::thread writer([&] {
-    // Its write may find the reader gone: an error, not a signal that ends the test.
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-    const int fd = ::open(strPipe.c_str(), O_WRONLY);
-    if (fd < 0) return;
-    const Bytes valid = McuFile(Random(100, 17));
-    [[maybe_unused]] const ssize_t n = ::write(fd, valid.data(), valid.size());
-    ::close(fd);
-  });
+  lumora::test::PipeWriter writer(strPipe, McuFile(Random(100, 17)));
   g_strDeviceName = strPipe;
   const bool bLoaded = image.LoadFirmwareFile();
-  // Lets the writer's open return if the load never met it.
-  const int fdRead = ::open(strPipe.c_str(), O_RDONLY | O_NONBLOCK);
-  writer.join();
-  if (fdRead >= 0) ::close(fdRead);
+  writer.Release();
   EXPECT_FALSE(bLoaded);
   EXPECT_EQ(prompts.shown, std::vector<std::string>{"Update file error!"});
   EXPECT_EQ(g_strDeviceName, "") << "an unreadable file is forgotten";

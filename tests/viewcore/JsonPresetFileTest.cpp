@@ -24,6 +24,7 @@
 #include "model/Globals.h"
 #include "model/InitData.h"
 #include "platform/FileIo.h"
+#include "tests/support/PipeWriter.h"
 #include "tests/support/TestSupport.h"
 #include "tests/viewcore/PresetFixtures.h"
 
@@ -752,29 +753,9 @@ TEST_F(JsonPresetFileTest, APipeIsRefusedWithoutWaiting) {
   const fixture::LoadedState before = fixture::Capture(file);
   const std::string pipe = Path("pipe.qwhs");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  std::atomic<bool> bWriterDone{false};
-  std::thread writer([&] {
-    // Its write may find the reader gone: an error, not a signal that ends the test.
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-    const int fd = ::open(pipe.c_str(), O_WRONLY);
-    if (fd >= 0) {
-      [[maybe_unused]] const ssize_t n = ::write(fd, valid->data(), valid->size());
-      ::close(fd);
-    }
-    bWriterDone = true;
-  });
+  lumora::test::PipeWriter writer(pipe, *valid);
   const bool bLoaded = static_cast<bool>(file.LoadPreset(g_DevSys, g_CurPreset, pipe));
-  // Lets the writer's open and write return if the load never met it.
-  const int fdRead = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
-  char drain[4096];
-  while (fdRead >= 0 && !bWriterDone) {
-    if (::read(fdRead, drain, sizeof drain) <= 0) std::this_thread::yield();
-  }
-  writer.join();
-  if (fdRead >= 0) ::close(fdRead);
+  writer.Release();
   EXPECT_FALSE(bLoaded);
   EXPECT_TRUE(fixture::Capture(file) == before);
 }
