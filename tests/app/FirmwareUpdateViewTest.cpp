@@ -396,6 +396,12 @@ TEST_F(FirmwareFromTheView, ThePollEntersUpdateModeOnceTheDeviceIsFree) {
 // Quit during an update asks first; No lets the update go on, Yes stops it at once with the
 // failure message and nothing more reaches the device.
 TEST_F(FirmwareFromTheView, QuitDuringAnUpdateAsksAndYesStopsEverything) {
+  // The processor ignores the image's end packet, so the update cannot finish before Yes
+  // however slowly the test's own thread runs; that packet arriving proves No let it go on. The
+  // long wait unit keeps the packet's own time-out (two units) from ending the update first.
+  firmwareTimes.usbWaitUnit = 5000ms;
+  device.AddFault(
+      SimFault::Of(SimFaultKind::Ignore).When({.kind = {}, .type = {}, .code = lumora::sim::kFwEnd}));
   Start(false);
   ASSERT_TRUE(WaitOnline());
   const QString strAsk =
@@ -408,13 +414,13 @@ TEST_F(FirmwareFromTheView, QuitDuringAnUpdateAsksAndYesStopsEverything) {
               EXPECT_TRUE(answers.Saw(strAsk));
               EXPECT_TRUE(dlg.isVisible());
               EXPECT_TRUE(g_bIapMode);
-              const int nPos = dlg.m_progress.GetPos();
-              EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.m_progress.GetPos() > nPos; },
-                                          lumora::test::kEventWait))
-                  << "the update goes on";
+              EXPECT_TRUE(QTest::qWaitFor([&] { return device.PendingFaults() == 0; }, 60000))
+                  << "the update goes on to its end packet";
               answers.bYes = true;
               dlg.m_btnQuit.click();
               EXPECT_FALSE(dlg.isVisible());
+              // Shown by the Yes itself, not by the end packet's wait running out later.
+              EXPECT_TRUE(answers.Saw("The firmware update failed!"));
             });
   EXPECT_TRUE(answers.Saw("The firmware update failed!"));
   EXPECT_FALSE(answers.Saw("Update successfully"));

@@ -186,6 +186,7 @@ SimOutcome SimDevice::Receive(const SimParsed& parsed, SimTransport transport) {
   if (parsed.result != SimParseResult::Frame) return {};
 
   std::optional<SimFault> fault = TakeFault(parsed.frame);
+  if (fault && fault->kind == SimFaultKind::Ignore) return {};
   if (fault && fault->kind == SimFaultKind::Reject) {
     SimOutcome out = Reply(RejectTo(parsed.frame));
     out.fault = fault;

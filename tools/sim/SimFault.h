@@ -25,6 +25,7 @@ enum class SimFaultKind {
   Close,          // the connection is closed instead of the reply (TCP; USB: as Drop)
   Reset,          // the connection is reset instead of the reply (TCP; USB: as Drop)
   Unplug,         // the USB device disappears instead of the reply, back after nDelayMs (<0 never)
+  Ignore,         // the request is neither applied nor answered
 };
 
 // Which requests a fault waits for; an empty field matches anything.
