@@ -13,10 +13,17 @@ function(lumora_use_ccache)
     endif()
     list(GET launcher 0 first)
     get_filename_component(first "${first}" NAME)
-    if(first STREQUAL "ccache" AND LUMORA_PCH)
-      set(launcher env
-          CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-          ${launcher})
+    if(first STREQUAL "ccache")
+      # Paths are hashed relative to the tree, so a clone in another folder (CI's) reuses what
+      # this one compiled. Qt's test module defines its folders on every test file; no test
+      # expands them, so they are left out of the hash.
+      set(env_vars CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+          "CCACHE_IGNOREOPTIONS=-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*")
+      if(LUMORA_PCH)
+        list(APPEND env_vars
+             CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime)
+      endif()
+      set(launcher env ${env_vars} ${launcher})
     endif()
     set(CMAKE_${lang}_COMPILER_LAUNCHER "${launcher}" PARENT_SCOPE)
   endforeach()
@@ -99,10 +106,6 @@ function(lumora_test_dir name dir)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
     lumora_pch(${name} ${LUMORA_TEST_PCH})
   endif()
-  target_compile_definitions(${name} PRIVATE
-    LUMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    LUMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
-    LUMORA_ARTEFACTS="${PROJECT_BINARY_DIR}/artefacts")
   set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
