@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "model/FactoryPreset.h"
 #include "model/Globals.h"
 #include "model/InitData.h"
 #include "view/core/JsonPresetFile.h"
@@ -20,10 +21,18 @@ std::string BenchPath() {
   return (dir / "lumora-bench-all.qwha").string();
 }
 
-void BM_AllPresetsSave(benchmark::State& state) {
+// What a user's file holds: the factory presets, every output band set as after the factory
+// defaults. The bare start-up image still has output bands at 0 Hz, which no file may hold, and
+// its load is refused. Locked with a password, since the masked path is the longer one.
+void FactoryState() {
   InitData();
-  g_bDataLocked = true;  // the masked path is the longer one
+  lumora::model::LoadFactoryPresets();
+  g_bDataLocked = true;
   g_strLockPassword = "123456";
+}
+
+void BM_AllPresetsSave(benchmark::State& state) {
+  FactoryState();
   CJsonPresetFile file;
   const std::string path = BenchPath();
   for (auto _ : state)
@@ -34,9 +43,7 @@ void BM_AllPresetsSave(benchmark::State& state) {
 BENCHMARK(BM_AllPresetsSave)->Unit(benchmark::kMillisecond);
 
 void BM_AllPresetsLoad(benchmark::State& state) {
-  InitData();
-  g_bDataLocked = true;
-  g_strLockPassword = "123456";
+  FactoryState();
   CJsonPresetFile file;
   const std::string path = BenchPath();
   if (!file.SaveAllPresets(path)) state.SkipWithError("save failed");

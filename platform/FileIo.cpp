@@ -15,6 +15,8 @@
 namespace lumora::platform {
 namespace {
 
+std::atomic<ModeSetter> g_fnSetMode{&::fchmod};
+
 // Closes a descriptor on every path out.
 struct Fd {
   int fd = -1;
@@ -100,7 +102,26 @@ bool SyncFolder(const std::filesystem::path& folder) {
   return d.fd < 0 || ::fsync(d.fd) == 0 || errno == EINVAL;
 }
 
+// The new file takes the old one's mode, so a save keeps who may read it. That is a courtesy where
+// the file system keeps no modes: FAT through FUSE has no mode call (ENOSYS), others say it is not
+// supported (EOPNOTSUPP); every file there shows the mount's mode, and the save goes on. EPERM is
+// what the kernel's FAT answers for a mode its mount cannot show, but also a plain refusal where
+// modes are kept: the save goes on only when the new file lets no one do more than the old one
+// did, which holds where both show the mount's mode; otherwise a private file would be opened to
+// others. Any other errno (EIO, EROFS, EACCES from a security policy) is a fault, not a missing
+// mode, and fails the save before the rename, the old file untouched.
+bool KeepMode(int fd, const struct stat& old) {
+  static_assert(ENOTSUP == EOPNOTSUPP, "one errno for an unsupported call");
+  if (g_fnSetMode.load()(fd, old.st_mode & 07777) == 0) return true;
+  const int nError = errno;
+  if (nError == ENOSYS || nError == EOPNOTSUPP) return true;
+  struct stat now {};
+  return nError == EPERM && ::fstat(fd, &now) == 0 && (now.st_mode & 0777 & ~old.st_mode) == 0;
+}
+
 }  // namespace
+
+ModeSetter SetModeSetter(ModeSetter fn) { return g_fnSetMode.exchange(fn); }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path,
                                                        std::size_t nMaxSize, ReadError* pError) {
@@ -169,8 +190,7 @@ bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> b
     if (f.fd < 0 && errno != EEXIST) return false;
   }
   if (f.fd < 0) return false;
-  // The new file keeps who may read the old one; a file that could not keep them is not saved.
-  const bool bModeKept = !bExists || ::fchmod(f.fd, old.st_mode & 07777) == 0;
+  const bool bModeKept = !bExists || KeepMode(f.fd, old);
   const bool bWritten = bModeKept && WriteAll(f.fd, bytes) && ::fsync(f.fd) == 0;
   const bool bClosed = ::close(f.Release()) == 0;
   if (!bWritten || !bClosed || std::rename(temp.c_str(), target.c_str()) != 0) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace lumora::platform {
 
 enum class ReadError {
@@ -26,12 +28,18 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path,
                                                        ReadError* pError = nullptr);
 
 // Writes bytes to a temporary file in the target's folder, flushes it to disk, renames it over
-// path and flushes the folder. False, with the old file untouched and no temporary left, when any
-// step before the rename fails, when the target is no regular file (a pipe, a device, a folder),
-// when the target or its folder is read-only (no write bit at all, so also for root, or not
-// writable for this user), or when the write meets the file-size limit; false after the rename
-// when the disk fails to write the folder. Temporaries that a killed save of another process,
-// no longer running, left in the folder are removed.
+// path and flushes the folder. The new file takes the old one's mode; on a file system that keeps
+// no modes (a FAT stick) it is saved without. False, with the old file untouched and no temporary
+// left, when any step before the rename fails, when the target is no regular file (a pipe, a
+// device, a folder), when the target or its folder is read-only (no write bit at all, so also for
+// root, or not writable for this user), or when the write meets the file-size limit; false after
+// the rename when the disk fails to write the folder. Temporaries that a killed save of another
+// process, no longer running, left in the folder are removed.
 bool WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// The call that gives a save's new file the old file's mode: fchmod, unless a test installs a
+// stand-in that fails as a file system without modes does. Returns the one it replaces.
+using ModeSetter = int (*)(int fd, mode_t mode);
+ModeSetter SetModeSetter(ModeSetter fn);
 
 }  // namespace lumora::platform

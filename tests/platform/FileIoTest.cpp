@@ -1,15 +1,19 @@
 // The one reader and writer of files: what is no regular file is refused before it is opened and
-// never replaced, and a save clears the temporaries that killed saves of other processes left.
+// never replaced, a save clears the temporaries that killed saves of other processes left, and a
+// save over a file goes on where the file system keeps no modes.
 #include "platform/FileIo.h"
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -21,6 +25,7 @@
 namespace fs = std::filesystem;
 using lumora::platform::ReadError;
 using lumora::platform::ReadWholeFile;
+using lumora::platform::SetModeSetter;
 using lumora::platform::WriteFileReplacing;
 
 namespace {
@@ -59,6 +64,29 @@ pid_t EndedPid() {
   ::waitpid(pid, &status, 0);
   return pid;
 }
+
+// The mode call of a file system that refuses it with the errno a test picks; a new file is made
+// 0644 meanwhile (umask 022), whatever the umask the tests run under.
+int g_nModeError = 0;
+int RefuseMode(int, mode_t) {
+  errno = g_nModeError;
+  return -1;
+}
+class RefusedMode {
+ public:
+  explicit RefusedMode(int nError)
+      : m_fnPrev((g_nModeError = nError, SetModeSetter(&RefuseMode))), m_nMask(::umask(022)) {}
+  ~RefusedMode() {
+    SetModeSetter(m_fnPrev);
+    ::umask(m_nMask);
+  }
+  RefusedMode(const RefusedMode&) = delete;
+  RefusedMode& operator=(const RefusedMode&) = delete;
+
+ private:
+  lumora::platform::ModeSetter m_fnPrev;
+  mode_t m_nMask;
+};
 
 std::string Temp(pid_t pid, int n) {
   return ".lumora." + std::to_string(pid) + "." + std::to_string(n) + ".tmp";
@@ -165,6 +193,56 @@ TEST_F(FileIo, ARefusedSaveLeavesTheFolderAlone) {
   EXPECT_FALSE(WriteFileReplacing(Path("locked.qwhs"), Bytes("new")));
   EXPECT_EQ(Names(), (std::set<std::string>{Temp(ended, 0), "locked.qwhs"}));
   EXPECT_EQ(ReadWholeFile(Path("locked.qwhs"), 1024), Bytes("old"));
+}
+
+// A file system without modes (FAT through FUSE: ENOSYS; others: EOPNOTSUPP; the kernel's FAT:
+// EPERM, where the new file shows the mode the old one shows) keeps no mode to lose: the save goes
+// on. EPERM where the new file would let others read a private file, and every fault, fail the
+// save and leave the old file byte for byte.
+TEST_F(FileIo, ASaveOverAFileGoesOnOnlyWhereTheFileSystemKeepsNoModes) {
+  struct Case {
+    int nError;
+    fs::perms oldMode;
+    bool bSaved;
+  };
+  const fs::perms k640 = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+  const fs::perms k644 = k640 | fs::perms::others_read;
+  const fs::perms k600 = fs::perms::owner_read | fs::perms::owner_write;
+  const Case cases[] = {
+      {ENOSYS, k640, true},  {EOPNOTSUPP, k640, true}, {EPERM, k644, true},
+      {EPERM, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all, true},
+      {EPERM, k600, false},  {EPERM, k640, false},     {EIO, k644, false},
+      {EROFS, k644, false},  {EACCES, k644, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::strerror(c.nError) << " over mode " << std::oct
+                                    << static_cast<unsigned>(c.oldMode));
+    Make(Path("a.qwhs"), "old");
+    fs::permissions(Path("a.qwhs"), c.oldMode);
+    RefusedMode refused(c.nError);
+    EXPECT_EQ(WriteFileReplacing(Path("a.qwhs"), Bytes("new content")), c.bSaved);
+    EXPECT_EQ(ReadWholeFile(Path("a.qwhs"), 1024), Bytes(c.bSaved ? "new content" : "old"));
+    if (!c.bSaved) {
+      EXPECT_EQ(fs::status(Path("a.qwhs")).permissions(), c.oldMode);
+    }
+    EXPECT_EQ(Names(), std::set<std::string>{"a.qwhs"}) << "no temporary left";
+  }
+}
+
+// Where the mode is not kept, a write that fails (here at the file-size limit, set in a child
+// process) still leaves the old file whole and no temporary.
+TEST_F(FileIo, AFailedWriteKeepsTheOldFileWhereModesAreNotKept) {
+  Make(Path("a.qwhs"), "old");
+  const auto saveUnderLimit = [&] {
+    RefusedMode refused(ENOSYS);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::_Exit(WriteFileReplacing(Path("a.qwhs"), std::vector<std::uint8_t>(8192, 'n')) ? 1 : 0);
+  };
+  EXPECT_EXIT(saveUnderLimit(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ReadWholeFile(Path("a.qwhs"), 1024), Bytes("old"));
+  EXPECT_EQ(Names(), std::set<std::string>{"a.qwhs"});
 }
 
 }  // namespace
