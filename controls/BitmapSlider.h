@@ -84,6 +84,11 @@ class CBitmapSlider : public QWidget, public FilterSlider {
   int PosToPixel(int nPos) const;
   int PixelToPos(int nPixel) const;
 
+  // One tick of the moving notice timer (every m_nMovingMs from a press until the release): tells
+  // the position when the thumb was set since the last tick. Tests add ticks of their own, so
+  // what they count never depends on when a busy machine gets round to the timer.
+  void OnTimer();
+
   // Period of the moving notice while dragged; tests may shorten it.
   int m_nMovingMs = 50;
 
@@ -111,7 +116,6 @@ class CBitmapSlider : public QWidget, public FilterSlider {
   int Travel() const;
   void PostMoving();
   void PostMoved();
-  void OnTimer();
   void EndDrag();
   QImage Masked(const QImage& img) const;
   // The thumb pictures as painted: masked once here rather than on every paint.

@@ -45,6 +45,15 @@ class CNumSpin : public QWidget {
   // One step of the bitmap spin button, -1 or +1.
   void Step(int nDelta);
 
+  // One tick of the notice timer while an arrow is held: tells the owner when the position
+  // changed since the last notice. One tick of the held arrow's own repeat: one more step. Tests
+  // add ticks of their own, so what they count never depends on when a busy machine gets round
+  // to the timers.
+  void OnNoticeTimer();
+  void OnArrowTimer();
+  // The notice timer's period while an arrow is held; 0 while none is.
+  int NoticePeriodMs() const { return m_timerNotice.isActive() ? m_timerNotice.interval() : 0; }
+
   // How often the owner hears of a held arrow, and the arrow's own repeat; tests shorten them.
   int m_nRepeatMs = 400;
   int m_nArrowDelayMs = 400;
@@ -66,8 +75,6 @@ class CNumSpin : public QWidget {
  private:
   // Sets the buddy, tells the owner, and in mode 2 posts the step.
   void FinishStep(int a, int d);
-  void OnNoticeTimer();
-  void OnArrowTimer();
 
   QPointer<CNumEdit> m_pBuddyEdit;  // borrowed
   int m_nPos = 0;

@@ -29,6 +29,8 @@ class CSpinBtn : public QAbstractButton {
   void BindSpin(unsigned nId, CNumSpin* pSpin);
 
   int LitZone() const { return m_nZone; }
+  // A held side zone steps by itself (until the release).
+  bool IsRepeating() const { return m_timerRepeat.isActive(); }
   QRect ZoneRect(int nZone) const;
 
   // Repeat timing of a held side zone; tests shorten them.

@@ -27,6 +27,7 @@
 #include "model/OutData.h"
 #include "model/OutputLinks.h"
 #include "model/SpeakerRoles.h"
+#include "model/SystemItems.h"
 #include "model/SystemValues.h"
 #include "panels/PageDialog.h"
 #include "panels/output/COM_EXT_LIMStatic.h"
@@ -39,7 +40,6 @@ using lumora::dialogs::kArial8;
 using lumora::model::ReadSystemValue;
 using lumora::model::SystemValue;
 constexpr SkinKind B = SkinKind::Bitmap;
-constexpr SkinLang A = SkinLang::Any;
 constexpr SkinLang E = SkinLang::English;
 constexpr SkinLang Z = SkinLang::Chinese;
 constexpr const char* kGroup = "Advanced settings";
@@ -528,7 +528,7 @@ void CAdv_Seting::SetMixerSource(int k) {
   // A source the device variant does not offer cannot be chosen.
   if (!g_InputSources.SelectSource(k)) return;
   SkinSourceButton();
-  m_services.senders.SendCommand(2, 0);
+  m_services.senders.SendCommand(lumora::kItemSourceSet, 0);
   m_services.senders.RefreshInputPanel();
 }
 
@@ -574,7 +574,7 @@ void CAdv_Seting::OnApplyNetwork() {
   m_services.host.SaveNetworkSetting();
 }
 
-void CAdv_Seting::OnNetDefaults() { m_services.senders.SendCommand(65, 0); }
+void CAdv_Seting::OnNetDefaults() { m_services.senders.SendCommand(lumora::kItemWifiReset, 0); }
 
 void CAdv_Seting::OnShowOtherCurves() {
   g_bShowOtherCurves = !m_btnCurves->IsToggled();

@@ -145,7 +145,6 @@ NumKind DelayKind(int nUnit) {
 // ---- Pictures of the page's own keys.
 using enum SkinLook;
 constexpr SkinKind B = SkinKind::Bitmap;
-constexpr SkinLang A = SkinLang::Any;
 constexpr const char* kGroup = "Level and delay page";
 
 // The unit keys are 16 px tall: the shared key's caption (under half the height) leaves a

@@ -94,7 +94,10 @@ TEST_F(BitmapSliderTest, ClickBesideTheThumbMovesOneStepWithoutDragging) {
   QTest::mouseMove(m_slider, QPoint(10, 120));
   EXPECT_EQ(m_slider->GetPos(), 21);
   EXPECT_TRUE(QTest::qWaitFor([&] { return moving.count() >= 2; }, lumora::test::kEventWait));
-  QTest::qWait(120);  // later ticks have nothing new to tell
+  // Later ticks have nothing new to tell.
+  m_slider->OnTimer();
+  m_slider->OnTimer();
+  DrainPosted();
   // Gaining the focus told the position before anything moved, then the timer told the step.
   ASSERT_EQ(moving.count(), 2);
   EXPECT_EQ(moving.value(0).value(1).toInt(), 20);
@@ -126,13 +129,16 @@ TEST_F(BitmapSliderTest, DragFollowsThePointerAndTellsAtMostOncePerTick) {
   EXPECT_EQ(m_slider->GetPos(), 20);
   for (int y : {70, 80, 90, 97}) QTest::mouseMove(m_slider, QPoint(10, y));
   EXPECT_EQ(m_slider->GetPos(), 30);  // pixel 95 = 97 less the offset of 2
+  // One notice for all the moves before the timer's tick, and none from a tick with nothing new.
   EXPECT_TRUE(QTest::qWaitFor([&] { return moving.count() >= 1; }, lumora::test::kEventWait));
-  QTest::qWait(120);  // one notice for all the moves before the tick
+  m_slider->OnTimer();
+  DrainPosted();
   ASSERT_EQ(moving.count(), 1);
   EXPECT_EQ(moving.value(0).value(1).toInt(), 30);
   // One pixel more maps to the same position, and still tells on the next tick.
   QTest::mouseMove(m_slider, QPoint(10, 98));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return moving.count() >= 2; }, lumora::test::kEventWait));
+  m_slider->OnTimer();
+  DrainPosted();
   EXPECT_EQ(moving.count(), 2);
   EXPECT_EQ(m_slider->GetPos(), 30);
   QTest::mouseMove(m_slider, QPoint(10, 500));  // beyond the travel: the bottom

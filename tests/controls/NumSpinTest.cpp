@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include "controls/NumEdit.h"
@@ -139,29 +138,48 @@ TEST_F(NumSpinTest, StepStartsFromTheFieldsCurrentValue) {
   EXPECT_EQ(m_edit->GetValue(), 31);
 }
 
-TEST_F(NumSpinTest, HeldArrowChangesTheFieldButNotifiesAtMostEachPeriod) {
+TEST_F(NumSpinTest, HeldArrowChangesTheFieldButNotifiesAtMostOncePerTick) {
   KindThenRange(33, 0, 10000);
   m_spin->SetPos(0);
-  m_spin->m_nRepeatMs = 100;
-  m_spin->m_nArrowDelayMs = 5;
-  m_spin->m_nArrowRepeatMs = 5;
   QSignalSpy commands(m_spin, &CNumSpin::command);
-  QElapsedTimer held;
-  held.start();
+  // The test ticks the timers itself: nothing here runs the event loop, so the spin's own ticks
+  // cannot come in between.
   QTest::mousePress(m_spin, Qt::LeftButton, Qt::NoModifier, QPoint(8, 4));
   EXPECT_EQ(commands.count(), 0);  // the first step changes the field only
   EXPECT_EQ(m_edit->GetValue(), 1);
-  QTest::qWait(330);
-  // A starved event loop may not have ticked yet: hold on until the first notice.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return commands.count() >= 1; }, lumora::test::kEventWait));
+  m_spin->OnArrowTimer();
+  m_spin->OnArrowTimer();
+  EXPECT_EQ(m_edit->GetValue(), 3);  // the field moves with every step
+  EXPECT_EQ(commands.count(), 0);
+  m_spin->OnNoticeTimer();
+  EXPECT_EQ(commands.count(), 1);  // one notice for all the steps since the press
+  m_spin->OnNoticeTimer();
+  EXPECT_EQ(commands.count(), 1);  // nothing new
+  m_spin->OnArrowTimer();
+  QTest::mouseRelease(m_spin, Qt::LeftButton, Qt::NoModifier, QPoint(8, 4));
+  EXPECT_EQ(m_edit->GetValue(), 4);
+  EXPECT_EQ(commands.count(), 2);  // one more at the release
+  // A release with nothing new since the last notice tells nothing more.
+  QTest::mousePress(m_spin, Qt::LeftButton, Qt::NoModifier, QPoint(8, 4));
+  m_spin->OnNoticeTimer();
+  QTest::mouseRelease(m_spin, Qt::LeftButton, Qt::NoModifier, QPoint(8, 4));
+  EXPECT_EQ(m_edit->GetValue(), 5);
+  EXPECT_EQ(commands.count(), 3);
+
+  // The spin's own timers step and tell while the arrow is held.
+  m_spin->m_nRepeatMs = 20;
+  m_spin->m_nArrowDelayMs = 5;
+  m_spin->m_nArrowRepeatMs = 5;
+  commands.clear();
+  QTest::mousePress(m_spin, Qt::LeftButton, Qt::NoModifier, QPoint(8, 4));
+  EXPECT_EQ(m_spin->NoticePeriodMs(), 20);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return commands.count() >= 1 && m_edit->GetValue() > 8; },
+                              lumora::test::kEventWait));
   const int nDuring = commands.count();
-  const qint64 ms = held.elapsed();
   m_spin->OnDeltaPos(1);  // one more step of the held arrow after the last notice
   QTest::mouseRelease(m_spin, Qt::LeftButton, Qt::NoModifier, QPoint(8, 4));
-  EXPECT_GT(m_edit->GetValue(), 2);  // the field moved with every step
-  EXPECT_GE(nDuring, 1);
-  EXPECT_LE(nDuring, ms / 100 + 1);
   EXPECT_EQ(commands.count(), nDuring + 1);  // one more at the release
+  EXPECT_EQ(m_spin->NoticePeriodMs(), 0);
 }
 
 TEST_F(NumSpinTest, ReadOnlyFieldShowsItsSpinButtonWhoseSideZonesStep) {
@@ -205,10 +223,9 @@ TEST_F(NumSpinTest, ReadOnlyFieldShowsItsSpinButtonWhoseSideZonesStep) {
   SendMove(&btn, QPoint(3, 9));
   QTest::mousePress(&btn, Qt::LeftButton, Qt::NoModifier, QPoint(3, 9));
   EXPECT_TRUE(QTest::qWaitFor([&] { return m_edit->GetValue() <= 94; }, lumora::test::kEventWait));
+  EXPECT_TRUE(btn.IsRepeating());
   QTest::mouseRelease(&btn, Qt::LeftButton, Qt::NoModifier, QPoint(3, 9));
-  const int nReleased = m_edit->GetValue();
-  QTest::qWait(60);
-  EXPECT_EQ(m_edit->GetValue(), nReleased);
+  EXPECT_FALSE(btn.IsRepeating());
   DrainPosted();
   steps.clear();
   // A click on the button is a click on the field: it takes the focus, and leaving deactivates.

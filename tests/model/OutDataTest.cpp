@@ -199,7 +199,7 @@ TEST_F(OutData, ItemWritersFillTheirSlotsAndTheMutedLevelIsZero) {
   o.SetHighPassOff(1);
   o.FillDeviceImage();
   const OutBlock& b = g_CurPreset.out[6];
-  const auto slot = [&b](int n) { return Bytes(b.Slot(n), b.Slot(n) + 8); };
+  const auto slot = [&](int n) { return Bytes(b.Slot(n), b.Slot(n) + 8); };
   EXPECT_EQ(slot(31), (Bytes{1, 1, 0, 0, 3, 2, 0, 9}));
   EXPECT_EQ(slot(32), (Bytes{70, 0, 1, 1, 0x68, 0x01, 1, 1}));
   EXPECT_EQ(slot(33), (Bytes{100, 100, 33, 100, 0, 0, 100, 44}));

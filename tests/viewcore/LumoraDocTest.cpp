@@ -251,11 +251,12 @@ TEST_F(LumoraDocTest, RefusedAllPresetsFilesChangeNothing) {
       {"u16 length cut", Bytes{0xFF, 0x11}},
       {"UTF-16 outside ASCII", withId(wideNonAscii)},
   };
-  for (const auto& [name, bytes] : cases) {
+  for (const auto& [name, file] : cases) {
     SCOPED_TRACE(name);
     fixture::FillLoadedState();
+    // Captured by a new name: clang 14 cannot capture a structured binding.
     fixture::ExpectRefused(json, "Read all presets file error!", "读整机场景文件错误!",
-                           [&] { return doc.ReadAllPresets(bytes); });
+                           [&, &bytes = file] { return doc.ReadAllPresets(bytes); });
   }
 }
 
@@ -357,10 +358,10 @@ TEST_F(LumoraDocTest, RefusedSpeakerMapsChangeNothing) {
        }()},
       {"empty", {}},
   };
-  for (const auto& [name, bytes] : cases) {
+  for (const auto& [name, file] : cases) {
     SCOPED_TRACE(name);
     fixture::ExpectRefused(json, "Read output map error!", "读输出配置错误!",
-                           [&] { return doc.ReadTableFile(bytes); });
+                           [&, &bytes = file] { return doc.ReadTableFile(bytes); });
   }
   EXPECT_FALSE(doc.SerializeTableFile(lumora::test::ArtefactDir() + "/missing.znac", false));
 }
