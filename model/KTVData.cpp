@@ -186,7 +186,10 @@ constexpr ItemGroup<CKTV_OutData> kOutMixGroups[] = {
      &CKTV_OutData::WriteSourceMixItem}};
 }  // namespace
 
-std::unique_ptr<CSendData> CKTV_Data::ChannelStep(int nChannel) {
+std::unique_ptr<CSendData> CKTV_Data::RingStep(int nPlace) {
+  if (nPlace == kWalkMaster)
+    return g_bMasterDirty.exchange(false) ? BuildType9Frame(kSystemItemMaster, 0) : nullptr;
+  const int nChannel = nPlace - 1;
   if (nChannel < kMusicInputs) {
     CMusic_InData& m = *GetMusicInput(nChannel);
     if (auto frame = NextGroup(m, kMusicGroups)) return frame;
@@ -209,7 +212,6 @@ std::unique_ptr<CSendData> CKTV_Data::ChannelStep(int nChannel) {
 
 std::unique_ptr<CSendData> CKTV_Data::SendNextChanged() {
   SendLock lock(g_csSend);
-  if (g_bMasterDirty.exchange(false)) return BuildType9Frame(kSystemItemMaster, 0);
   if (g_bPresetNameDirty.exchange(false)) {
     CurrentPresetNumber() = 0;
     return BuildType9Frame(kSystemItemPresetName, 0);
@@ -217,13 +219,13 @@ std::unique_ptr<CSendData> CKTV_Data::SendNextChanged() {
   if (g_bBulkQueued)
     if (auto frame = PresetNameStep()) return frame;
 
-  // The channels take turns: the scan starts after the channel served last, so one that is
-  // marked again faster than its frames leave (a dragged handle) cannot hold back the others,
-  // its linked partner among them.
-  for (int k = 1; k <= kWalkChannels; ++k) {
-    const int nChannel = (m_nLastServed + k) % kWalkChannels;
-    if (auto frame = ChannelStep(nChannel)) {
-      m_nLastServed = nChannel;
+  // The master and the channels take turns: the scan starts after the place served last, so
+  // one that is marked again faster than its frames leave (a dragged handle, the master volume
+  // over a slow link) cannot hold back the others, a dragged output's linked partner among them.
+  for (int k = 1; k <= kWalkPlaces; ++k) {
+    const int nPlace = (m_nLastServed + k) % kWalkPlaces;
+    if (auto frame = RingStep(nPlace)) {
+      m_nLastServed = nPlace;
       return frame;
     }
   }

@@ -46,8 +46,8 @@ class CKTV_Data {
   CEffect_Data* GetEffect() { return &m_Effect; }
 
   // The next pending change as one new frame, or the status request when nothing is pending.
-  // The master, then the preset name, then the channels in turn: each call starts after the
-  // channel it served last, and takes a channel's rules in their fixed order.
+  // The preset name first, then the master and the channels in turn: each call starts after
+  // the place it served last, and takes a channel's rules in their fixed order.
   std::unique_ptr<CSendData> SendNextChanged();
 
   // Effect, microphone, music and output routes, no counts, no name.
@@ -55,16 +55,19 @@ class CKTV_Data {
 
  private:
   std::unique_ptr<CSendData> PresetNameStep();
-  // The channels of the walk's ring: music inputs 1..6, then outputs 1..8.
-  static constexpr int kWalkChannels = kMusicInputs + kOutputs;
-  // The walk's rules for one channel of the ring, in their order; null when it has none pending.
-  std::unique_ptr<CSendData> ChannelStep(int nChannel);
+  // The places of the walk's ring: the master (system item 5), then the channels, music inputs
+  // 1..6 and outputs 1..8.
+  static constexpr int kWalkMaster = 0;
+  static constexpr int kWalkPlaces = 1 + kMusicInputs + kOutputs;
+  // The walk's rules for one place of the ring, in their order; null when it has none pending.
+  std::unique_ptr<CSendData> RingStep(int nPlace);
 
   CEffect_Data m_Effect;
   CKTV_MicRoute m_MicRoute;
   CKTV_MusicRoute m_MusicRoute;
   CKTV_OutRoute m_OutRoute;
   std::string m_strName;  // the current preset name as the walk last read it
-  // The ring place of the channel the walk served last (worker thread, under g_csSend).
-  int m_nLastServed = kWalkChannels - 1;
+  // The ring place the walk served last (worker thread, under g_csSend); a fresh walk starts
+  // with the master.
+  int m_nLastServed = kWalkPlaces - 1;
 };

@@ -1,24 +1,39 @@
 // Random edits on this thread while the I/O worker's change walk drains them on another. No mark
 // may be lost and nothing may race: after the walk has drained every change, the image it wrote
 // equals what a whole fill writes, and every filter has reached its frequency. Runs under
-// ThreadSanitizer with the other threaded tests, and in a CI step of its own.
+// ThreadSanitizer with the other threaded tests, and in a CI step of its own. The master volume is
+// edited among the rest: its last value must be what its last frame carried.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/OutputLinks.h"
+#include "model/SystemValues.h"
 #include "model/frames/DeviceFrame.h"
 
 namespace {
 
+using lumora::model::FrameField;
+
 bool IsStatusRequest(const std::unique_ptr<CSendData>& f) {
-  return f && f->GetData()[lumora::model::FrameField::kKind] == lumora::model::kKindRequest;
+  return f && f->GetData()[FrameField::kKind] == lumora::model::kKindRequest;
+}
+
+// Keeps the payload of the frame when it is the master's (system item 5).
+void KeepIfMaster(const std::unique_ptr<CSendData>& f, std::vector<std::uint8_t>& payload) {
+  if (!f || f->GetData()[FrameField::kType] != lumora::model::kTypeSystem ||
+      f->GetData()[FrameField::kChannel] != 5)
+    return;
+  const std::uint8_t* p = f->GetData() + FrameField::kPayload;
+  payload.assign(p, p + f->GetSize() - FrameField::kPayload - 2);
 }
 
 // One random edit of a value the walk sends.
@@ -27,7 +42,7 @@ void RandomEdit(CKTV_Data& data, std::mt19937& rng) {
   CKTV_OutData& o = *data.GetOutput(pick(8));
   CMusic_InData& m = *data.GetMusicInput(pick(6));
   const auto byte = static_cast<std::uint8_t>(pick(256));
-  switch (pick(16)) {
+  switch (pick(17)) {
     case 0:
       o.SetLevel(static_cast<short>(pick(601)));
       break;
@@ -73,6 +88,11 @@ void RandomEdit(CKTV_Data& data, std::mt19937& rng) {
     case 14:
       m.GetBand(pick(31))->SetBandwidthIndex(pick(296));
       break;
+    case 15:
+      // The level page's master: the value under the lock, then the mark without it.
+      lumora::model::WriteSystemValue(lumora::model::SystemValue::kSystemMaster, pick(67));
+      g_bMasterDirty = true;
+      break;
     default: {
       // Link or unlink two outputs, as the view does: under the send lock.
       lumora::model::SendLock lock(g_csSend);
@@ -89,9 +109,12 @@ TEST(ChangeWalkStress, RandomEditsAgainstTheWalkLoseNoMark) {
 
   std::atomic<bool> stop{false};
   std::atomic<long> frames{0};
+  std::vector<std::uint8_t> lastMaster;  // the worker's until it is joined
   std::thread worker([&] {
     while (!stop) {
-      if (data.SendNextChanged()) ++frames;
+      const std::unique_ptr<CSendData> f = data.SendNextChanged();
+      if (f) ++frames;
+      KeepIfMaster(f, lastMaster);
       // The real worker paces its steps; a bare spin would starve the editing thread of the lock.
       std::this_thread::yield();
     }
@@ -103,8 +126,14 @@ TEST(ChangeWalkStress, RandomEditsAgainstTheWalkLoseNoMark) {
 
   // Drain: a frequency far from its last sent value takes several frames.
   int calls = 0;
-  while (!IsStatusRequest(data.SendNextChanged())) ASSERT_LT(++calls, 100000);
+  for (auto f = data.SendNextChanged(); !IsStatusRequest(f); f = data.SendNextChanged()) {
+    KeepIfMaster(f, lastMaster);
+    ASSERT_LT(++calls, 100000);
+  }
   EXPECT_GT(frames.load(), 0);
+  EXPECT_EQ(lastMaster,
+            std::vector<std::uint8_t>(g_DevSys.system_data.begin(), g_DevSys.system_data.end()))
+      << "the master's last value left";
 
   for (int i = 0; i < 8; ++i) {
     const CKTVEQ& eq = data.GetOutput(i)->GetEq();

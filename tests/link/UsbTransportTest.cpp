@@ -7,12 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <future>
+#include <string>
 #include <thread>
 
 #include "link/LinkGlobals.h"
 #include "link/UsbDeviceWatcher.h"
+#include "model/Conversions.h"
+#include "model/KTVData.h"
+#include "model/SystemValues.h"
 #include "model/frames/DeviceFrame.h"
 #include "tests/link/LinkTestUtil.h"
 #include "tools/sim/SimClock.h"
@@ -200,6 +205,63 @@ TEST_F(UsbLink, AnEmptyQueueAsksTheParameterSetForTheNextChange) {
   EXPECT_EQ(cmd.GetQueueCount(), 1) << "queued now, written on the next step";
   usb.UsbTransferStep();
   EXPECT_EQ(cmd.GetQueueCount(), 0);
+}
+
+// Replies slower than the pointer: a drag of the master volume marks the master again before
+// every step, and so before every turn of the change walk. An output edit made just before the
+// drag still reaches the processor within two turns, and once the drag ends the master's last
+// value follows.
+TEST_F(UsbLink, AnEditMadeBeforeAMasterDragLeavesWithinTwoTurnsOverSlowReplies) {
+  CKTV_Data data;
+  struct Walk : ChangeSource {
+    CKTV_Data& data;
+    explicit Walk(CKTV_Data& d) : data(d) {}
+    std::unique_ptr<CSendData> SendNextChanged() override { return data.SendNextChanged(); }
+  } walk{data};
+  usb.SetChangeSource(&walk);
+  // The preset already reads "Custom" as preset 0, so the walk sends only the edits.
+  StringToField(g_CurPreset.name.data(), PresetImage::kNameSize, "Custom");
+  g_DevSys.cur_password_data[0] = 0;
+  g_strEmpty = "Custom";
+  g_bOnline = true;
+  Connect();
+  SimFault slow = SimFault::Slow(60);
+  slow.nCount = 1000;
+  device.AddFault(slow);
+
+  const std::size_t nStart = device.LogCount();
+  const auto tStart = clock.Now();
+  data.GetOutput(1)->SetLevel(345);
+  using lumora::model::SystemValue;
+  for (int step = 1; step <= 16; ++step) {
+    lumora::model::WriteSystemValue(SystemValue::kSystemMaster, step);
+    g_bMasterDirty = true;  // as the level page marks it while the link is up
+    usb.UsbTransferStep();
+  }
+  for (int n = 0; n < 10 && !device.LastIsStatusRequest(); ++n) usb.UsbTransferStep();
+  ASSERT_TRUE(device.LastIsStatusRequest()) << "the walk ran dry once the drag ended";
+  EXPECT_EQ(view.Count(LinkReport::kLinkLost), 0);
+
+  // What the walk sent, in order: m for the master, o for output 2's level.
+  std::string sent;
+  const auto log = device.Log();
+  for (std::size_t i = nStart; i < log.size(); ++i) {
+    const lumora::sim::SimFrame& f = log[i].frame;
+    if (f.byKind != lumora::sim::kKindWrite) continue;
+    const bool bMaster = f.byType == lumora::sim::kTypeSystem && f.byCode == 5;
+    const bool bLevel = f.byType == 4 && f.byCode == 1 && f.byItem == 31;
+    sent += bMaster ? 'm' : bLevel ? 'o' : '?';
+  }
+  // A turn of the walk takes two steps, one to ask it and one to write: the drag lasts eight
+  // turns, and a ninth after it sends the value of the drag's last step.
+  EXPECT_EQ(sent, "mommmmmmm");
+  EXPECT_GE(clock.Now() - tStart, 60ms * static_cast<int>(sent.size())) << "every reply was slow";
+  EXPECT_EQ(device.System()[lumora::sim::kSystemDataOffset], 16) << "the master's last value";
+  const lumora::sim::SimPresetImage image = device.Current();
+  const std::uint8_t* pLevel = image.data() + lumora::sim::kOutOffset + lumora::sim::kOutBlockSize +
+                               31 * lumora::sim::kSlotSize;
+  EXPECT_TRUE(std::equal(pLevel, pLevel + lumora::sim::kSlotSize, g_CurPreset.out[1].Slot(31)))
+      << "output 2's level";
 }
 
 TEST_F(UsbLink, InjectedFaultsEndInRetryOrLinkLostNeverAHang) {

@@ -13,6 +13,7 @@
 #include "model/KTVData.h"
 #include "model/ModelView.h"
 #include "model/OutputLinks.h"
+#include "model/SystemValues.h"
 #include "tests/model/WalkFixture.h"
 
 namespace {
@@ -209,16 +210,20 @@ TEST_F(ChangeWalk, WithoutAViewTheExchangeStillSendsTheName) {
 }
 
 // ---- Turns. A handle dragged on the graph marks its channel again before every call; a linked
-// partner, marked once at each of the graph's notices, must still get its frames meanwhile.
+// partner, marked once at each of the graph's notices, must still get its frames meanwhile. The
+// master takes its turn among the channels: over a slow link a drag of its volume marks it again
+// before every call too.
 
-// A music input (frame type 3) or an output (type 4) and its number there.
+// A music input (frame type 3) or an output (type 4) and its number there; the master is system
+// item 5 (type 9).
 struct WalkChannel {
   int nType;
   int n;
 };
 bool operator==(WalkChannel a, WalkChannel b) { return a.nType == b.nType && a.n == b.n; }
 
-constexpr WalkChannel kOut1{4, 0}, kOut2{4, 1}, kOut8{4, 7}, kMusic1{3, 0}, kMusic2{3, 1};
+constexpr WalkChannel kOut1{4, 0}, kOut2{4, 1}, kOut8{4, 7}, kMusic1{3, 0}, kMusic2{3, 1},
+    kMaster{9, 5};
 
 CFilter& BandOf(CKTV_Data& d, WalkChannel c, int j) {
   return c.nType == 3 ? *d.GetMusicInput(c.n)->GetBand(j) : *d.GetOutput(c.n)->GetBand(j);
@@ -266,7 +271,14 @@ void MusicLevel(CKTV_Data& d, WalkChannel c, int nStep) {
 void MusicNoiseGate(CKTV_Data& d, WalkChannel c, int nStep) {
   d.GetMusicInput(c.n)->SetNoiseGate(nStep == 0 ? 60 : 10 + nStep % 2);
 }
+// The master volume as the level page sets it: the value, then the mark.
+void MasterVolume(int nStep) {
+  lumora::model::WriteSystemValue(lumora::model::SystemValue::kSystemMaster, 20 + nStep % 40);
+  g_bMasterDirty = true;
+}
 
+// The edit is the channels'; the master, busy or waiting, has its volume set instead, and its
+// frame carries item 0.
 struct TurnCase {
   const char* what;
   WalkChannel busy;
@@ -274,6 +286,14 @@ struct TurnCase {
   TurnEdit edit;
   int nItem;
   std::size_t nWaitingFrames;
+
+  void Edit(CKTV_Data& d, WalkChannel c, int nStep) const {
+    if (c == kMaster)
+      MasterVolume(nStep);
+    else
+      edit(d, c, nStep);
+  }
+  int ItemOf(WalkChannel c) const { return c == kMaster ? 0 : nItem; }
 };
 void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.what; }
 
@@ -293,6 +313,12 @@ const TurnCase kTurnCases[] = {
     {"another music input's noise gate", kMusic1, kMusic2, MusicNoiseGate, 33, 1},
     {"an output behind a dragged music input", kMusic1, kOut8, BandGain, 5, 1},
     {"a music input after the last output: the turns wrap round", kOut8, kMusic1, BandGain, 5, 1},
+    {"an output's level behind a master drag", kMaster, kOut2, OutLevel, 31, 1},
+    {"the last output's band behind a master drag", kMaster, kOut8, BandGain, 5, 1},
+    {"an output's band frequency behind a master drag", kMaster, kOut1, BandFrequency, 7, 5},
+    {"a music input's level behind a master drag", kMaster, kMusic1, MusicLevel, 31, 1},
+    {"the master behind a dragged output", kOut8, kMaster, BandGain, 5, 1},
+    {"the master behind a dragged music input", kMusic2, kMaster, BandGain, 5, 1},
 };
 
 class ChangeWalkTurns : public ChangeWalk, public ::testing::WithParamInterface<TurnCase> {};
@@ -301,16 +327,16 @@ TEST_P(ChangeWalkTurns, AChannelMarkedBeforeEveryCallGivesWayEveryOtherFrame) {
   const TurnCase& c = GetParam();
   AlreadyCustom();
   g_bOnline = true;
-  c.edit(m_data, c.waiting, 0);
+  c.Edit(m_data, c.waiting, 0);
   std::vector<std::size_t> waitingAt;  // the calls that sent the waiting channel's frames
   const std::size_t nCalls = 2 * c.nWaitingFrames + 6;
   for (std::size_t call = 0; call < nCalls; ++call) {
-    c.edit(m_data, c.busy, static_cast<int>(call) + 1);
+    c.Edit(m_data, c.busy, static_cast<int>(call) + 1);
     const Bytes f = Next();
     ASSERT_EQ(f.size(), 24u);
     ASSERT_EQ(f[4], 0xA1) << "a data frame at call " << call;
     const WalkChannel to{f[7], f[8]};
-    EXPECT_EQ(f[9], c.nItem) << "call " << call;
+    EXPECT_EQ(f[9], c.ItemOf(to)) << "call " << call;
     if (to == c.waiting)
       waitingAt.push_back(call);
     else
@@ -326,6 +352,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChangeWalkTurns, ::testing::ValuesIn(kTurnCases)
                          [](const ::testing::TestParamInfo<TurnCase>& info) {
                            return "Case" + std::to_string(info.index);
                          });
+
+// A master drag and a drag on the graph share the calls; once both have stopped, the master's
+// last frame carries its last value.
+TEST_F(ChangeWalk, AMasterDragTakesEveryOtherCallAndItsLastValueLeaves) {
+  AlreadyCustom();
+  g_bOnline = true;
+  std::vector<Bytes> masterFrames;
+  std::vector<int> types;
+  const auto take = [&](const Bytes& f) {
+    types.push_back(f[7]);
+    if (WalkChannel{f[7], f[8]} == kMaster) masterFrames.push_back(f);
+  };
+  for (int step = 1; step <= 9; ++step) {
+    MasterVolume(step);
+    BandGain(m_data, kOut1, step);
+    take(Next());
+  }
+  MasterVolume(10);  // one more move of the volume as the button goes up
+  for (Bytes f = Next(); f != StatusFrame(); f = Next()) take(f);
+  // Output 1's last move was still marked: it leaves in its turn, then the master's.
+  EXPECT_EQ(types, (std::vector<int>{9, 4, 9, 4, 9, 4, 9, 4, 9, 4, 9}));
+  ASSERT_FALSE(masterFrames.empty());
+  const Bytes& last = masterFrames.back();
+  EXPECT_EQ(Bytes(last.begin() + 14, last.end() - 2),
+            Bytes(g_DevSys.system_data.begin(), g_DevSys.system_data.end()));
+  EXPECT_EQ(last[14], 20 + 10) << "the level page's master is system data byte 0";
+}
 
 TEST_F(ChangeWalk, EveryChannelWithMarksTakesItsTurnWithItsOwnRulesInOrder) {
   AlreadyCustom();
