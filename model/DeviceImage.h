@@ -196,6 +196,28 @@ struct XoverRec {
   std::uint16_t lp_freq;
   std::uint8_t lp_char;
   std::uint8_t lp_slope;
+
+  // To and from the 8-byte crossover item of an output block (XoverOffsets).
+  static XoverRec FromItem(const std::uint8_t* rec) {
+    using X = lumora::model::XoverOffsets;
+    return {static_cast<std::uint16_t>(rec[X::kHpFreq] | (rec[X::kHpFreq + 1] << 8)),
+            rec[X::kHpChar],
+            rec[X::kHpSlope],
+            static_cast<std::uint16_t>(rec[X::kLpFreq] | (rec[X::kLpFreq + 1] << 8)),
+            rec[X::kLpChar],
+            rec[X::kLpSlope]};
+  }
+  void ToItem(std::uint8_t* rec) const {
+    using X = lumora::model::XoverOffsets;
+    rec[X::kHpFreq] = static_cast<std::uint8_t>(hp_freq & 0xFF);
+    rec[X::kHpFreq + 1] = static_cast<std::uint8_t>(hp_freq >> 8);
+    rec[X::kHpChar] = hp_char;
+    rec[X::kHpSlope] = hp_slope;
+    rec[X::kLpFreq] = static_cast<std::uint8_t>(lp_freq & 0xFF);
+    rec[X::kLpFreq + 1] = static_cast<std::uint8_t>(lp_freq >> 8);
+    rec[X::kLpChar] = lp_char;
+    rec[X::kLpSlope] = lp_slope;
+  }
 };
 extern XoverRec g_OutMapXover[kOutputs];
 

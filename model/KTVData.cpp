@@ -108,8 +108,7 @@ void CKTV_Data::StoreCrossovers() {
   for (int i = 0; i < kOutputs; ++i) {
     std::uint8_t rec[8];
     GetOutput(i)->GetCrossoverRecord(rec);
-    g_OutMapXover[i] = {lumora::model::ReadU16(rec),     rec[2], rec[3],
-                        lumora::model::ReadU16(rec + 4), rec[6], rec[7]};
+    g_OutMapXover[i] = XoverRec::FromItem(rec);
   }
 }
 

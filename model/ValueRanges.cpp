@@ -4,6 +4,7 @@
 
 #include "model/ChannelItems.h"
 #include "model/Filter.h"
+#include "model/PresetLock.h"
 #include "model/SpeakerRoles.h"
 #include "model/SystemValues.h"
 
@@ -19,10 +20,23 @@ using Sys = DeviceSystemBlock;
 // The band record's gain as the pages keep it: -12..+12 dB, 0.1 dB from the record's -60 dB.
 constexpr int kBandGainMin = 480, kBandGainMax = 720;
 constexpr int kLevelMax = 600;
+// 6 to 24 dB/Oct: the slopes the output page offers. Its OFF keeps the slope and sets a flag.
+constexpr int kCrossoverSlopeMax = 3;
+constexpr int kMixLevelMax = 100;
+// The limiter and compressor pages: level -30..+12 dBu, attack 0.3 ms..200 ms, release
+// 50..5000 ms kept less 50, ratio 1.0..20.0:1. The factory output tables leave a ratio of 0,
+// which a processor holds until it is edited.
+constexpr int kLimiterLevelMax = 420, kLimiterAttackMax = 206, kLimiterReleaseMax = 5000 - 50;
+constexpr int kCompressorRatioMax = 191;
+// The advanced page's music group delay runs 2..30 s; a processor starts at 0.
+constexpr int kMusicGroupDelayMax = 30;
+constexpr int kRoleMax = kRoleTexts - 1;  // 25 and 26 come from files and the device only
 
-// What the pages edit and show, and the processor plays. Values no page edits are not rows: the
-// limiter, the mixes, the names, a music input's crossover, delay, on and phase, and the music
-// group delay (its field starts at 2, above the 0 a device holds).
+// What the pages edit and show, and the processor plays. Not rows: the names; a music input's
+// crossover, delay, on, phase and noise gate; the mix mask and the crossover off flags; the
+// system flag, the mixer threshold and the version (only the device sets them or they are only
+// shown); the EQ-band mode (any value but 0 means ten bands); the sound-field data, the current
+// preset number and the power-on source.
 constexpr ValueRange kRanges[] = {
     {"band frequency", B::kBand, 0, W::kU16, 20, 20000},
     {"band gain", B::kBand, 2, W::kS16, kBandGainMin, kBandGainMax},
@@ -32,30 +46,34 @@ constexpr ValueRange kRanges[] = {
     {"high-pass frequency", B::kCrossover, X::kHpFreq, W::kU16, 20, 20000},
     {"high-pass characteristic", B::kCrossover, X::kHpChar, W::kByte, CFilter::kLinkwitzRiley,
      CFilter::kBessel},
-    {"high-pass slope", B::kCrossover, X::kHpSlope, W::kByte, 0, CFilter::kSlopeOff},
+    {"high-pass slope", B::kCrossover, X::kHpSlope, W::kByte, 0, kCrossoverSlopeMax},
     {"low-pass frequency", B::kCrossover, X::kLpFreq, W::kU16, 20, 20000},
     {"low-pass characteristic", B::kCrossover, X::kLpChar, W::kByte, CFilter::kLinkwitzRiley,
      CFilter::kBessel},
-    {"low-pass slope", B::kCrossover, X::kLpSlope, W::kByte, 0, CFilter::kSlopeOff},
+    {"low-pass slope", B::kCrossover, X::kLpSlope, W::kByte, 0, kCrossoverSlopeMax},
     {"output on", B::kOutput, OutBlock::kOn, W::kByte, 0, 1},
     {"output phase", B::kOutput, OutBlock::kPolarity, W::kByte, 0, 1},
     {"output level", B::kOutput, OutBlock::kLevel, W::kU16, 0, kLevelMax},
     {"output delay", B::kOutput, OutBlock::kDelay, W::kU16, 0, kDelayMaxSteps},
     {"output EQ mode", B::kOutput, OutBlock::kGeqMode, W::kByte, 0, 1},
-    {"speaker role", B::kOutput, OutBlock::kSpkType, W::kByte, 0, kMaxTableRole},
+    {"speaker role", B::kOutput, OutBlock::kSpkType, W::kByte, 0, kRoleMax},
+    {"source mix level", B::kOutput, OutBlock::kHiMix, W::kByte, 0, kMixLevelMax, 8, 1},
+    {"AUX mix level", B::kOutput, OutBlock::kAuxMix, W::kByte, 0, kMixLevelMax, 6, 1},
+    {"compressor ratio", B::kOutput, OutBlock::kCompRatio, W::kByte, 0, kCompressorRatioMax},
+    {"limiter level", B::kOutput, OutBlock::kLimLevel, W::kU16, 0, kLimiterLevelMax},
+    {"limiter attack", B::kOutput, OutBlock::kLimAttack, W::kU16, 0, kLimiterAttackMax},
+    {"limiter release", B::kOutput, OutBlock::kLimRelease, W::kU16, 0, kLimiterReleaseMax},
     {"input EQ mode", B::kMusic, MusicBlock::kGeqMode, W::kByte, 0, 1},
     {"input level", B::kMusic, MusicBlock::kGain, W::kU16, 0, kLevelMax},
     {"master volume", B::kSystem, Sys::kSystemDataOffset + Sys::kMasterVolume, W::kS16, 0,
      kMasterVolumeMax},
+    {"music group delay", B::kSystem, Sys::kSystemDataOffset + 2, W::kByte, 0, kMusicGroupDelayMax},
     {"noise threshold", B::kSystem, Sys::kSystemDataOffset + 3, W::kByte, 0, 100},
-    {"system flag", B::kSystem, Sys::kSystemDataOffset + Sys::kSourceSwitched, W::kByte, 0, 1},
-    {"mixer threshold", B::kSystem, Sys::kSystemDataOffset + 5, W::kByte, 0, 120},
     {"master on", B::kSystem, Sys::kSystemDataOffset + Sys::kMasterOn, W::kByte, 0, 1},
-    {"EQ band mode", B::kSystem, Sys::kSystemDataOffset + Sys::kEqBandMode, W::kByte, 0, 1},
     {"input source", B::kSystem, Sys::kPcSourceSetOffset, W::kByte, 0, 6},
     {"source master volume", B::kSystem, Sys::kPcSourceSetOffset + 2, W::kByte, 0, kMasterVolumeMax,
      6, 1},
-    {"speaker map role", B::kSystem, Sys::kSpkTypeOffset, W::kByte, 0, kMaxTableRole, kOutputs, 1},
+    {"speaker map role", B::kSystem, Sys::kSpkTypeOffset, W::kByte, 0, kRoleMax, kOutputs, 1},
 };
 
 int ValueAt(const std::uint8_t* p, RangeWidth width) {
@@ -102,6 +120,20 @@ std::optional<ValueOutOfRange> FindInChannel(B block, const std::uint8_t* pBlock
   return FindInRows(block, pBlock, nBytes);
 }
 
+// A slot never written: every block byte the file carries is zero. Its name is not looked at: a
+// processor reports the names of its slots at every connection, and slots whose blocks the program
+// has not read stay zero under those names.
+bool IsSlotNeverWritten(const PresetImage& p, std::size_t nMusicBytes) {
+  const auto zero = [](const std::uint8_t* b, std::size_t n) {
+    return std::all_of(b, b + n, [](std::uint8_t c) { return c == 0; });
+  };
+  for (const MusicBlock& m : p.music)
+    if (!zero(m.data(), std::min(nMusicBytes, MusicBlock::kSize))) return false;
+  for (const OutBlock& o : p.out)
+    if (!zero(o.data(), OutBlock::kSize)) return false;
+  return true;
+}
+
 }  // namespace
 
 std::span<const ValueRange> ValueRanges() { return kRanges; }
@@ -117,8 +149,8 @@ std::string ValueOutOfRange::Describe() const {
   return s;
 }
 
-std::optional<ValueOutOfRange> FindOutOfRange(const PresetImage& preset, int nPreset,
-                                              std::size_t nMusicBytes) {
+std::optional<ValueOutOfRange> PresetOutOfRange(const PresetImage& preset, int nPreset,
+                                                std::size_t nMusicBytes) {
   const auto at = [nPreset](std::optional<ValueOutOfRange> bad, int nChannel, bool bInput) {
     if (bad) {
       bad->nPreset = nPreset;
@@ -140,31 +172,42 @@ std::optional<ValueOutOfRange> FindOutOfRange(const PresetImage& preset, int nPr
   return std::nullopt;
 }
 
-std::optional<ValueOutOfRange> FindOutOfRange(const DeviceSystemBlock& sys) {
+std::optional<ValueOutOfRange> StoredPresetOutOfRange(const PresetImage& stored, int nSlot,
+                                                      std::size_t nMusicBytes) {
+  if (IsSlotNeverWritten(stored, nMusicBytes)) return std::nullopt;
+  PresetImage plays = stored;
+  UnmaskLockedPreset(plays);  // as the processor holds it: only the marker is plain
+  return PresetOutOfRange(plays, nSlot, nMusicBytes);
+}
+
+std::optional<ValueOutOfRange> SettingOutOfRange(const DeviceSystemBlock& sys) {
   return FindInRows(B::kSystem, sys.data(), Sys::kSize);
 }
 
-std::optional<ValueOutOfRange> FindOutOfRange(const std::array<std::uint8_t, kOutputs>& roles,
-                                              const std::array<XoverRec, kOutputs>& xovers) {
+std::optional<ValueOutOfRange> SpeakerMapOutOfRange(const std::array<std::uint8_t, kOutputs>& roles,
+                                                    const std::array<XoverRec, kOutputs>& xovers) {
   // The map's roles are the system block's: checked by its row, on a block that holds nothing
   // else.
   DeviceSystemBlock sys{};
   sys.system_spk_type = roles;
-  if (auto bad = FindOutOfRange(sys)) return bad;
+  if (auto bad = SettingOutOfRange(sys)) return bad;
   for (int k = 0; k < kOutputs; ++k) {
-    const XoverRec& x = xovers[static_cast<std::size_t>(k)];
     std::uint8_t rec[kSlotSize];
-    WriteU16(rec + X::kHpFreq, x.hp_freq);
-    rec[X::kHpChar] = x.hp_char;
-    rec[X::kHpSlope] = x.hp_slope;
-    WriteU16(rec + X::kLpFreq, x.lp_freq);
-    rec[X::kLpChar] = x.lp_char;
-    rec[X::kLpSlope] = x.lp_slope;
+    xovers[static_cast<std::size_t>(k)].ToItem(rec);
     if (auto bad = FindInRows(B::kCrossover, rec, kSlotSize)) {
       bad->nChannel = k;
       return bad;
     }
   }
+  return std::nullopt;
+}
+
+std::optional<ValueOutOfRange> PresetFileOutOfRange(const PresetFileValues& file) {
+  if (auto bad = PresetOutOfRange(file.current, 0, file.nMusicBytes)) return bad;
+  if (auto bad = SettingOutOfRange(file.settings)) return bad;
+  int nSlot = 1;
+  for (const PresetImage& stored : file.stored)
+    if (auto bad = StoredPresetOutOfRange(stored, nSlot++, file.nMusicBytes)) return bad;
   return std::nullopt;
 }
 

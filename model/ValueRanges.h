@@ -1,8 +1,11 @@
 // The ranges the pages and the processor take for the values a preset file carries, in one table,
-// and the check a loaded file passes before any of it is taken or sent. A value outside its range
-// is one no page can show and no edit can make: the file holding it is bad data.
+// and the checks a loaded file passes before any of it is taken or sent. A value is refused only
+// where a page edits its field and would show it wrong, or where neither a page nor a processor
+// can produce it; a field a page edits is held to that page's range. Values only the device sets
+// or the pages only show, and values a load throws away, are not rows.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -44,13 +47,33 @@ struct ValueOutOfRange {
   std::string Describe() const;
 };
 
-// A preset as it will be taken: plain (a locked one is checked as it plays, unmasked), its music
+// A preset as it plays (a locked one unmasked first), numbered nPreset in the report; its music
 // blocks as far as the file carries them (a JSON file carries the first 112 bytes).
-std::optional<ValueOutOfRange> FindOutOfRange(const PresetImage& preset, int nPreset,
-                                              std::size_t nMusicBytes = MusicBlock::kSize);
-std::optional<ValueOutOfRange> FindOutOfRange(const DeviceSystemBlock& sys);
+std::optional<ValueOutOfRange> PresetOutOfRange(const PresetImage& preset, int nPreset,
+                                                std::size_t nMusicBytes = MusicBlock::kSize);
+
+// A stored preset as a file carries it to slot nSlot (1..6), checked as a recall of the slot
+// would play it. A slot never written (every music and output byte the file carries zero, whatever
+// its name) passes; a slot stored locked (any marker but a space) holds its outputs masked and is
+// checked unmasked.
+std::optional<ValueOutOfRange> StoredPresetOutOfRange(const PresetImage& stored, int nSlot,
+                                                      std::size_t nMusicBytes = MusicBlock::kSize);
+
+// The system settings as a load leaves them.
+std::optional<ValueOutOfRange> SettingOutOfRange(const DeviceSystemBlock& sys);
+
 // A speaker map: the eight roles and the crossover records.
-std::optional<ValueOutOfRange> FindOutOfRange(const std::array<std::uint8_t, kOutputs>& roles,
-                                              const std::array<XoverRec, kOutputs>& xovers);
+std::optional<ValueOutOfRange> SpeakerMapOutOfRange(const std::array<std::uint8_t, kOutputs>& roles,
+                                                    const std::array<XoverRec, kOutputs>& xovers);
+
+// Everything a preset file's load takes, checked in one order: the current preset, the settings,
+// then the stored presets (none for a single-preset file).
+struct PresetFileValues {
+  const PresetImage& current;  // as it plays: unmasked when locked
+  const DeviceSystemBlock& settings;
+  std::span<const PresetImage> stored;  // slots 1..; empty when the file carries none
+  std::size_t nMusicBytes = MusicBlock::kSize;
+};
+std::optional<ValueOutOfRange> PresetFileOutOfRange(const PresetFileValues& file);
 
 }  // namespace lumora::model

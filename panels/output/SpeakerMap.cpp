@@ -381,15 +381,8 @@ void CSpeakerMap::OnLoadOutputMap() {
     m_page.RefreshStripRole(n);
     CKTV_OutData* out = Data().GetOutput(n);
     out->SetSpeakerType(static_cast<std::uint8_t>(nRole));
-    const XoverRec& x = g_OutMapXover[n];
-    const std::uint8_t rec[8] = {static_cast<std::uint8_t>(x.hp_freq & 0xFF),
-                                 static_cast<std::uint8_t>(x.hp_freq >> 8),
-                                 x.hp_char,
-                                 x.hp_slope,
-                                 static_cast<std::uint8_t>(x.lp_freq & 0xFF),
-                                 static_cast<std::uint8_t>(x.lp_freq >> 8),
-                                 x.lp_char,
-                                 x.lp_slope};
+    std::uint8_t rec[8];
+    g_OutMapXover[n].ToItem(rec);
     out->SetSpeakerTypeAndCrossover(static_cast<std::uint8_t>(nRole), rec);
   }
   g_SpeakerGroups.Resolve(nullptr);

@@ -173,7 +173,7 @@ std::optional<std::string> FirstSentValueOutOfRange(const std::vector<sim::SimFr
       if (!item) continue;
       std::memcpy(sys.data() + item->offset, f.payload.data(),
                   std::min(item->size, f.payload.size()));
-      if (const auto bad = lumora::model::FindOutOfRange(sys)) return bad->Describe();
+      if (const auto bad = lumora::model::SettingOutOfRange(sys)) return bad->Describe();
       continue;
     }
     if ((f.byType != sim::kTypeMusic && f.byType != sim::kTypeOutput) || f.byPreset > 6) continue;
@@ -182,7 +182,7 @@ std::optional<std::string> FirstSentValueOutOfRange(const std::vector<sim::SimFr
     std::uint8_t* pBlock = bMusic ? p.music.at(f.byCode).data() : p.out.at(f.byCode).data();
     const std::size_t nAt = f.payload.size() == 8 ? f.byItem * 8u : 0;
     std::memcpy(pBlock + nAt, f.payload.data(), f.payload.size());
-    if (const auto bad = lumora::model::FindOutOfRange(p, f.byPreset)) return bad->Describe();
+    if (const auto bad = lumora::model::PresetOutOfRange(p, f.byPreset)) return bad->Describe();
   }
   return std::nullopt;
 }
@@ -223,19 +223,9 @@ std::vector<std::uint8_t> BadOlder(const PresetImage& cur, const DeviceSystemBlo
   PresetImage bad = cur;
   fixture::PutU16(bad.out[0].data() + OutBlock::kLevel, 32767);
   fixture::PutU16(bad.out[4].data() + OutBlock::kDelay, 65535);
-  fixture::Bytes b = fixture::ShortString("NV-K4_ALLFile_2.0");
-  for (int p = 0; p < kStoredPresets; ++p) fixture::Append(b, cur.data(), PresetImage::kSize);
-  fixture::Append(b, bad.data(), PresetImage::kSize);
-  // The 24 settings in file order, from the system block.
-  const std::uint8_t* s = sys.data();
-  const std::size_t src = DeviceSystemBlock::kPcSourceSetOffset;
-  const std::size_t data = DeviceSystemBlock::kSystemDataOffset;
-  for (std::size_t at : {src, data + 2, data + 0, data + 1, src + 1, data + 3}) b.push_back(s[at]);
-  fixture::Append(b, s + src + 2, 6);
-  fixture::Append(b, s + data + 4, 3);
-  fixture::Append(b, s + DeviceSystemBlock::kSpkTypeOffset, 8);
-  b.push_back(s[DeviceSystemBlock::kSystemExtraOffset + 1]);
-  return b;
+  std::array<PresetImage, kStoredPresets> stored;
+  stored.fill(cur);
+  return fixture::BinaryAllPresets("NV-K4_ALLFile_2.0", stored, bad, sys);
 }
 
 std::vector<std::uint8_t> BadMap(const PresetImage&, const DeviceSystemBlock&) {
@@ -355,8 +345,8 @@ TEST(PresetFileOnSimTest, YesSendsTheDefaultsAndNoValueOutOfRange) {
     ASSERT_TRUE(s.Start());
     const PresetImage base = g_CurPreset;
     const DeviceSystemBlock baseSys = g_DevSys;
-    ASSERT_FALSE(lumora::model::FindOutOfRange(base, 0));
-    ASSERT_FALSE(lumora::model::FindOutOfRange(baseSys));
+    ASSERT_FALSE(lumora::model::PresetOutOfRange(base, 0));
+    ASSERT_FALSE(lumora::model::SettingOutOfRange(baseSys));
     const auto bytes = file.build(base, baseSys);
     ScriptedModal modal;
     QStringList texts;

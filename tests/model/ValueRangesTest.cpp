@@ -1,5 +1,6 @@
 // The one table of value ranges a loaded file is checked against: the program's own presets pass,
-// and each field just outside its range is found where it lies.
+// each field just outside its range is found where it lies, what no page writes is not checked,
+// and stored presets are checked as a recall of their slot would play them.
 #include "model/ValueRanges.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "model/Globals.h"
 #include "model/InitData.h"
 #include "model/KTVData.h"
+#include "model/PresetLock.h"
 
 namespace {
 
@@ -43,14 +45,17 @@ TEST(ValueRanges, TheProgramsOwnPresetsAreInRange) {
   for (bool bTen : {false, true}) {
     SCOPED_TRACE(bTen ? "10 bands" : "31 bands");
     const Defaults d(bTen);
-    const auto bad = lm::FindOutOfRange(d.preset, 0);
+    const auto bad = lm::PresetOutOfRange(d.preset, 0);
     EXPECT_FALSE(bad) << bad->Describe();
-    const auto badSys = lm::FindOutOfRange(d.sys);
+    const auto badSys = lm::SettingOutOfRange(d.sys);
     EXPECT_FALSE(badSys) << badSys->Describe();
-    // The factory output tables, as a processor starts with them.
+    // The factory output tables, as a processor starts with them (compressor ratio 0 included).
     PresetImage table = d.preset;
     for (int k = 0; k < kOutputs; ++k) table.out[k] = (bTen ? g_DefOutBlock10 : g_DefOutBlock31)[k];
-    EXPECT_FALSE(lm::FindOutOfRange(table, 0));
+    EXPECT_FALSE(lm::PresetOutOfRange(table, 0));
+    // The stored presets the program starts with.
+    for (int n = 0; n < kStoredPresets; ++n)
+      EXPECT_FALSE(lm::StoredPresetOutOfRange(g_StoredPreset[n], n + 1));
   }
 }
 
@@ -98,11 +103,12 @@ TEST(ValueRanges, EachFieldOutOfRangeIsFoundWhereItLies) {
       {"output level", 2, -1, false, OutU16(2, OutBlock::kLevel), 0, 65535},
       {"output delay", 3, -1, false, OutU16(3, OutBlock::kDelay), 354, 355},
       {"output delay", 3, -1, false, OutU16(3, OutBlock::kDelay), 0, 65535},
-      {"output on", 4, -1, false, OutByte(4, OutBlock::kOn), 1, 77},
-      {"output phase", 5, -1, false, OutByte(5, OutBlock::kPolarity), 1, 77},
+      {"output on", 4, -1, false, OutByte(4, OutBlock::kOn), 1, 2},
+      {"output phase", 5, -1, false, OutByte(5, OutBlock::kPolarity), 1, 2},
       {"output EQ mode", 6, -1, false, OutByte(6, OutBlock::kGeqMode), 1, 2},
-      {"speaker role", 7, -1, false, OutByte(7, OutBlock::kSpkType), 24, 25},
-      {"speaker role", 7, -1, false, OutByte(7, OutBlock::kSpkType), 0, 250},
+      // 25 and 26 (front and rear subwoofer) come from files and the device, not from a menu.
+      {"speaker role", 7, -1, false, OutByte(7, OutBlock::kSpkType), 26, 27},
+      {"speaker role", 7, -1, false, OutByte(7, OutBlock::kSpkType), 25, 250},
       {"band frequency", 2, 5, false, OutU16(2, kBand5), 20000, 20001},
       {"band frequency", 2, 5, false, OutU16(2, kBand5), 20, 19},
       {"band frequency", 2, 5, false, OutU16(2, kBand5), 20, 65535},
@@ -111,15 +117,25 @@ TEST(ValueRanges, EachFieldOutOfRangeIsFoundWhereItLies) {
       {"band gain", 2, 5, false, OutU16(2, kBand5 + 2), 600, 65535},
       {"band bandwidth", 2, 5, false, OutU16(2, kBand5 + 4), 295, 296},
       {"band bandwidth", 2, 5, false, OutU16(2, kBand5 + 4), 0, 65535},
-      {"band shelf slope", 2, 5, false, OutByte(2, kBand5 + 6), 1, 255},
-      {"band type", 2, 5, false, OutByte(2, kBand5 + 7), 2, 255},
+      {"band shelf slope", 2, 5, false, OutByte(2, kBand5 + 6), 1, 2},
+      {"band type", 2, 5, false, OutByte(2, kBand5 + 7), 2, 3},
       {"band frequency", 1, 30, false, OutU16(1, 30 * 8), 20000, 0},
-      {"high-pass frequency", 0, -1, false, OutU16(0, kX), 20, 65535},
+      {"high-pass frequency", 0, -1, false, OutU16(0, kX), 20, 19},
+      {"high-pass frequency", 0, -1, false, OutU16(0, kX), 20000, 20001},
       {"high-pass characteristic", 0, -1, false, OutByte(0, kX + 2), 2, 3},
-      {"high-pass slope", 0, -1, false, OutByte(0, kX + 3), 8, 250},
+      // The page offers 6 to 24 dB/Oct; its OFF is a flag of its own.
+      {"high-pass slope", 0, -1, false, OutByte(0, kX + 3), 3, 4},
+      {"high-pass slope", 0, -1, false, OutByte(0, kX + 3), 0, 8},
       {"low-pass frequency", 7, -1, false, OutU16(7, kX + 4), 20000, 65535},
       {"low-pass characteristic", 7, -1, false, OutByte(7, kX + 6), 0, 255},
-      {"low-pass slope", 7, -1, false, OutByte(7, kX + 7), 0, 9},
+      {"low-pass slope", 7, -1, false, OutByte(7, kX + 7), 3, 4},
+      {"source mix level", 2, 0, false, OutByte(2, OutBlock::kHiMix), 100, 101},
+      {"source mix level", 2, 7, false, OutByte(2, OutBlock::kBtMixR), 100, 101},
+      {"AUX mix level", 6, 5, false, OutByte(6, OutBlock::kAuxMix + 5), 100, 255},
+      {"compressor ratio", 1, -1, false, OutByte(1, OutBlock::kCompRatio), 191, 192},
+      {"limiter level", 3, -1, false, OutU16(3, OutBlock::kLimLevel), 420, 421},
+      {"limiter attack", 4, -1, false, OutU16(4, OutBlock::kLimAttack), 206, 207},
+      {"limiter release", 5, -1, false, OutU16(5, OutBlock::kLimRelease), 4950, 4951},
       {"band frequency", 3, 13, true, MusicU16(3, 13 * 8), 20, 10},
       {"band gain", 0, 0, true, MusicU16(0, 2), 600, 32767},
       {"input level", 5, -1, true, MusicU16(5, MusicBlock::kGain), 600, 601},
@@ -127,17 +143,15 @@ TEST(ValueRanges, EachFieldOutOfRangeIsFoundWhereItLies) {
        [](PresetImage& p, DeviceSystemBlock&, unsigned v) {
          p.music[5].data()[MusicBlock::kGeqMode] = static_cast<std::uint8_t>(v);
        },
-       1, 99},
+       1, 2},
       {"master volume", -1, -1, false, SysU16(kSd), 66, 67},
       {"master volume", -1, -1, false, SysU16(kSd), 0, 0xFFFF},
+      {"music group delay", -1, -1, false, SysByte(kSd + 2), 30, 31},
       {"noise threshold", -1, -1, false, SysByte(kSd + 3), 100, 101},
-      {"system flag", -1, -1, false, SysByte(kSd + 4), 1, 0xFF},
-      {"mixer threshold", -1, -1, false, SysByte(kSd + 5), 120, 121},
-      {"master on", -1, -1, false, SysByte(kSd + 6), 0, 0xFF},
-      {"EQ band mode", -1, -1, false, SysByte(kSd + 7), 1, 99},
+      {"master on", -1, -1, false, SysByte(kSd + 6), 1, 2},
       {"input source", -1, -1, false, SysByte(kSrc), 6, 7},
       {"source master volume", -1, 3, false, SysByte(kSrc + 5), 66, 67},
-      {"speaker map role", -1, 6, false, SysByte(DeviceSystemBlock::kSpkTypeOffset + 6), 24, 250},
+      {"speaker map role", -1, 6, false, SysByte(DeviceSystemBlock::kSpkTypeOffset + 6), 26, 27},
   };
   const Defaults d(false);
   for (const FieldCase& c : cases) {
@@ -145,10 +159,11 @@ TEST(ValueRanges, EachFieldOutOfRangeIsFoundWhereItLies) {
     PresetImage p = d.preset;
     DeviceSystemBlock s = d.sys;
     c.poke(p, s, c.nIn);
-    EXPECT_FALSE(lm::FindOutOfRange(p, 0)) << "the last value in range";
-    EXPECT_FALSE(lm::FindOutOfRange(s));
+    EXPECT_FALSE(lm::PresetOutOfRange(p, 0)) << "the last value in range";
+    EXPECT_FALSE(lm::SettingOutOfRange(s));
     c.poke(p, s, c.nOut);
-    const auto bad = c.nChannel >= 0 || c.bInput ? lm::FindOutOfRange(p, 4) : lm::FindOutOfRange(s);
+    const auto bad =
+        c.nChannel >= 0 || c.bInput ? lm::PresetOutOfRange(p, 4) : lm::SettingOutOfRange(s);
     ASSERT_TRUE(bad);
     EXPECT_STREQ(bad->pRange->pszName, c.pszRow);
     EXPECT_EQ(bad->nChannel, c.nChannel);
@@ -168,41 +183,119 @@ TEST(ValueRanges, MusicBlocksAreCheckedAsFarAsTheFileCarriesThem) {
   const Defaults d(false);
   PresetImage p = d.preset;
   SetU16(p.music[2].data() + MusicBlock::kGain, 700);
-  EXPECT_FALSE(lm::FindOutOfRange(p, 0, 112));
-  ASSERT_TRUE(lm::FindOutOfRange(p, 0));
-  EXPECT_EQ(lm::FindOutOfRange(p, 0)->Describe(), "preset 0 input 2 input level = 700 (0..600)");
+  EXPECT_FALSE(lm::PresetOutOfRange(p, 0, 112));
+  ASSERT_TRUE(lm::PresetOutOfRange(p, 0));
+  EXPECT_EQ(lm::PresetOutOfRange(p, 0)->Describe(), "preset 0 input 2 input level = 700 (0..600)");
   SetU16(p.music[2].data() + 13 * 8, 5);  // band 14, the last the file carries
-  EXPECT_EQ(lm::FindOutOfRange(p, 0, 112)->nBand, 13);
+  EXPECT_EQ(lm::PresetOutOfRange(p, 0, 112)->nBand, 13);
 }
 
 TEST(ValueRanges, ASpeakerMapsRolesAndCrossoversAreChecked) {
-  std::array<std::uint8_t, kOutputs> roles = {1, 5, 7, 11, 21, 18, 22, 24};
+  std::array<std::uint8_t, kOutputs> roles = {1, 5, 7, 11, 21, 18, 25, 26};
   std::array<XoverRec, kOutputs> xovers{};
-  for (XoverRec& x : xovers) x = {20, 2, 8, 20000, 0, 0};
-  EXPECT_FALSE(lm::FindOutOfRange(roles, xovers));
+  for (XoverRec& x : xovers) x = {20, 2, 3, 20000, 0, 0};
+  EXPECT_FALSE(lm::SpeakerMapOutOfRange(roles, xovers));
   const struct {
     std::function<void()> poke;
     const char* pszRow;
     int nChannel;
   } cases[] = {
-      {[&] { roles[4] = 25; }, "speaker map role", -1},
+      {[&] { roles[4] = 27; }, "speaker map role", -1},
       {[&] { xovers[3].hp_freq = 19; }, "high-pass frequency", 3},
       {[&] { xovers[5].lp_freq = 65535; }, "low-pass frequency", 5},
       {[&] { xovers[6].hp_char = 3; }, "high-pass characteristic", 6},
       {[&] { xovers[7].lp_slope = 250; }, "low-pass slope", 7},
+      {[&] { xovers[2].hp_slope = 4; }, "high-pass slope", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszRow);
     const auto rolesBefore = roles;
     const auto xoversBefore = xovers;
     c.poke();
-    const auto bad = lm::FindOutOfRange(roles, xovers);
+    const auto bad = lm::SpeakerMapOutOfRange(roles, xovers);
     ASSERT_TRUE(bad);
     EXPECT_STREQ(bad->pRange->pszName, c.pszRow);
     EXPECT_EQ(bad->nChannel, c.nChannel);
     roles = rolesBefore;
     xovers = xoversBefore;
   }
+}
+
+// Values only the device sets, values the pages only show, and what a layout reads as a flag
+// (the EQ-band mode: any value but 0 is ten bands) are no rows: a file holding them loads.
+TEST(ValueRanges, WhatNoPageWritesIsNotChecked) {
+  const Defaults d(false);
+  PresetImage p = d.preset;
+  DeviceSystemBlock s = d.sys;
+  s.system_data[4] = 0xFF;                             // the system flag, set by the device
+  s.system_data[5] = 0xFF;                             // the mixer threshold, only shown
+  s.system_data[DeviceSystemBlock::kEqBandMode] = 99;  // ten bands
+  s.pc_source_set[1] = 0xFF;                           // spare
+  s.version.fill(0xFF);
+  s.cur_password_data.fill(0xFF);
+  s.system_extra.fill(0xFF);
+  s.sound_delay_field.fill(0xFF);
+  for (OutBlock& o : p.out) {
+    o.data()[OutBlock::kMixMask] = 0xFF;
+    std::fill_n(o.data() + OutBlock::kName, OutBlock::kNameSize, 0xFF);
+  }
+  for (MusicBlock& m : p.music) {
+    std::fill_n(m.data() + 248, 2, 0xFF);  // the unwritten byte and the phase
+    std::fill_n(m.data() + 251, 5, 0xFF);  // on, delay, the gain's low byte kept below
+    m.data()[255] = 0;
+    std::fill_n(m.data() + 256, MusicBlock::kSize - 256, 0xFF);  // crossover, gate, name
+  }
+  std::fill_n(p.data() + 16, 16 + 152 + 112, 0xFF);  // unused, effect and microphone blocks
+  EXPECT_FALSE(lm::PresetOutOfRange(p, 0)) << lm::PresetOutOfRange(p, 0)->Describe();
+  EXPECT_FALSE(lm::SettingOutOfRange(s)) << lm::SettingOutOfRange(s)->Describe();
+}
+
+// A stored preset is checked as a recall of its slot would play it: a slot never written passes,
+// one stored locked is checked with its outputs unmasked, and the first bad slot is named.
+TEST(ValueRanges, StoredPresetsAreCheckedAsTheirSlotsPlay) {
+  const Defaults d(false);
+  PresetImage empty{};
+  std::fill_n(empty.data() + 16, 152 + 16 + 112, 0x77);  // what the file does not carry
+  EXPECT_FALSE(lm::StoredPresetOutOfRange(empty, 3));
+  // Under the name the processor reported for it: the program has not read its blocks.
+  std::fill_n(empty.name.data(), 15, ' ');
+  empty.name[0] = 'A';
+  EXPECT_FALSE(lm::StoredPresetOutOfRange(empty, 3));
+  PresetImage written = empty;
+  written.out[7].data()[OutBlock::kSpkType] = 1;  // one byte written: the whole slot is checked
+  EXPECT_STREQ(lm::StoredPresetOutOfRange(written, 3)->pRange->pszName, "band frequency");
+  written = empty;
+  written.music[0].data()[MusicBlock::kSize - 1] = 1;
+  EXPECT_FALSE(lm::StoredPresetOutOfRange(written, 3, 112)) << "beyond what the file carries";
+  EXPECT_TRUE(lm::StoredPresetOutOfRange(written, 3));
+
+  // Locked as the processor holds it: outputs masked, the marker plain.
+  PresetImage locked = d.preset;
+  locked.data()[lm::kLockMarkerOffset] = lm::kLockMarker;
+  lm::XorOutputBlocks(locked);
+  locked.data()[lm::kLockMarkerOffset] = lm::kLockMarker;
+  EXPECT_TRUE(lm::PresetOutOfRange(locked, 2)) << "masked, it is no preset a page can show";
+  EXPECT_FALSE(lm::StoredPresetOutOfRange(locked, 2));
+  SetU16(locked.out[1].data() + OutBlock::kLevel, 32767 ^ 0x5C5C);  // plays 32767
+  const auto bad = lm::StoredPresetOutOfRange(locked, 2);
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(bad->Describe(), "preset 2 output 1 output level = 32767 (0..600)");
+
+  // The whole file: current, settings, then the slots in order.
+  std::array<PresetImage, kStoredPresets> stored;
+  stored.fill(d.preset);
+  stored[0] = empty;
+  stored[1] = locked;
+  stored[4].out[0].data()[OutBlock::kSpkType] = 250;
+  EXPECT_EQ(lm::PresetFileOutOfRange({d.preset, d.sys, stored})->nPreset, 2);
+  stored[1] = d.preset;
+  EXPECT_EQ(lm::PresetFileOutOfRange({d.preset, d.sys, stored})->Describe(),
+            "preset 5 output 0 speaker role = 250 (0..26)");
+  DeviceSystemBlock sys = d.sys;
+  sys.pc_source_set[0] = 9;
+  EXPECT_STREQ(lm::PresetFileOutOfRange({d.preset, sys, stored})->pRange->pszName, "input source");
+  stored[4] = d.preset;
+  EXPECT_FALSE(lm::PresetFileOutOfRange({d.preset, d.sys, stored}));
 }
 
 }  // namespace

@@ -96,12 +96,19 @@ std::vector<std::uint8_t> InFile(const std::uint8_t* p) {
   return v;
 }
 
-// A stored preset of the simulator: the model's defaults with bytes of its own and a name.
+// A stored preset of the simulator: the model's defaults with bytes of its own and a name. Its
+// own bytes are band gains of the music inputs, within what a file carries and the pages take:
+// a file of it loads.
 sim::SimPresetImage StoredImage(int nSlot, const char* pszName) {
   sim::SimPresetImage image{};
   std::copy_n(g_CurPreset.data(), image.size(), image.begin());
-  for (std::size_t i = sim::kMusicOffset; i < sim::kOutOffset; i += 89)
-    image[i] = static_cast<std::uint8_t>((i + nSlot) % 40);
+  for (int k = 0; k < sim::kMusicInputs; ++k)
+    for (std::size_t band = 0; band < 14; ++band) {
+      std::uint8_t* pGain = image.data() + sim::kMusicOffset + k * sim::kMusicBlockSize +
+                            band * sim::kSlotSize + 2;
+      pGain[0] = static_cast<std::uint8_t>((7 * band + 3 * k + nSlot) % 40);  // 512..551
+      pGain[1] = 2;
+    }
   std::fill_n(image.begin(), sim::kNameSize, 0);
   std::copy(pszName, pszName + std::strlen(pszName), image.begin());
   image[sim::kOutOffset + 288] = ' ';

@@ -566,8 +566,14 @@ TEST_F(JsonPresetFileTest, RefusedFilesChangeNothing) {
             "\"group_name\":" + nums(single.cur, 0, 15))},
       {"pc_source_set of 7 numbers", false,
        edit(s, sysKey("pc_source_set", 78, 8), sysKey("pc_source_set", 78, 7))},
-      {"sound_delay_field of 66 numbers", false,
-       edit(s, sysKey("sound_delay_field", 12, 50), sysKey("sound_delay_field", 12, 66))},
+      // The files write 50 of its 66 bytes; more than its area holds is no sound-field data.
+      {"sound_delay_field of 49 numbers", false,
+       edit(s, sysKey("sound_delay_field", 12, 50), sysKey("sound_delay_field", 12, 49))},
+      {"sound_delay_field of 67 numbers", false,
+       edit(s, sysKey("sound_delay_field", 12, 50),
+            sysKey("sound_delay_field", 12, 66)
+                    .substr(0, sysKey("sound_delay_field", 12, 66).size() - 1) +
+                ",1]")},
       {"system_data of 9 numbers", false,
        edit(s, sysKey("system_data", 86, 8),
             sysKey("system_data", 86, 8).substr(0, sysKey("system_data", 86, 8).size() - 1) +
@@ -684,11 +690,20 @@ TEST_F(JsonPresetFileTest, ACheckedLoadRefusesAFileWithAValueOutOfRangeAndChange
       {"crossover at 65535 Hz", false, [](auto& j) { PutU16(j.cur.out[6].data() + 256, 65535); },
        "preset 0 output 6 high-pass frequency = 65535 (20..20000)"},
       {"crossover slope 250", false, [](auto& j) { j.cur.out[6].data()[263] = 250; },
-       "preset 0 output 6 low-pass slope = 250 (0..8)"},
+       "preset 0 output 6 low-pass slope = 250 (0..3)"},
+      {"crossover slope 4, beyond the page's 24 dB/Oct", false,
+       [](auto& j) { j.cur.out[6].data()[259] = 4; },
+       "preset 0 output 6 high-pass slope = 4 (0..3)"},
+      {"limiter release 4951", false, [](auto& j) { PutU16(j.cur.out[2].data() + 284, 4951); },
+       "preset 0 output 2 limiter release = 4951 (0..4950)"},
+      {"AUX mix 101", false, [](auto& j) { j.cur.out[2].data()[277] = 101; },
+       "preset 0 output 2 #5 AUX mix level = 101 (0..100)"},
       {"delay 65535", false, [](auto& j) { PutU16(j.cur.out[7].data() + 252, 65535); },
        "preset 0 output 7 output delay = 65535 (0..354)"},
       {"speaker role 250", false, [](auto& j) { j.cur.out[3].data()[255] = 250; },
-       "preset 0 output 3 speaker role = 250 (0..24)"},
+       "preset 0 output 3 speaker role = 250 (0..26)"},
+      {"speaker role 27", false, [](auto& j) { j.cur.out[3].data()[255] = 27; },
+       "preset 0 output 3 speaker role = 27 (0..26)"},
       {"on flag 77", false, [](auto& j) { j.cur.out[3].data()[248] = 77; },
        "preset 0 output 3 output on = 77 (0..1)"},
       {"phase flag 77", false, [](auto& j) { j.cur.out[3].data()[249] = 77; },
@@ -697,14 +712,33 @@ TEST_F(JsonPresetFileTest, ACheckedLoadRefusesAFileWithAValueOutOfRangeAndChange
        "preset 0 input 1 #0 band gain = 0 (480..720)"},
       {"system data 0xFF", false, [](auto& j) { j.sys.system_data.fill(0xFF); },
        "master volume = -1 (0..66)"},
-      {"EQ mode 99", false, [](auto& j) { j.sys.system_data[7] = 99; }, "EQ band mode = 99 (0..1)"},
+      {"master on 2", false, [](auto& j) { j.sys.system_data[6] = 2; }, "master on = 2 (0..1)"},
       {"speaker map role 250", false, [](auto& j) { j.sys.system_spk_type[2] = 250; },
-       "#2 speaker map role = 250 (0..24)"},
+       "#2 speaker map role = 250 (0..26)"},
       {"source master volume 67", true, [](auto& j) { j.sys.pc_source_set[7] = 67; },
        "#5 source master volume = 67 (0..66)"},
       {"the current preset of all presets", true,
        [](auto& j) { PutU16(j.cur.out[1].data() + 252, 65535); },
        "preset 0 output 1 output delay = 65535 (0..354)"},
+      {"the input source of all presets, which their load takes", true,
+       [](auto& j) { j.sys.pc_source_set[0] = 7; }, "input source = 7 (0..6)"},
+      {"stored preset 4's level and role", true,
+       [](auto& j) {
+         PutU16(j.stored[3].out[0].data() + 250, 32767);
+         j.stored[3].out[1].data()[255] = 250;
+       },
+       "preset 4 output 0 output level = 32767 (0..600)"},
+      {"stored preset 6's band, the last slot", true,
+       [](auto& j) { PutU16(j.stored[5].music[5].data() + 8 * 13, 19); },
+       "preset 6 input 5 #13 band frequency = 19 (20..20000)"},
+      {"a stored preset locked, its level under the mask", true,
+       [](auto& j) {
+         PutU16(j.stored[1].out[7].data() + 250, 700);
+         j.stored[1].data()[kMarker] = '!';
+         for (std::size_t i = kOut; i < 4392; ++i)
+           if (i != kMarker) j.stored[1].data()[i] ^= kKey;
+       },
+       "preset 2 output 7 output level = 700 (0..600)"},
       {"a locked current preset's level, under the mask", false,
        [](auto& j) {
          PutU16(j.cur.out[0].data() + 250, 601);
@@ -730,6 +764,77 @@ TEST_F(JsonPresetFileTest, ACheckedLoadRefusesAFileWithAValueOutOfRangeAndChange
     EXPECT_EQ(r.outOfRange->Describe(), c.described);
     EXPECT_TRUE(fixture::Capture(file) == before);
   }
+}
+
+// What the check lets through: values a load throws away or no page writes, roles 25 and 26, a
+// sound-field area of up to its 66 bytes, and stored slots as a processor holds them (stored
+// locked, or never written). Each loads and is taken as the file holds it.
+TEST_F(JsonPresetFileTest, ACheckedLoadTakesWhatNoPageRefuses) {
+  file.m_valueCheck = lumora::view::FileValues::kChecked;
+  constexpr std::size_t kOut = 2024;
+  const struct {
+    const char* name;
+    bool bAll;
+    std::function<void(fixture::JsonSpec&)> poke;
+  } cases[] = {
+      {"roles 25 and 26", false,
+       [](auto& j) {
+         j.cur.out[6].data()[255] = 25;
+         j.cur.out[7].data()[255] = 26;
+         j.sys.system_spk_type[6] = 25;
+         j.sys.system_spk_type[7] = 26;
+       }},
+      {"a single preset's input source, which its load does not take", false,
+       [](auto& j) { j.sys.pc_source_set[0] = 200; }},
+      {"the mixer threshold, the system flag and an EQ-band mode of 99", false,
+       [](auto& j) {
+         j.sys.system_data[4] = 0xFF;
+         j.sys.system_data[5] = 0xFF;
+         j.sys.system_data[7] = 99;
+       }},
+      {"a stored preset locked, as the processor holds it", true,
+       [](auto& j) {
+         j.stored[2].data()[kMarker] = '!';
+         for (std::size_t i = kOut; i < 4392; ++i)
+           if (i != kMarker) j.stored[2].data()[i] ^= kKey;
+       }},
+      {"slots never written", true,
+       [](auto& j) {
+         j.stored[0] = PresetImage{};
+         j.stored[5] = PresetImage{};
+         std::fill_n(j.stored[5].name.data(), 15, ' ');
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::JsonSpec spec = fixture::InRangeSpec(c.bAll ? "complete" : "single");
+    c.poke(spec);
+    fixture::FillLoadedState();
+    const Bytes bytes =
+        fixture::Scrambled(c.bAll ? fixture::AllText(spec) : fixture::SingleText(spec));
+    const auto r =
+        c.bAll ? file.ReadAllPresetsFile(bytes) : file.ReadPresetFile(g_DevSys, g_CurPreset, bytes);
+    ASSERT_TRUE(r) << (r.outOfRange ? r.outOfRange->Describe() : "read error");
+    EXPECT_EQ(Slice(g_CurPreset, kOut, 2368), Slice(spec.cur, kOut, 2368));
+    EXPECT_EQ(g_DevSys.pc_source_set, spec.sys.pc_source_set);
+    EXPECT_EQ(g_DevSys.system_data, spec.sys.system_data);
+    EXPECT_EQ(g_DevSys.system_spk_type, spec.sys.system_spk_type);
+    for (int n = 0; c.bAll && n < 6; ++n)
+      EXPECT_EQ(Slice(g_StoredPreset[n], kOut, 2368), Slice(spec.stored[n], kOut, 2368)) << n;
+  }
+
+  // All 66 bytes of the sound-field area, the selected button among them.
+  fixture::JsonSpec spec = fixture::InRangeSpec("single");
+  for (std::size_t i = 0; i < 66; ++i)
+    spec.sys.sound_delay_field[i] = static_cast<std::uint8_t>(i + 1);
+  std::string text = fixture::SingleText(spec);
+  const std::string fifty = "\"sound_delay_field\":" + fixture::Nums(spec.sys.data() + 12, 50);
+  ASSERT_NE(text.find(fifty), std::string::npos);
+  text.replace(text.find(fifty), fifty.size(),
+               "\"sound_delay_field\":" + fixture::Nums(spec.sys.data() + 12, 66));
+  fixture::FillLoadedState();
+  ASSERT_TRUE(file.ReadPresetFile(g_DevSys, g_CurPreset, fixture::Scrambled(text)));
+  EXPECT_EQ(g_DevSys.sound_delay_field, spec.sys.sound_delay_field);
 }
 
 TEST_F(JsonPresetFileTest, MissingOrOversizedFileIsRefused) {

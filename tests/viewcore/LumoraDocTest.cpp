@@ -157,18 +157,21 @@ TEST_F(LumoraDocTest, ReadsLongIdentifierForms) {
   }
 }
 
-// The layout ends with the settings: a file with more after them is not one of these, whatever
-// it holds, and is refused like a short one.
-TEST_F(LumoraDocTest, BytesAfterTheSettingsRefuseTheFile) {
-  const Bytes good = AllFile().Build();
+// The layout ends with the settings and bytes after them are not read: a file with more after
+// them loads as the same file without them.
+TEST_F(LumoraDocTest, BytesAfterTheSettingsAreNotRead) {
+  const AllFile f;
+  const Bytes good = f.Build();
+  ASSERT_TRUE(doc.ReadAllPresets(good));
+  const fixture::LoadedState loaded = fixture::Capture(json);
   for (const Bytes& more : {Bytes{0}, Bytes{1, 2, 3}, Bytes(4392, 0x20)}) {
     SCOPED_TRACE(more.size());
     Bytes b = good;
     b.insert(b.end(), more.begin(), more.end());
-    fixture::ExpectRefused(json, "Read all presets file error!", "读整机场景文件错误!",
-                           [&] { return doc.ReadAllPresets(b); });
+    fixture::FillLoadedState();
+    ASSERT_TRUE(doc.ReadAllPresets(b));
+    EXPECT_TRUE(fixture::Capture(json) == loaded);
   }
-  EXPECT_TRUE(doc.ReadAllPresets(good));
 }
 
 // The program's loads check every value first: an older file whose values lie in range loads; one
@@ -208,7 +211,12 @@ TEST_F(LumoraDocTest, ACheckedLoadRefusesAFileWithAValueOutOfRangeAndChangesNoth
        },
        "master volume = -1 (0..66)"},
       {"speaker map role 250", [](AllFile& f) { f.settings[15 + 4] = 250; },
-       "#4 speaker map role = 250 (0..24)"},
+       "#4 speaker map role = 250 (0..26)"},
+      {"stored preset 4's level",
+       [](AllFile& f) { PutU16(f.stored[3].out[0].data() + 250, 32767); },
+       "preset 4 output 0 output level = 32767 (0..600)"},
+      {"stored preset 1's role", [](AllFile& f) { f.stored[0].out[1].data()[255] = 250; },
+       "preset 1 output 1 speaker role = 250 (0..26)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -223,6 +231,23 @@ TEST_F(LumoraDocTest, ACheckedLoadRefusesAFileWithAValueOutOfRangeAndChangesNoth
     EXPECT_EQ(r.outOfRange->Describe(), c.described);
     EXPECT_TRUE(fixture::Capture(json) == before);
   }
+
+  // Of the current generation, a slot stored locked (masked as the processor holds it, only the
+  // marker plain) and one never written load as the file holds them.
+  AllFile current = good;
+  current.id = fixture::ShortString("NV-K4_ALLFile_3.0");
+  current.stored[1].data()[kMarker] = '!';
+  for (std::size_t i = 2024; i < 4392; ++i)
+    if (i != kMarker) current.stored[1].data()[i] ^= kKey;
+  current.stored[4] = PresetImage{};
+  ASSERT_TRUE(doc.ReadAllPresets(current.Build()));
+  for (int n = 0; n < 6; ++n)
+    EXPECT_EQ(Slice(g_StoredPreset[n], 0, 4392), Slice(current.stored[n], 0, 4392)) << n;
+  // The same locked slot with a level the processor would play out of range.
+  PutU16(current.stored[1].out[6].data() + 250, 601 ^ 0x5C5C);
+  const auto r = doc.ReadAllPresets(current.Build());
+  ASSERT_TRUE(r.outOfRange);
+  EXPECT_EQ(r.outOfRange->Describe(), "preset 2 output 6 output level = 601 (0..600)");
 }
 
 TEST_F(LumoraDocTest, RefusedAllPresetsFilesChangeNothing) {
@@ -350,12 +375,6 @@ TEST_F(LumoraDocTest, RefusedSpeakerMapsChangeNothing) {
       {"all-presets identifier", MapFile("NV-K4_ALLFile_3.0")},
       {"cut after the roles", Bytes(good.begin(), good.begin() + 18)},
       {"one byte short", Bytes(good.begin(), good.end() - 1)},
-      {"one byte more",
-       [&] {
-         Bytes b = good;
-         b.push_back(0);
-         return b;
-       }()},
       {"empty", {}},
   };
   for (const auto& [name, file] : cases) {
@@ -366,24 +385,44 @@ TEST_F(LumoraDocTest, RefusedSpeakerMapsChangeNothing) {
   EXPECT_FALSE(doc.SerializeTableFile(lumora::test::ArtefactDir() + "/missing.znac", false));
 }
 
+// As with the all-presets file, bytes after the eight records are not read.
+TEST_F(LumoraDocTest, BytesAfterASpeakerMapsRecordsAreNotRead) {
+  for (const Bytes& more : {Bytes{0}, Bytes(100, 0xFF)}) {
+    SCOPED_TRACE(more.size());
+    Bytes b = MapFile("NV-K4_Map");
+    b.insert(b.end(), more.begin(), more.end());
+    fixture::FillLoadedState();
+    ASSERT_TRUE(doc.ReadTableFile(b));
+    ExpectMapLoaded();
+  }
+}
+
 // The program's loads check the map first: roles and crossovers in range load, one out of range
 // refuses the file and changes nothing.
 TEST_F(LumoraDocTest, ACheckedMapLoadRefusesAValueOutOfRange) {
   doc.m_valueCheck = lumora::view::FileValues::kChecked;
   Bytes good = MapFile("NV-K4_Map");
-  good[10 + 7] = 24;  // the last role a page offers
+  good[10 + 6] = 25;  // front and rear subwoofer: no menu offers them, files and devices do
+  good[10 + 7] = 26;
+  for (int k = 0; k < 8; ++k) {  // the slopes the page offers
+    good[18 + 8 * k + 2] = static_cast<std::uint8_t>(k % 4);
+    good[18 + 8 * k + 6] = static_cast<std::uint8_t>(3 - k % 4);
+  }
   ASSERT_TRUE(doc.ReadTableFile(good));
+  EXPECT_EQ(g_DevSys.system_spk_type[6], 25);
+  EXPECT_EQ(g_DevSys.system_spk_type[7], 26);
   const struct {
     const char* name;
     std::size_t nAt;
     std::uint8_t nValue;
     const char* described;
   } cases[] = {
-      {"role 25", 10 + 7, 25, "#7 speaker map role = 25 (0..24)"},
-      {"role 250", 10 + 1, 250, "#1 speaker map role = 250 (0..24)"},
+      {"role 27", 10 + 7, 27, "#7 speaker map role = 27 (0..26)"},
+      {"role 250", 10 + 1, 250, "#1 speaker map role = 250 (0..26)"},
       {"high-pass above 20000 Hz", 18 + 8 * 2 + 1, 0xFF,
        "output 2 high-pass frequency = 65500 (20..20000)"},
-      {"high-pass slope 250", 18 + 8 * 3 + 2, 250, "output 3 high-pass slope = 250 (0..8)"},
+      {"high-pass slope 250", 18 + 8 * 3 + 2, 250, "output 3 high-pass slope = 250 (0..3)"},
+      {"low-pass slope 4", 18 + 8 * 4 + 6, 4, "output 4 low-pass slope = 4 (0..3)"},
       {"low-pass characteristic 3", 18 + 8 * 5 + 7, 3,
        "output 5 low-pass characteristic = 3 (0..2)"},
   };

@@ -87,10 +87,15 @@ inline PresetImage InRange(int seed) {
     o[255] = static_cast<std::uint8_t>((3 * k + seed) % 25);  // role
     PutU16(o + 256, static_cast<unsigned>(20 + 50 * k + seed));
     o[258] = static_cast<std::uint8_t>((k + seed) % 3);
-    o[259] = static_cast<std::uint8_t>((k + seed) % 9);
+    o[259] = static_cast<std::uint8_t>((k + seed) % 4);
     PutU16(o + 260, static_cast<unsigned>(20000 - 500 * k - seed));
     o[262] = static_cast<std::uint8_t>((k + 1) % 3);
-    o[263] = static_cast<std::uint8_t>((k + 2) % 9);
+    o[263] = static_cast<std::uint8_t>((k + 2) % 4);
+    for (int i = 0; i < 14; ++i) o[264 + i] = static_cast<std::uint8_t>((7 * i + k + seed) % 101);
+    o[278] = static_cast<std::uint8_t>((k * 20 + seed) % 192);      // compressor ratio
+    PutU16(o + 280, static_cast<unsigned>((50 * k + seed) % 421));  // limiter level
+    PutU16(o + 282, static_cast<unsigned>((25 * k + seed) % 207));  // attack
+    PutU16(o + 284, static_cast<unsigned>(600 * k + seed));         // release
   }
   d[kMarker] = ' ';
   return p;
@@ -243,6 +248,24 @@ inline std::array<std::uint8_t, 24> BinarySettings() {
   for (int i = 0; i < 24; ++i) s[i] = static_cast<std::uint8_t>(100 + i);
   for (int k = 0; k < 8; ++k) s[15 + k] = static_cast<std::uint8_t>(k * 3);  // roles
   return s;
+}
+
+// A binary all-presets file from its layout: identifier, six stored presets, the current preset
+// as given, and the 24 settings taken in file order from the system block.
+inline Bytes BinaryAllPresets(const std::string& id, const std::array<PresetImage, 6>& stored,
+                              const PresetImage& cur, const DeviceSystemBlock& sys) {
+  Bytes b = ShortString(id);
+  for (const PresetImage& p : stored) Append(b, p.data(), PresetImage::kSize);
+  Append(b, cur.data(), PresetImage::kSize);
+  const std::uint8_t* s = sys.data();
+  const std::size_t src = DeviceSystemBlock::kPcSourceSetOffset;
+  const std::size_t data = DeviceSystemBlock::kSystemDataOffset;
+  for (std::size_t at : {src, data + 2, data + 0, data + 1, src + 1, data + 3}) b.push_back(s[at]);
+  Append(b, s + src + 2, 6);
+  Append(b, s + data + 4, 3);
+  Append(b, s + DeviceSystemBlock::kSpkTypeOffset, 8);
+  b.push_back(s[DeviceSystemBlock::kSystemExtraOffset + 1]);
+  return b;
 }
 
 // ---- Everything a load may change.

@@ -81,20 +81,23 @@ constexpr std::size_t kSoundDelayInFile = 50;
 constexpr std::size_t kSpkTypeInFile = 16;
 
 // The system arrays in file order: bytes of the system block, or the object's own name arrays
-// (written, never read back). nLength is how many entries the array has, written and read.
+// (written, never read back). nLength is how many entries the array has as written; a reader
+// takes up to nMaxLength (the size of its area), never fewer than nLength.
 using NameArray = std::array<int, 16> CJsonPresetFile::*;
 struct SystemArray {
   const char* pKey;
   std::size_t nOffset;  // in DeviceSystemBlock, when pObject is null
   std::size_t nLength;
   NameArray pObject;
+  std::size_t nMaxLength = nLength;
 };
 constexpr SystemArray kSystemArrays[] = {
     {"cur_password_data", DeviceSystemBlock::kCurPasswordOffset, 8, nullptr},
     {"eff_group_name", 0, 16, &CJsonPresetFile::m_nEffGroupName},
     {"out_led", 0, 16, &CJsonPresetFile::m_nOutLed},
     {"pc_source_set", DeviceSystemBlock::kPcSourceSetOffset, 8, nullptr},
-    {"sound_delay_field", DeviceSystemBlock::kSoundDelayOffset, kSoundDelayInFile, nullptr},
+    {"sound_delay_field", DeviceSystemBlock::kSoundDelayOffset, kSoundDelayInFile, nullptr,
+     sizeof DeviceSystemBlock::sound_delay_field},
     {"system_data", DeviceSystemBlock::kSystemDataOffset, 8, nullptr},
     {"system_group_name", 0, 16, &CJsonPresetFile::m_nSystemGroupName},
     {"system_spk_type", DeviceSystemBlock::kSpkTypeOffset, kSpkTypeInFile, nullptr},
@@ -209,12 +212,15 @@ std::optional<PresetImage> MaskedForFile(PresetImage& live, bool bLocked,
 
 // ---- Reading
 
-// Copies an array of exactly nLength numbers into nLength bytes (low 8 bits of each). False when
-// it is not an array, holds anything but numbers, or has another length: a short array would
-// leave the rest of its area as it was, half loaded.
-bool CopyBytes(const cJSON* arr, std::uint8_t* pDst, std::size_t nLength) {
-  if (!cJSON_IsArray(arr) || static_cast<std::size_t>(cJSON_GetArraySize(arr)) != nLength)
-    return false;
+// Copies an array of nLength numbers, or up to nMaxLength where its area is longer than the files
+// write it, into as many bytes (low 8 bits of each). False when it is not an array, holds anything
+// but numbers, or has another length: a short array would leave the rest of what the files
+// write as it was, half loaded.
+bool CopyBytes(const cJSON* arr, std::uint8_t* pDst, std::size_t nLength,
+               std::size_t nMaxLength = 0) {
+  if (!cJSON_IsArray(arr)) return false;
+  const auto n = static_cast<std::size_t>(cJSON_GetArraySize(arr));
+  if (n < nLength || n > std::max(nLength, nMaxLength)) return false;
   std::size_t i = 0;
   for (const cJSON* e = arr->child; e; e = e->next, ++i) {
     if (!cJSON_IsNumber(e)) return false;
@@ -252,7 +258,8 @@ bool ReadSystem(const cJSON* system, DeviceSystemBlock& sys) {
   if (!cJSON_IsObject(system)) return false;
   for (const SystemArray& a : kSystemArrays) {
     if (a.pObject) continue;  // looked up and not used
-    if (!CopyBytes(cJSON_GetObjectItem(system, a.pKey), sys.data() + a.nOffset, a.nLength))
+    if (!CopyBytes(cJSON_GetObjectItem(system, a.pKey), sys.data() + a.nOffset, a.nLength,
+                   a.nMaxLength))
       return false;
   }
   return true;
@@ -482,13 +489,18 @@ FileResult CJsonPresetFile::Parse(std::span<const std::uint8_t> bytes, bool bAll
   // A locked preset arrives with its outputs masked except the marker and the EQ-band mode byte.
   if (s.bCurLoaded) lm::UnmaskLockedPreset(s.cur, lm::PlainLockBytes::kMarkerAndMode);
   if (m_valueCheck == lumora::view::FileValues::kChecked)
-    if (auto bad = FindOutOfRange(s)) return FileResult::OutOfRange(*bad);
+    if (auto bad = TakenValueOutOfRange(s, bAll)) return FileResult::OutOfRange(*bad);
   return FileResult::Ok();
 }
 
-std::optional<lm::ValueOutOfRange> CJsonPresetFile::FindOutOfRange(const Scratch& s) {
-  if (auto bad = lm::FindOutOfRange(s.cur, 0, kMusicInFile)) return bad;
-  return lm::FindOutOfRange(s.sys);
+std::optional<lm::ValueOutOfRange> CJsonPresetFile::TakenValueOutOfRange(const Scratch& s,
+                                                                         bool bAll) {
+  if (bAll) return lm::PresetFileOutOfRange({s.cur, s.sys, s.stored, kMusicInFile});
+  // The single-preset load keeps the current input source: the file's is thrown away, so no
+  // value of it is refused.
+  DeviceSystemBlock taken = s.sys;
+  taken.pc_source_set[0] = 0;
+  return lm::PresetFileOutOfRange({s.cur, taken, {}, kMusicInFile});
 }
 
 void CJsonPresetFile::Commit(const Info& info) {

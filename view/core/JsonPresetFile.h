@@ -94,8 +94,9 @@ class CJsonPresetFile {
 
   std::vector<std::uint8_t> PrintScrambled(struct cJSON* root) const;
   lumora::view::FileResult Parse(std::span<const std::uint8_t> bytes, bool bAll, Scratch& s) const;
-  // The first value of the parsed file out of its range: the current preset, then the system
-  // block. Stored presets go to their slots as the file holds them (not played by the load).
-  static std::optional<lumora::model::ValueOutOfRange> FindOutOfRange(const Scratch& s);
+  // The first value of the parsed file out of its range, over what its load takes: the current
+  // preset, the settings (a single preset's input source is not taken) and the stored presets.
+  static std::optional<lumora::model::ValueOutOfRange> TakenValueOutOfRange(const Scratch& s,
+                                                                            bool bAll);
   void Commit(const Info& info);
 };

@@ -96,14 +96,6 @@ struct AllPresetsScratch {
   std::array<std::uint8_t, kSettingsSize> settings;
 };
 
-// The first value of a read all-presets file out of its range: the current preset, then the
-// settings. Stored presets go to their slots as the file holds them (not played by the load).
-std::optional<lumora::model::ValueOutOfRange> FindOutOfRange(const PresetImage& cur,
-                                                             const DeviceSystemBlock& sys) {
-  if (auto bad = lumora::model::FindOutOfRange(cur, 0)) return bad;
-  return lumora::model::FindOutOfRange(sys);
-}
-
 // Older generations carried other things in the output names; blank them all.
 void BlankOutputNames(PresetImage& preset) {
   for (OutBlock& out : preset.out)
@@ -134,8 +126,8 @@ FileResult CLumoraDoc::ReadAllPresets(std::span<const std::uint8_t> bytes) {
   for (PresetImage& p : s->stored) r.Read(p.data(), PresetImage::kSize);
   r.Read(s->cur.data(), PresetImage::kSize);
   r.Read(s->settings.data(), kSettingsSize);
-  // The layout ends with the settings: a longer file is not one of these.
-  if (r.Failed() || r.Remaining() != 0) return refused;
+  // Bytes after the settings are not the layout's: they are left unread.
+  if (r.Failed()) return refused;
 
   if (bOld) {
     for (PresetImage& p : s->stored) BlankOutputNames(p);
@@ -151,7 +143,8 @@ FileResult CLumoraDoc::ReadAllPresets(std::span<const std::uint8_t> bytes) {
       pIn += run.nSize;
     }
     if (m_valueCheck == lumora::view::FileValues::kChecked)
-      if (auto bad = FindOutOfRange(s->cur, sys)) return FileResult::OutOfRange(*bad);
+      if (auto bad = lumora::model::PresetFileOutOfRange({s->cur, sys, s->stored}))
+        return FileResult::OutOfRange(*bad);
     std::copy(s->stored.begin(), s->stored.end(), g_StoredPreset);
     g_CurPreset = s->cur;
     g_DevSys = sys;
@@ -220,9 +213,10 @@ FileResult CLumoraDoc::ReadTableFile(std::span<const std::uint8_t> bytes) {
     r.U8(x.lp_slope);
     r.U8(x.lp_char);
   }
-  if (r.Failed() || r.Remaining() != 0) return refused;
+  // As with the all-presets file, bytes after the eight records are left unread.
+  if (r.Failed()) return refused;
   if (m_valueCheck == lumora::view::FileValues::kChecked)
-    if (auto bad = lumora::model::FindOutOfRange(roles, xovers))
+    if (auto bad = lumora::model::SpeakerMapOutOfRange(roles, xovers))
       return FileResult::OutOfRange(*bad);
 
   std::lock_guard lock(g_csSend);

@@ -37,7 +37,7 @@ class CLumoraDoc {
 
   // Reads an all-presets file (.znaa) into the stored presets, the current preset, the settings
   // and the data lock with its password. Refused: "Read all presets file error!", also for a file
-  // longer than its layout.
+  // shorter than its layout (bytes after it are not read).
   lumora::view::FileResult SerializeAllPresets(const std::string& path);
   lumora::view::FileResult ReadAllPresets(std::span<const std::uint8_t> bytes);
 
