@@ -74,9 +74,9 @@ QString RefusedValueText(const lumora::model::ValueOutOfRange& bad) {
                  .arg(nChannel + 1);
   else if (bad.nPreset < 0)
     where << UiText("系统设置", "Settings");
-  QString text = where.join(QLatin1String(", ")) + QLatin1String(": ") + QString::number(bad.nValue);
-  if (bad.pRange)
-    text += QStringLiteral(" (%1..%2)").arg(bad.pRange->nMin).arg(bad.pRange->nMax);
+  QString text = QString::number(bad.nValue);
+  if (!where.isEmpty()) text = where.join(QLatin1String(", ")) + QLatin1String(": ") + text;
+  if (bad.pRange) text += QStringLiteral(" (%1..%2)").arg(bad.pRange->nMin).arg(bad.pRange->nMax);
   return text;
 }
 
@@ -140,11 +140,12 @@ void CViewPresetCommands::ShowRefusal(const lumora::view::FileResult& result,
                                       const FileMessage& readError) {
   // A file refused for a value out of range is a file of its kind the program cannot read:
   // nothing of it was taken or sent, so the data held stays good and nothing is asked about it.
-  // The value goes on a line of its own, in words both languages share.
+  // The value goes on a line of its own, in the user's language.
   if (result.outOfRange) {
     qCWarning(lcFiles, "file refused: %s", result.outOfRange->Describe().c_str());
-    AfxMessageBox(UiText(readError.pCn, readError.pEn) + '\n' + RefusedValueText(*result.outOfRange),
-                  0, PromptId());
+    AfxMessageBox(
+        UiText(readError.pCn, readError.pEn) + '\n' + RefusedValueText(*result.outOfRange), 0,
+        PromptId());
   } else {
     ShowFileMessage(result.msg, PromptId());
   }

@@ -208,10 +208,10 @@ std::optional<std::string> FirstSentValueOutOfRange(const std::vector<sim::SimFr
 // One kind of file, hand-built from its layout over what the program holds once online: with
 // values no page can make, or good ones the processor does not hold yet.
 struct FileOfKind {
-  const char* name;         // its file name, whose extension picks the reader
-  int nCommand;             // the view command that loads it; 0: the output page's map key
-  const char* pszReadError; // the kind's read-error message
-  const char* pszNamed;     // how the refusal names the bad file's first value
+  const char* name;          // its file name, whose extension picks the reader
+  int nCommand;              // the view command that loads it; 0: the output page's map key
+  const char* pszReadError;  // the kind's read-error message
+  const char* pszNamed;      // how the refusal names the bad file's first value
   std::function<std::vector<std::uint8_t>(const PresetImage&, const DeviceSystemBlock&, bool bBad)>
       build;
   // Whether the processor holds what the good file brings.
@@ -306,8 +306,8 @@ bool HoldsGoodMap(const sim::SimDevice& device) {
 const FileOfKind kFileKinds[] = {
     {"levels.qwhs", viewcmd::kLoadPresetFile, "Read presets file  error!", "Output 1: 32767",
      Single, PlaysGoodLevel},
-    {"bands.qwha", viewcmd::kLoadAllPresets, "Read all presets file error!", "Output 4: 65535",
-     All, PlaysGoodLevel},
+    {"bands.qwha", viewcmd::kLoadAllPresets, "Read all presets file error!", "Output 4: 65535", All,
+     PlaysGoodLevel},
     {"older.znaa", viewcmd::kLoadAllPresets, "Read all presets file error!", "Output 1: 32767",
      Older, PlaysGoodLevel},
     {"roles.znac", 0, "Read output map error!", "Output 7: 250", Map, HoldsGoodMap},

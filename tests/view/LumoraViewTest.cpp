@@ -493,9 +493,9 @@ TEST_F(ViewTest, TheDefaultsAfterADataErrorLeaveOneRoleMapThatADeviceReadGivesBa
       EXPECT_EQ(OutputRole(n), nRole);
       EXPECT_EQ(g_DevSys.system_spk_type[static_cast<std::size_t>(n)], nRole);
       EXPECT_EQ(Data()->GetOutput(n)->GetSpeakerType(), nRole);
-      EXPECT_EQ(qobject_cast<CBitButton*>(Output().Strip(n)->Control(COutRoute_Dlg::kRoleButton))
-                    ->text(),
-                QString::fromUtf8(RoleText(nRole, false)));
+      EXPECT_EQ(
+          qobject_cast<CBitButton*>(Output().Strip(n)->Control(COutRoute_Dlg::kRoleButton))->text(),
+          QString::fromUtf8(RoleText(nRole, false)));
       EXPECT_EQ(held[sim::kSpeakerTypeOffset + static_cast<std::size_t>(n)], nRole);
       EXPECT_EQ(playing[sim::kOutOffset + static_cast<std::size_t>(n) * sim::kOutBlockSize +
                         OutBlock::kSpkType],
