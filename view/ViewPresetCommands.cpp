@@ -175,7 +175,7 @@ bool CViewPresetCommands::LoadPresetFile() {
   const int nKeptSource = lumora::model::ReadSystemValue(SystemValue::kInputType);
   const auto result = m_JsonFile.LoadPreset(g_DevSys, g_CurPreset, path.toStdString());
   if (!result) {
-    ShowRefusal(result, lumora::view::kReadPresetsFileError);
+    ShowRefusal(result, lumora::view::ReadErrorOf(PresetFileKind::kSingle));
     return false;
   }
   // Only a file taken starts the source guard: the status replies leave the input alone while
@@ -233,7 +233,7 @@ bool CViewPresetCommands::LoadAllPresetsFile() {
     return static_cast<bool>(result);
   });
   if (!loaded) {
-    ShowRefusal(result, lumora::view::kReadAllPresetsFileError);
+    ShowRefusal(result, lumora::view::ReadErrorOf(kind));
     return false;
   }
   // The file's input source is on its way: the status replies leave it alone meanwhile. Started
@@ -299,7 +299,7 @@ bool CViewPresetCommands::LoadOutputMapFile() {
   StoreFolder(kMapFolder, *chosen);
   const auto result = m_Doc.SerializeTableFile(chosen->toStdString(), false);
   if (!result) {
-    ShowRefusal(result, lumora::view::kReadOutputMapError);
+    ShowRefusal(result, lumora::view::ReadErrorOf(PresetFileKind::kSpeakerMap));
     return false;
   }
   return true;
