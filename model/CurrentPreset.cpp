@@ -7,6 +7,7 @@
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/PresetLock.h"
+#include "model/PresetRoles.h"
 #include "platform/DeviceText.h"
 
 namespace lumora::model {
@@ -45,6 +46,9 @@ void ResetOutputsToDefaults(CKTV_Data* pData) {
   g_bUnlocked = false;
   LoadDefaultOutputBlocks();
   if (pData) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
+  // The role table and the system block's roles follow the blocks: one map wherever it is read
+  // or sent, and a device read afterwards gives the same back.
+  TakePresetRoles(pData);
 }
 
 bool AdoptLoadedEqMode() {

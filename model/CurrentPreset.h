@@ -17,7 +17,8 @@ void WritePresetName(const std::string& field, const std::string& shown);
 void LockCurrentPreset(const std::string& password);
 void UnlockCurrentPreset();
 // The lock cleared and the eight outputs reset to the defaults of the current EQ mode; the
-// parameter set, when given, takes them.
+// parameter set, when given, takes them, and the role table and the system block's roles take
+// the defaults' one role map (GUI thread: the role table is its own).
 void ResetOutputsToDefaults(CKTV_Data* pData);
 // The loaded preset's EQ-mode byte (out of range: 31 bands) taken over by the system block. Its
 // lock and password the file reader took already, in the step that loaded it (TakeLoadedLock).

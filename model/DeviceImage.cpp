@@ -5,6 +5,7 @@
 
 #include "model/Conversions.h"
 #include "model/Globals.h"
+#include "model/InitData.h"
 #include "model/SystemItems.h"
 
 PresetImage g_CurPreset;
@@ -31,7 +32,6 @@ constexpr std::uint8_t kAuxMix10[kOutputs][8] = {
     {0, 0, 100, 0, 100, 0, 100, 0}, {0, 0, 100, 0, 100, 0, 0, 100}, {0, 0, 100, 0, 100, 0, 100, 0},
     {0, 0, 100, 0, 100, 0, 0, 100}, {0, 0, 0, 0, 0, 0, 0, 0},       {0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 100, 0, 100, 0, 100, 0}, {0, 0, 100, 0, 100, 0, 100, 0}};
-constexpr std::uint8_t kSpkType[kOutputs] = {1, 5, 7, 11, 21, 18, 1, 5};
 constexpr unsigned kHighPass31[kOutputs] = {70, 70, 80, 80, 20, 20, 27, 27};
 constexpr unsigned kHighPass10[kOutputs] = {70, 70, 80, 80, 20, 20, 30, 30};
 constexpr unsigned kOctaveBands10[10] = {31, 65, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
@@ -49,7 +49,8 @@ constexpr std::array<OutBlock, kOutputs> BuildDefaultOutputs(bool tenBand) {
     b.SetU16(OutBlock::kLevel, 600);
     b.SetU16(OutBlock::kDelay, 0);
     b[OutBlock::kGeqMode] = 0;
-    b[OutBlock::kSpkType] = kSpkType[k];
+    // The roles the role table and the system block start with: the defaults hold one map.
+    b[OutBlock::kSpkType] = static_cast<std::uint8_t>(lumora::model::kDefaultRoles[k]);
 
     const bool sub = k >= 6;
     const std::uint8_t character = (tenBand && !sub) ? 1 : 2;

@@ -10,7 +10,7 @@
 
 namespace lumora::model {
 
-std::array<std::uint8_t, 8> TakePresetRoles(CKTV_Data& data) {
+std::array<std::uint8_t, 8> TakePresetRoles(CKTV_Data* pData) {
   SendLock lock(g_csSend);
   std::array<std::uint8_t, 8> roles{};
   for (std::size_t n = 0; n < roles.size(); ++n)
@@ -19,7 +19,8 @@ std::array<std::uint8_t, 8> TakePresetRoles(CKTV_Data& data) {
   for (int n = 0; n < 8; ++n) {
     const std::uint8_t byRole = roles[static_cast<std::size_t>(n)];
     WriteSpeakerRole(n, byRole);
-    if (CKTV_OutData* out = data.GetOutput(n)) out->SetSpeakerTypeKeepCrossover(byRole);
+    if (CKTV_OutData* out = pData ? pData->GetOutput(n) : nullptr)
+      out->SetSpeakerTypeKeepCrossover(byRole);
   }
   g_SpeakerGroups.Resolve(nullptr);
   return roles;

@@ -12,7 +12,8 @@ namespace lumora::model {
 // is no role becomes none, a role an earlier output holds is not taken twice, the role states
 // follow), go into the system block and each output's speaker type, and the speaker groups are
 // built again. The outputs' crossovers stay: they are what was (or will be) sent with the image.
-// Returns the roles now held, output 0..7. GUI thread.
-std::array<std::uint8_t, 8> TakePresetRoles(CKTV_Data& data);
+// Without a parameter set only the table and the system block follow. Returns the roles now
+// held, output 0..7. GUI thread.
+std::array<std::uint8_t, 8> TakePresetRoles(CKTV_Data* pData);
 
 }  // namespace lumora::model

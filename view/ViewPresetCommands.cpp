@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QStringList>
 #include <algorithm>
 #include <mutex>
 
@@ -58,6 +59,26 @@ QString WithExtension(const QString& strPath, const char* pszExt, const char* ps
 QString FileTitle(const QString& strPath) { return QFileInfo(strPath).completeBaseName(); }
 
 QString CurrentPresetName() { return QString::fromStdString(lumora::model::ReadPresetName()); }
+
+// Where the refused value lies and what it is: "Preset 4, Output 2: 32767 (0..600)". Outputs and
+// inputs count from 1, as the pages show them; the stored presets as the device numbers them.
+QString RefusedValueText(const lumora::model::ValueOutOfRange& bad) {
+  // The system block's roles (a map file's too) are one row repeated output by output.
+  const bool bRoleRow = bad.pRange && bad.pRange->block == lumora::model::RangeBlock::kSystem &&
+                        bad.pRange->nOffset == DeviceSystemBlock::kSpkTypeOffset;
+  const int nChannel = bad.nChannel < 0 && bRoleRow ? bad.nBand : bad.nChannel;
+  QStringList where;
+  if (bad.nPreset > 0) where << UiText("场景 %1", "Preset %1").arg(bad.nPreset);
+  if (nChannel >= 0)
+    where << (bad.bInput ? UiText("输入 %1", "Input %1") : UiText("输出 %1", "Output %1"))
+                 .arg(nChannel + 1);
+  else if (bad.nPreset < 0)
+    where << UiText("系统设置", "Settings");
+  QString text = QString::number(bad.nValue);
+  if (!where.isEmpty()) text = where.join(QLatin1String(", ")) + QLatin1String(": ") + text;
+  if (bad.pRange) text += QStringLiteral(" (%1..%2)").arg(bad.pRange->nMin).arg(bad.pRange->nMax);
+  return text;
+}
 
 }  // namespace
 
@@ -115,12 +136,16 @@ void CViewPresetCommands::ShowFileMessage(const FileMessage& msg, int nHelpId) {
   if (msg.pCn && msg.pEn) AfxMessageBox(UiText(msg.pCn, msg.pEn), 0, nHelpId);
 }
 
-void CViewPresetCommands::ShowRefusal(const lumora::view::FileResult& result) {
-  // A file that reads well but holds a value no page can show is bad data: the data-error
-  // question, asked before anything of it was taken or sent.
+void CViewPresetCommands::ShowRefusal(const lumora::view::FileResult& result,
+                                      const FileMessage& readError) {
+  // A file refused for a value out of range is a file of its kind the program cannot read:
+  // nothing of it was taken or sent, so the data held stays good and nothing is asked about it.
+  // The value goes on a line of its own, in the user's language.
   if (result.outOfRange) {
     qCWarning(lcFiles, "file refused: %s", result.outOfRange->Describe().c_str());
-    m_view.PostViewMessage(WM_DATA_ERROR, 0, 0);
+    AfxMessageBox(
+        UiText(readError.pCn, readError.pEn) + '\n' + RefusedValueText(*result.outOfRange), 0,
+        PromptId());
   } else {
     ShowFileMessage(result.msg, PromptId());
   }
@@ -148,12 +173,14 @@ bool CViewPresetCommands::LoadPresetFile() {
   StoreFolder(kPresetFolder, path);
   if (lumora::view::LoadKindOfPath(path.toStdString()) != PresetFileKind::kSingle) return false;
   const int nKeptSource = lumora::model::ReadSystemValue(SystemValue::kInputType);
-  m_view.Link().Senders().BeginSourceSwitch();
   const auto result = m_JsonFile.LoadPreset(g_DevSys, g_CurPreset, path.toStdString());
   if (!result) {
-    ShowRefusal(result);
+    ShowRefusal(result, lumora::view::ReadErrorOf(PresetFileKind::kSingle));
     return false;
   }
+  // Only a file taken starts the source guard: the status replies leave the input alone while
+  // its send goes out. A refused file leaves no guard behind.
+  m_view.Link().Senders().BeginSourceSwitch();
   // The map lock, the file's lock state and its image are one change: every page reloads once.
   lumora::ModelEvents::Batch change(m_view.Events());
   if (CKTV_Data* pData = m_view.Data()) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
@@ -188,7 +215,6 @@ bool CViewPresetCommands::LoadAllPresetsFile() {
       break;
     }
     case PresetFileKind::kAll:
-      m_view.Link().Senders().BeginSourceSwitch();
       break;
     case PresetFileKind::kAllBinary:
       bJson = false;
@@ -207,9 +233,12 @@ bool CViewPresetCommands::LoadAllPresetsFile() {
     return static_cast<bool>(result);
   });
   if (!loaded) {
-    ShowRefusal(result);
+    ShowRefusal(result, lumora::view::ReadErrorOf(kind));
     return false;
   }
+  // The file's input source is on its way: the status replies leave it alone meanwhile. Started
+  // on the GUI thread before any status reply can be handled, and only for a file taken.
+  if (kind == PresetFileKind::kAll) m_view.Link().Senders().BeginSourceSwitch();
   FinishAllPresetsLoad(bJson, loaded->nInputType, loaded->bMapUnlocked, loaded->bTenBands);
   return true;
 }
@@ -270,7 +299,7 @@ bool CViewPresetCommands::LoadOutputMapFile() {
   StoreFolder(kMapFolder, *chosen);
   const auto result = m_Doc.SerializeTableFile(chosen->toStdString(), false);
   if (!result) {
-    ShowRefusal(result);
+    ShowRefusal(result, lumora::view::ReadErrorOf(PresetFileKind::kSpeakerMap));
     return false;
   }
   return true;

@@ -60,8 +60,10 @@ class CViewPresetCommands : public PresetCommands, public PresetSlotHost {
   std::optional<QString> AskPath(int nFolder, bool bOpen);
   void StoreFolder(int nFolder, const QString& strPath);
   void ShowFileMessage(const lumora::view::FileMessage& msg, int nHelpId);
-  // Tells the user why a load was refused.
-  void ShowRefusal(const lumora::view::FileResult& result);
+  // Tells the user why a load was refused: the reader's message, or for a value out of range the
+  // kind's read error (readError) and the value.
+  void ShowRefusal(const lumora::view::FileResult& result,
+                   const lumora::view::FileMessage& readError);
   // What every all-presets load does after the file is in the image (send lock held).
   // After an all-presets file was loaded and queued under the send lock: the view and pages.
   void FinishAllPresetsLoad(bool bJson, int nType, bool bMapUnlocked, bool bTenBands);

@@ -494,7 +494,7 @@ void CSpeakerMap::ShowLinkedOutputs(int nOutput, bool bLit) {
 void CSpeakerMap::LoadSpeakerRoles() {
   ClearSpeakerMap();
   // The roles the preset image's outputs carry, taken over by the model.
-  const std::array<std::uint8_t, 8> roles = lumora::model::TakePresetRoles(Data());
+  const std::array<std::uint8_t, 8> roles = lumora::model::TakePresetRoles(&Data());
   for (int n = 0; n < 8; ++n) {
     UpdateSpeakerMap(roles[static_cast<std::size_t>(n)], n == m_services.view.CurrentOutput(), n);
     m_page.RefreshStripRole(n);

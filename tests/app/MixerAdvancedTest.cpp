@@ -174,9 +174,14 @@ TEST_F(MixerAdvancedEndToEnd, AMixerRowAndAnAdvancedLimiterEditLeaveAsTheirItems
 }
 
 TEST_F(MixerAdvancedEndToEnd, TheChannelMapShowsTheRolesTheOutputPageShowsAfterADeviceRead) {
-  // The factory device's output blocks carry speaker-type bytes (1, 5, 7, ...) that differ
-  // from its role table (6, 12, 15, ...), which the output page shows.
-  const auto image = m_device.Current();
+  // The device's output blocks carry speaker-type bytes (1, 5, 7, ...) that differ from its
+  // role table (6, 12, 15, ...), which the output page shows.
+  auto image = m_device.Current();
+  const std::uint8_t blockTypes[8] = {1, 5, 7, 11, 21, 18, 1, 5};
+  for (std::size_t n = 0; n < 8; ++n)
+    image[lumora::sim::kOutOffset + n * lumora::sim::kOutBlockSize + OutBlock::kSpkType] =
+        blockTypes[n];
+  m_device.SetCurrent(image);
   ASSERT_NE(image[lumora::sim::kOutOffset + OutBlock::kSpkType],
             m_device.System()[lumora::sim::kSpeakerTypeOffset]);
   CLumoraApp app;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "app/LumoraApp.h"
 #include "app/MainFrame.h"
@@ -20,7 +21,10 @@
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/MusicInData.h"
+#include "model/SpeakerRoles.h"
+#include "model/SystemItems.h"
 #include "model/ValueRanges.h"
+#include "panels/output/OutRoute_Dlg.h"
 #include "panels/output/OutputDlg.h"
 #include "tests/app/SimAppSession.h"
 #include "tests/link/LinkTestUtil.h"
@@ -89,7 +93,7 @@ class PresetFileEndToEnd : public ::testing::Test {
   QStringList m_texts;
 };
 
-TEST_F(PresetFileEndToEnd, AFileOfValuesOutOfRangeIsToldOnceAndYesClearsIt) {
+TEST_F(PresetFileEndToEnd, AFileOfValuesOutOfRangeIsToldAsUnreadableAndChangesNothing) {
   // A file that parses and passes every check, but every byte of its outputs and settings is
   // 0xFF: no page can show those values.
   const PresetImage cur = g_CurPreset;
@@ -102,19 +106,33 @@ TEST_F(PresetFileEndToEnd, AFileOfValuesOutOfRangeIsToldOnceAndYesClearsIt) {
   const std::string path = m_dir.filePath("wild.qwhs").toStdString();
   ASSERT_TRUE(CJsonPresetFile().SavePreset(badSys, bad, path));
 
-  ScriptedFiles files;
-  files.Then(QString::fromStdString(path));
-  ScriptedModal modal;
-  AnswerYes(modal, 6);
-  Commands().LoadPresetFile();
-  Settle();
-  // Told once; Yes leaves data the pages can show, so the question does not come back.
-  ASSERT_EQ(m_texts.size(), 1) << m_texts.join("\n").toStdString();
-  EXPECT_TRUE(m_texts[0].startsWith("File Data Error!"));
-  for (std::size_t i = 2; i < g_DevSys.pc_source_set.size(); ++i)
-    EXPECT_LE(g_DevSys.pc_source_set[i], 66) << i;
-  EXPECT_LE(g_DevSys.system_data[DeviceSystemBlock::kMasterVolume], 66);
-  EXPECT_NE(std::memcmp(g_CurPreset.out[0].data(), bad.out[0].data(), OutBlock::kSize), 0);
+  // In either language: the kind's read error, the refused value on a line of its own.
+  const struct {
+    bool bChinese;
+    const char* pszError;
+  } cases[] = {{false, "Read presets file  error!"}, {true, "读场景文件错误!"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bChinese);
+    g_bChineseUi = c.bChinese;
+    m_texts.clear();
+    ScriptedFiles files;
+    files.Then(QString::fromStdString(path));
+    ScriptedModal modal;
+    AnswerYes(modal, 6);
+    EXPECT_FALSE(Commands().LoadPresetFile());
+    Settle();
+    // Told once, as a file that cannot be read; no question follows, as nothing was taken.
+    ASSERT_EQ(m_texts.size(), 1) << m_texts.join("\n").toStdString();
+    const QStringList lines = m_texts[0].split('\n');
+    ASSERT_EQ(lines.size(), 2) << m_texts[0].toStdString();
+    EXPECT_EQ(lines[0], QString::fromUtf8(c.pszError));
+    EXPECT_TRUE(lines[1].contains(": ")) << lines[1].toStdString();
+    // The program keeps what it held and stays open.
+    EXPECT_EQ(std::memcmp(g_CurPreset.data(), cur.data(), PresetImage::kSize), 0);
+    EXPECT_EQ(std::memcmp(g_DevSys.data(), sys.data(), DeviceSystemBlock::kSize), 0);
+    EXPECT_FALSE(m_app.View()->m_bShuttingDown);
+  }
+  g_bChineseUi = false;
 }
 
 // What lumora-preset writes is a file the program takes as it is: the factory preset, not a file
@@ -187,62 +205,102 @@ std::optional<std::string> FirstSentValueOutOfRange(const std::vector<sim::SimFr
   return std::nullopt;
 }
 
-// One kind of file, hand-built from its layout over what the program holds once online, with
-// values no page can make.
-struct BadFile {
-  const char* name;  // its file name, whose extension picks the reader
-  int nCommand;      // the view command that loads it; 0: the output page's map key
-  std::function<std::vector<std::uint8_t>(const PresetImage&, const DeviceSystemBlock&)> build;
+// One kind of file, hand-built from its layout over what the program holds once online: with
+// values no page can make, or good ones the processor does not hold yet.
+struct FileOfKind {
+  const char* name;          // its file name, whose extension picks the reader
+  int nCommand;              // the view command that loads it; 0: the output page's map key
+  const char* pszReadError;  // the kind's read-error message
+  const char* pszNamed;      // how the refusal names the bad file's first value
+  std::function<std::vector<std::uint8_t>(const PresetImage&, const DeviceSystemBlock&, bool bBad)>
+      build;
+  // Whether the processor holds what the good file brings.
+  std::function<bool(const sim::SimDevice&)> holdsGood;
 };
 
-std::vector<std::uint8_t> BadSingle(const PresetImage& cur, const DeviceSystemBlock& sys) {
+// A good file's mark: output 1 at this level.
+constexpr unsigned kGoodLevel = 300;
+
+void MarkGood(PresetImage& p) { fixture::PutU16(p.out[0].data() + OutBlock::kLevel, kGoodLevel); }
+
+bool PlaysGoodLevel(const sim::SimDevice& device) {
+  const auto cur = device.Current();
+  const std::size_t at = sim::kOutOffset + OutBlock::kLevel;
+  return (cur[at] | cur[at + 1] << 8) == static_cast<int>(kGoodLevel);
+}
+
+std::vector<std::uint8_t> Single(const PresetImage& cur, const DeviceSystemBlock& sys, bool bBad) {
   fixture::JsonSpec j;
   j.cur = cur;
   j.sys = sys;
-  fixture::PutU16(j.cur.out[0].data() + OutBlock::kLevel, 32767);
-  fixture::PutU16(j.cur.out[1].data() + OutBlock::kLevel, 32768);
-  fixture::PutU16(j.cur.out[2].data() + OutBlock::kLevel, 65535);
-  j.cur.out[3].data()[OutBlock::kSpkType] = 250;
-  j.sys.system_data[DeviceSystemBlock::kEqBandMode] = 99;
+  MarkGood(j.cur);
+  if (bBad) {
+    fixture::PutU16(j.cur.out[0].data() + OutBlock::kLevel, 32767);
+    fixture::PutU16(j.cur.out[1].data() + OutBlock::kLevel, 32768);
+    fixture::PutU16(j.cur.out[2].data() + OutBlock::kLevel, 65535);
+    j.cur.out[3].data()[OutBlock::kSpkType] = 250;
+    j.sys.system_data[DeviceSystemBlock::kEqBandMode] = 99;
+  }
   return fixture::Scrambled(fixture::SingleText(j));
 }
 
-std::vector<std::uint8_t> BadAll(const PresetImage& cur, const DeviceSystemBlock& sys) {
+std::vector<std::uint8_t> All(const PresetImage& cur, const DeviceSystemBlock& sys, bool bBad) {
   fixture::JsonSpec j;
   j.type = "complete";
   j.cur = cur;
   j.stored.fill(cur);
   j.sys = sys;
-  fixture::PutU16(j.cur.out[3].data() + 2 * 8, 65535);  // band 3 at 65535 Hz
-  fixture::PutU16(j.stored[1].out[2].data() + OutBlock::kXover, 65535);
-  j.stored[1].out[2].data()[OutBlock::kXover + 3] = 250;  // slope
+  MarkGood(j.cur);
+  if (bBad) {
+    fixture::PutU16(j.cur.out[3].data() + 2 * 8, 65535);  // band 3 at 65535 Hz
+    fixture::PutU16(j.stored[1].out[2].data() + OutBlock::kXover, 65535);
+    j.stored[1].out[2].data()[OutBlock::kXover + 3] = 250;  // slope
+  }
   return fixture::Scrambled(fixture::AllText(j));
 }
 
-std::vector<std::uint8_t> BadOlder(const PresetImage& cur, const DeviceSystemBlock& sys) {
-  PresetImage bad = cur;
-  fixture::PutU16(bad.out[0].data() + OutBlock::kLevel, 32767);
-  fixture::PutU16(bad.out[4].data() + OutBlock::kDelay, 65535);
+std::vector<std::uint8_t> Older(const PresetImage& cur, const DeviceSystemBlock& sys, bool bBad) {
+  PresetImage current = cur;
+  MarkGood(current);
+  if (bBad) {
+    fixture::PutU16(current.out[0].data() + OutBlock::kLevel, 32767);
+    fixture::PutU16(current.out[4].data() + OutBlock::kDelay, 65535);
+  }
   std::array<PresetImage, kStoredPresets> stored;
   stored.fill(cur);
-  return fixture::BinaryAllPresets("NV-K4_ALLFile_2.0", stored, bad, sys);
+  return fixture::BinaryAllPresets("NV-K4_ALLFile_2.0", stored, current, sys);
 }
 
-std::vector<std::uint8_t> BadMap(const PresetImage&, const DeviceSystemBlock&) {
+// The good map's roles, none of them the factory's.
+constexpr std::uint8_t kGoodMapRoles[kOutputs] = {1, 7, 13, 16, 22, 23, 3, 9};
+
+std::vector<std::uint8_t> Map(const PresetImage&, const DeviceSystemBlock&, bool bBad) {
   fixture::Bytes b = fixture::ShortString("NV-K4_Map");
-  b.insert(b.end(), {1, 5, 7, 11, 21, 18, 250, 5});
+  b.insert(b.end(), std::begin(kGoodMapRoles), std::end(kGoodMapRoles));
   for (int k = 0; k < kOutputs; ++k)
     b.insert(b.end(), {20, 0, 1, 2, 0x20, 0x4E, 1, 2});  // 20 Hz and 20000 Hz, 12 dB, Bessel
-  b[18 + 8 * 5 + 4] = 0xFF;                              // output 6's low-pass at 65312 Hz
-  b[18 + 8 * 5 + 5] = 0xFF;
+  if (bBad) {
+    b[10 + 6] = 250;           // output 7's role
+    b[18 + 8 * 5 + 4] = 0xFF;  // output 6's low-pass at 65312 Hz
+    b[18 + 8 * 5 + 5] = 0xFF;
+  }
   return b;
 }
 
-const BadFile kBadFiles[] = {
-    {"levels.qwhs", viewcmd::kLoadPresetFile, BadSingle},
-    {"bands.qwha", viewcmd::kLoadAllPresets, BadAll},
-    {"older.znaa", viewcmd::kLoadAllPresets, BadOlder},
-    {"roles.znac", 0, BadMap},
+bool HoldsGoodMap(const sim::SimDevice& device) {
+  const auto sys = device.System();
+  return std::equal(std::begin(kGoodMapRoles), std::end(kGoodMapRoles),
+                    sys.begin() + sim::kSpeakerTypeOffset);
+}
+
+const FileOfKind kFileKinds[] = {
+    {"levels.qwhs", viewcmd::kLoadPresetFile, "Read presets file  error!", "Output 1: 32767",
+     Single, PlaysGoodLevel},
+    {"bands.qwha", viewcmd::kLoadAllPresets, "Read all presets file error!", "Output 4: 65535", All,
+     PlaysGoodLevel},
+    {"older.znaa", viewcmd::kLoadAllPresets, "Read all presets file error!", "Output 1: 32767",
+     Older, PlaysGoodLevel},
+    {"roles.znac", 0, "Read output map error!", "Output 7: 250", Map, HoldsGoodMap},
 };
 
 // The program online to a simulated processor that holds its factory state.
@@ -275,7 +333,7 @@ class PresetFileOnSim {
     return out;
   }
   // Writes the file into the session's folder and loads it as the user does.
-  void Load(const BadFile& file, const std::vector<std::uint8_t>& bytes) {
+  void Load(const FileOfKind& file, const std::vector<std::uint8_t>& bytes) {
     const QString path = m_session.dir.filePath(QString::fromLatin1(file.name));
     QFile out(path);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -299,73 +357,133 @@ class PresetFileOnSim {
   CLumoraApp m_app;
 };
 
-// A file with a value out of range is asked about before a single frame leaves: while the
-// question is open the processor has heard nothing but the idle request; "No" ends the program
-// with the processor untouched.
-TEST(PresetFileOnSimTest, AFileOutOfRangeIsAskedAboutBeforeAFrameLeavesAndNoSendsNothing) {
-  for (const BadFile& file : kBadFiles) {
+// A file with a value out of range is refused as a file of its kind that cannot be read, before
+// a single frame leaves: nothing reaches the processor before the message, while it is open or
+// after its OK; the program keeps its data and stays open. A good file of the kind then loads
+// and its frames arrive.
+TEST(PresetFileOnSimTest, AFileOutOfRangeIsRefusedAsUnreadableAndAGoodOneLoadsAfter) {
+  for (const FileOfKind& file : kFileKinds) {
     SCOPED_TRACE(file.name);
     PresetFileOnSim s;
     ASSERT_TRUE(s.Start());
     const auto before = s.Device().Current();
-    const auto bytes = file.build(g_CurPreset, g_DevSys);
+    const PresetImage cur = g_CurPreset;
+    const DeviceSystemBlock sys = g_DevSys;
     ScriptedModal modal;
     QString text;
+    bool bSentBeforeAsked = false;
     bool bIdleWhileAsked = false;
+    std::vector<sim::SimFrame> beforeAsked{{}};
     std::vector<sim::SimFrame> whileAsked{{}};
     modal.Then([&](QDialog& dlg) {
       auto& box = static_cast<CMessageBox&>(dlg);
       text = box.m_strText;
-      // The worker goes on stepping while the question is open: it has nothing to send.
+      // Whatever was queued before the message has reached the processor once two status
+      // requests came after it: only then does the log hold every frame sent before it.
+      bSentBeforeAsked = lumora::test::WaitUntilSent(s.Device());
+      beforeAsked = s.Writes();
+      // The worker goes on stepping while the message is open: it has nothing to send.
       s.Device().ClearLog();
       bIdleWhileAsked = QTest::qWaitFor(
           [&] { return s.Device().LogCount() > 2 && s.Device().LastIsStatusRequest(); }, 30000);
       whileAsked = s.Writes();
-      box.CancelButton()->click();  // No
+      box.OkButton()->click();
     });
     s.Device().ClearLog();
-    s.Load(file, bytes);
-    const std::vector<sim::SimFrame> beforeAsked = s.Writes();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 30000));
-    EXPECT_TRUE(text.startsWith("File Data Error!")) << text.toStdString();
-    EXPECT_TRUE(beforeAsked.empty()) << beforeAsked.size() << " frames before the question";
+    s.Load(file, file.build(cur, sys, true));
+    ASSERT_FALSE(text.isEmpty());
+    const QStringList lines = text.split('\n');
+    ASSERT_EQ(lines.size(), 2) << text.toStdString();
+    EXPECT_EQ(lines[0], QLatin1String(file.pszReadError));
+    EXPECT_TRUE(lines[1].startsWith(QLatin1String(file.pszNamed))) << lines[1].toStdString();
+    EXPECT_TRUE(bSentBeforeAsked);
+    EXPECT_TRUE(beforeAsked.empty()) << beforeAsked.size() << " frames before the message";
     EXPECT_TRUE(bIdleWhileAsked);
     EXPECT_TRUE(whileAsked.empty()) << whileAsked.size() << " frames while it was open";
-    EXPECT_TRUE(s.Writes().empty());
+    // Nor after the OK (the log runs on from inside the message).
+    ASSERT_TRUE(lumora::test::WaitUntilSent(s.Device()));
+    EXPECT_TRUE(s.Writes().empty()) << s.Writes().size() << " frames after the OK";
     EXPECT_EQ(s.Device().Current(), before);
+    EXPECT_EQ(std::memcmp(g_CurPreset.data(), cur.data(), PresetImage::kSize), 0);
+    EXPECT_FALSE(s.App().View()->m_bShuttingDown);
+
+    // A good file of the kind loads as usual: no message, and the processor gets it.
+    modal.Then([&](QDialog& dlg) {
+      text = static_cast<CMessageBox&>(dlg).m_strText;
+      dlg.reject();
+    });
+    text.clear();
+    s.Load(file, file.build(cur, sys, false));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file.holdsGood(s.Device()); }, 30000));
+    EXPECT_TRUE(text.isEmpty()) << text.toStdString();
   }
 }
 
-// "Yes" clears the current data as the question says: the defaults go to the processor, and no
-// frame sent after the load holds a value out of range.
-TEST(PresetFileOnSimTest, YesSendsTheDefaultsAndNoValueOutOfRange) {
-  for (const BadFile& file : kBadFiles) {
-    SCOPED_TRACE(file.name);
-    PresetFileOnSim s;
-    ASSERT_TRUE(s.Start());
-    const PresetImage base = g_CurPreset;
-    const DeviceSystemBlock baseSys = g_DevSys;
-    ASSERT_FALSE(lumora::model::PresetOutOfRange(base, 0));
-    ASSERT_FALSE(lumora::model::SettingOutOfRange(baseSys));
-    const auto bytes = file.build(base, baseSys);
-    ScriptedModal modal;
-    QStringList texts;
-    lumora::test::AnswerMessage(modal, texts);
-    s.Device().ClearLog();
-    s.Load(file, bytes);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 30000));
-    // The defaults go out whole, and the worker is idle again after them.
-    const auto blocks = [&] {
-      int n = 0;
-      for (const auto& f : s.Writes()) n += f.byType == sim::kTypeOutput && f.payload.size() > 8;
-      return n;
-    };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return blocks() >= kOutputs; }, 30000));
-    ASSERT_TRUE(lumora::test::WaitUntilSent(s.Device()));
-    EXPECT_EQ(texts.size(), 1) << texts.join("\n").toStdString();
-    EXPECT_TRUE(texts.value(0).startsWith("File Data Error!"));
-    const auto bad = FirstSentValueOutOfRange(s.Writes(), base, baseSys);
-    EXPECT_FALSE(bad) << *bad;
+// The data-error question stays where bad values were already taken: a device read whose values
+// the pages find out of range. "Yes" clears the current data: the defaults go to the processor,
+// no frame sent holds a value out of range, and the output blocks and the roles item carry one
+// role map, no role twice, whatever map the processor held.
+TEST(PresetFileOnSimTest, ADeviceReadOutOfRangeAndYesSendTheDefaultsInOneRoleMap) {
+  PresetFileOnSim s;
+  PresetImage base;
+  DeviceSystemBlock baseSys;
+  std::memcpy(base.data(), s.Device().Current().data(), PresetImage::kSize);
+  auto sysImage = s.Device().System();
+  const std::uint8_t deviceRoles[kOutputs] = {1, 7, 13, 16, 22, 23, 3, 9};
+  std::copy(std::begin(deviceRoles), std::end(deviceRoles),
+            sysImage.begin() + sim::kSpeakerTypeOffset);
+  s.Device().SetSystem(sysImage);
+  std::memcpy(baseSys.data(), sysImage.data(), DeviceSystemBlock::kSize);
+  ASSERT_FALSE(lumora::model::PresetOutOfRange(base, 0));
+  ASSERT_FALSE(lumora::model::SettingOutOfRange(baseSys));
+  auto bad = s.Device().Current();
+  bad[sim::kOutOffset + OutBlock::kLevel] = 0xFF;  // output 1 at 32767
+  bad[sim::kOutOffset + OutBlock::kLevel + 1] = 0x7F;
+  s.Device().SetCurrent(bad);
+
+  ScriptedModal modal;
+  QStringList texts;
+  lumora::test::AnswerMessage(modal, texts);
+  s.Device().ClearLog();
+  ASSERT_TRUE(s.Start());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 30000));
+  // The defaults go out whole, and the worker is idle again after them.
+  const auto blocks = [&] {
+    int n = 0;
+    for (const auto& f : s.Writes()) n += f.byType == sim::kTypeOutput && f.payload.size() > 8;
+    return n;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return blocks() >= kOutputs; }, 30000));
+  ASSERT_TRUE(lumora::test::WaitUntilSent(s.Device()));
+  EXPECT_EQ(texts.size(), 1) << texts.join("\n").toStdString();
+  EXPECT_TRUE(texts.value(0).startsWith("File Data Error!"));
+  const auto badSent = FirstSentValueOutOfRange(s.Writes(), base, baseSys);
+  EXPECT_FALSE(badSent) << *badSent;
+
+  // The last output blocks and the last roles item sent: one map, which the role table and the
+  // strips show too.
+  std::array<int, kOutputs> blockRoles;
+  blockRoles.fill(-1);
+  std::vector<std::uint8_t> rolesItem;
+  for (const auto& f : s.Writes()) {
+    if (f.byType == sim::kTypeOutput && f.byPreset == 0 && f.payload.size() > OutBlock::kSpkType &&
+        f.byCode < kOutputs)
+      blockRoles[f.byCode] = f.payload[OutBlock::kSpkType];
+    if (f.byType == sim::kTypeSystem && f.byCode == lumora::kItemSpkType) rolesItem = f.payload;
+  }
+  ASSERT_EQ(rolesItem.size(), std::size_t{kOutputs});
+  auto& page = dynamic_cast<COutputDlg&>(s.App().View()->OutputDlg());
+  std::set<int> taken;
+  for (int n = 0; n < kOutputs; ++n) {
+    SCOPED_TRACE(n);
+    const int nRole = rolesItem[static_cast<std::size_t>(n)];
+    EXPECT_EQ(blockRoles[static_cast<std::size_t>(n)], nRole);
+    EXPECT_EQ(OutputRole(n), nRole);
+    EXPECT_EQ(qobject_cast<CBitButton*>(page.Strip(n)->Control(COutRoute_Dlg::kRoleButton))->text(),
+              QString::fromUtf8(RoleText(nRole, false)));
+    if (nRole != kRoleNone) {
+      EXPECT_TRUE(taken.insert(nRole).second) << "role " << nRole << " twice";
+    }
   }
 }
 

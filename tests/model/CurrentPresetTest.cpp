@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "model/CurrentPreset.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
+#include "model/InitData.h"
+#include "model/KTVData.h"
+#include "model/OutData.h"
 #include "model/PresetLock.h"
+#include "model/SpeakerRoles.h"
 
 namespace {
 
@@ -67,6 +72,38 @@ TEST_F(CurrentPresetTest, ResetClearsTheLockAndTakesTheModesDefaults) {
     const auto& first = bTenBands ? g_DefOutBlock10[0] : g_DefOutBlock31[0];
     EXPECT_EQ(std::memcmp(&g_CurPreset.out[0], &first, sizeof(first)), 0);
     EXPECT_EQ(std::memcmp(&g_CurPreset.out[7], &g_DefOutBlock31[7], sizeof(first)), 0);
+  }
+}
+
+// The defaults hold one role map: the outputs' blocks and objects, the role table and the system
+// block's roles all give each output the default role, and no role twice, whatever map stood.
+TEST_F(CurrentPresetTest, TheDefaultsLeaveOneRoleMap) {
+  InitData();
+  CKTV_Data data;
+  const std::uint8_t before[kOutputs] = {1, 7, 13, 16, 22, 23, 3, 9};
+  for (int n = 0; n < kOutputs; ++n) {
+    g_byRoleState[kRoleOfOutput + n] = before[n];
+    g_DevSys.system_spk_type[static_cast<std::size_t>(n)] = before[n];
+    data.GetOutput(n)->SetSpeakerTypeKeepCrossover(before[n]);
+  }
+  for (const bool bTenBands : {false, true}) {
+    SCOPED_TRACE(bTenBands);
+    g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] = bTenBands ? 1 : 0;
+    ResetOutputsToDefaults(&data);
+    std::set<int> taken;
+    for (int n = 0; n < kOutputs; ++n) {
+      SCOPED_TRACE(n);
+      const int nRole = kDefaultRoles[n];
+      EXPECT_EQ(g_CurPreset.out[static_cast<std::size_t>(n)][OutBlock::kSpkType], nRole);
+      EXPECT_EQ(data.GetOutput(n)->GetSpeakerType(), nRole);
+      EXPECT_EQ(OutputRole(n), nRole);
+      EXPECT_EQ(g_DevSys.system_spk_type[static_cast<std::size_t>(n)], nRole);
+      if (nRole != kRoleNone) {
+        EXPECT_TRUE(taken.insert(nRole).second) << "role " << nRole;
+      }
+    }
+    // The table's states follow: each role held is taken.
+    for (int nRole : taken) EXPECT_EQ(g_byRoleState[nRole], kRoleTaken) << nRole;
   }
 }
 

@@ -168,7 +168,8 @@ Bytes FactoryOutput(const int* bands, int spkType, int hp, int lp, int character
   return b;
 }
 
-const int kSpk[8] = {1, 5, 7, 11, 21, 18, 1, 5};
+// The default role map, the one the role table and the system block start with: no role twice.
+const int kSpk[8] = {6, 12, 15, 18, 22, 23, 0, 0};
 
 }  // namespace
 

@@ -28,7 +28,7 @@ TEST(PresetRoles, TheImagesRolesResolvedAsAfterADeviceRead) {
   WriteImageRoles({1, 7, 1, 99, 22, 0, 0, 0});
   data.GetOutput(4)->GetLowPass()->SetFreq(63, true);
 
-  const std::array<std::uint8_t, 8> roles = TakePresetRoles(data);
+  const std::array<std::uint8_t, 8> roles = TakePresetRoles(&data);
 
   const std::array<std::uint8_t, 8> held{1, 7, 0, 0, 22, 0, 0, 0};
   EXPECT_EQ(roles, held);
@@ -49,7 +49,7 @@ TEST(PresetRoles, AWorkerWritingTheImageIsSeenWholeOrNotAtAll) {
       [] {
         WriteImageRoles({1, 7, 13, 16, 19, 22, 23, 2});
       },
-      [&] { roles = TakePresetRoles(data); });
+      [&] { roles = TakePresetRoles(&data); });
   EXPECT_EQ(roles, (std::array<std::uint8_t, 8>{1, 7, 13, 16, 19, 22, 23, 2}));
 }
 

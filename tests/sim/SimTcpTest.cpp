@@ -174,9 +174,10 @@ TEST(LumoraSimProgram, PrintsItsPortAndAnswers) {
   EXPECT_EQ(data(HandRequest(1, 9, 0), 16), blank);
   const Bytes out1 = data(HandRequest(0, 4, 0, 0x77), 296);
   ASSERT_EQ(out1.size(), 296u);
-  // Band 1: 20 Hz, gain code 600, bandwidth 14; role 1; high-pass 70 Hz; low-pass 20000 Hz.
+  // Band 1: 20 Hz, gain code 600, bandwidth 14; role 6, the roles item's; high-pass 70 Hz;
+  // low-pass 20000 Hz.
   EXPECT_EQ(Bytes(out1.begin(), out1.begin() + 8), (Bytes{20, 0, 0x58, 0x02, 14, 0, 0, 0}));
-  EXPECT_EQ(out1[255], 1);
+  EXPECT_EQ(out1[255], 6);
   EXPECT_EQ(Bytes(out1.begin() + 256, out1.begin() + 264), (Bytes{70, 0, 2, 1, 0x20, 0x4E, 2, 1}));
 
   kill(pid, SIGTERM);

@@ -462,6 +462,61 @@ TEST_F(ViewTest, DataErrorYesLoadsDefaultsNoStopsTheProgram) {
   EXPECT_TRUE(m_sim.Stopped());
 }
 
+// "Yes" to the data-error question of a device read out of range leaves one role map: the role
+// table, the strips, the outputs and what the processor now holds in its roles item and its
+// output blocks give each output its default role. A device read afterwards gives them back.
+TEST_F(ViewTest, TheDefaultsAfterADataErrorLeaveOneRoleMapThatADeviceReadGivesBack) {
+  // The processor holds a role map of its own and output 1 at a level no page shows.
+  auto system = Device().System();
+  const std::uint8_t deviceRoles[8] = {1, 7, 13, 16, 22, 23, 3, 9};
+  std::copy(std::begin(deviceRoles), std::end(deviceRoles),
+            system.begin() + sim::kSpeakerTypeOffset);
+  Device().SetSystem(system);
+  auto current = Device().Current();
+  current[sim::kOutOffset + OutBlock::kLevel] = 0xFF;  // 32767
+  current[sim::kOutOffset + OutBlock::kLevel + 1] = 0x7F;
+  Device().SetCurrent(current);
+  ScriptedModal modal;
+  QStringList texts;
+  lumora::test::AnswerMessage(modal, texts);  // Yes
+  CLumoraView& view = StartOnline();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, SimView::kWait));
+  ASSERT_TRUE(m_sim.WaitSent());
+  ASSERT_EQ(texts, QStringList{texts.value(0)});
+  ASSERT_TRUE(texts[0].startsWith("File Data Error!"));
+  const auto expectDefaultMap = [&] {
+    const auto held = Device().System();
+    const auto playing = Device().Current();
+    for (int n = 0; n < 8; ++n) {
+      SCOPED_TRACE(n);
+      const int nRole = lumora::model::kDefaultRoles[n];
+      EXPECT_EQ(OutputRole(n), nRole);
+      EXPECT_EQ(g_DevSys.system_spk_type[static_cast<std::size_t>(n)], nRole);
+      EXPECT_EQ(Data()->GetOutput(n)->GetSpeakerType(), nRole);
+      EXPECT_EQ(
+          qobject_cast<CBitButton*>(Output().Strip(n)->Control(COutRoute_Dlg::kRoleButton))->text(),
+          QString::fromUtf8(RoleText(nRole, false)));
+      EXPECT_EQ(held[sim::kSpeakerTypeOffset + static_cast<std::size_t>(n)], nRole);
+      EXPECT_EQ(playing[sim::kOutOffset + static_cast<std::size_t>(n) * sim::kOutBlockSize +
+                        OutBlock::kSpkType],
+                nRole);
+    }
+  };
+  expectDefaultMap();
+  // Offline the program forgets its roles; the read on the next connection brings the same map.
+  view.OnCommand(viewcmd::kConnect);  // disconnects
+  ASSERT_FALSE(Link().IsLinked());
+  for (int n = 0; n < 8; ++n) {
+    SetOutputRole(n, kRoleNone);
+    Data()->GetOutput(n)->SetSpeakerTypeKeepCrossover(kRoleNone);
+  }
+  g_bOnline = false;
+  view.OnCommand(viewcmd::kConnect);
+  ASSERT_TRUE(m_sim.WaitOnline());
+  EXPECT_EQ(texts.size(), 1) << texts.join("\n").toStdString();
+  expectDefaultMap();
+}
+
 TEST_F(ViewTest, EqModeSwitchAsksThenFlipsTheModeAndLoadsThatModesDefaults) {
   CLumoraView& view = Start();
   ScriptedModal modal;

@@ -25,6 +25,8 @@
 #include "panels/output/ReMap_Dlg.h"
 #include "tests/view/PresetTestSupport.h"
 #include "tests/view/SimView.h"
+#include "tests/viewcore/PresetFixtures.h"
+#include "tools/sim/SimClock.h"
 #include "view/LumoraView.h"
 #include "view/ViewPresetCommands.h"
 
@@ -134,7 +136,7 @@ TEST_F(PresetFilesTest, LoadingASavedPresetSendsItAndKeepsTheInputSource) {
                               SimView::kWait));
 }
 
-TEST_F(PresetFilesTest, RefusedSinglePresetFilesChangeNothing) {
+TEST_F(PresetFilesTest, RefusedPresetFilesChangeNothing) {
   GoOnline();
   QFile bad(Path("bad.qwhs"));
   ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
@@ -143,12 +145,43 @@ TEST_F(PresetFilesTest, RefusedSinglePresetFilesChangeNothing) {
   QFile vx(Path("old.vxsh"));
   ASSERT_TRUE(vx.open(QIODevice::WriteOnly));
   vx.close();
+  // Files that read well but hold output 1 at a level no page shows.
+  fixture::JsonSpec loud;
+  loud.cur = g_CurPreset;
+  loud.stored.fill(g_CurPreset);
+  loud.sys = g_DevSys;
+  fixture::PutU16(loud.cur.out[0].data() + OutBlock::kLevel, 32767);
+  for (const bool bAll : {false, true}) {
+    const char* name = bAll ? "loud.qwha" : "loud.qwhs";
+    loud.type = bAll ? "complete" : "single";
+    const fixture::Bytes bytes =
+        fixture::Scrambled(bAll ? fixture::AllText(loud) : fixture::SingleText(loud));
+    QFile range(Path(name));
+    ASSERT_TRUE(range.open(QIODevice::WriteOnly));
+    range.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  }
+  // The source guard runs on a clock of the test's: any guard still on is ended first, so one
+  // that a refused load started would still show afterwards.
+  sim::SimClock clock;
+  m_sim.link->Controller().UseSourceGuardClock(clock);
+  clock.SleepFor(std::chrono::seconds(2));
+  m_sim.link->Controller().OnSourceGuardTimer();
+  ASSERT_FALSE(m_sim.link->IsSourceSwitching());
   const PresetImage before = g_CurPreset;
   const auto onDevice = Device().Current();
+  using Load = bool (CViewPresetCommands::*)();
+  const Load single = &CViewPresetCommands::LoadPresetFile;
   const struct {
     const char* file;
     const char* message;  // empty: refused without a message
-  } cases[] = {{"bad.qwhs", "Read presets file  error!"}, {"old.vxsh", ""}};
+    Load load;
+  } cases[] = {
+      {"bad.qwhs", "Read presets file  error!", single},
+      {"old.vxsh", "", single},
+      {"loud.qwhs", "Read presets file  error!\nOutput 1: 32767 (0..600)", single},
+      {"loud.qwha", "Read all presets file error!\nOutput 1: 32767 (0..600)",
+       &CViewPresetCommands::LoadAllPresetsFile},
+  };
   ASSERT_TRUE(m_sim.WaitSent());
   Device().ClearLog();
   for (const auto& c : cases) {
@@ -156,9 +189,10 @@ TEST_F(PresetFilesTest, RefusedSinglePresetFilesChangeNothing) {
     files.Then(Path(c.file));
     ScriptedModal modal;
     Messages(modal, 1);
-    EXPECT_FALSE(Commands().LoadPresetFile()) << c.file;
+    EXPECT_FALSE((Commands().*c.load)()) << c.file;
     EXPECT_EQ(m_texts->join(""), c.message) << c.file;
     EXPECT_EQ(std::memcmp(&before, &g_CurPreset, sizeof before), 0) << c.file;
+    EXPECT_FALSE(m_sim.link->IsSourceSwitching()) << c.file;
   }
   // Nothing went to the processor.
   EXPECT_EQ(PresetBlocksSentSoFar(), 0);

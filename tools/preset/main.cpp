@@ -6,8 +6,8 @@
 //                                 preset and in stored presets 1-6 (blank names)
 // The factory preset is what lumora-sim starts with: the inputs as the program builds them, the
 // outputs as loading the factory defaults gives them.
-// A refused file prints the reader's message (or, for a value out of range, the value) and exits
-// with status 1.
+// A refused file prints the reader's message (for a value out of range, its kind's read error and
+// the value) and exits with status 1.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -34,8 +34,12 @@ void PrintHex(const char* label, const std::uint8_t* p, std::size_t n) {
 }
 
 int Fail(const lumora::view::FileResult& r, const std::string& path) {
-  if (r.outOfRange)
-    std::fprintf(stderr, "File Data Error!\n%s\n", r.outOfRange->Describe().c_str());
+  // A value out of range is told as the program tells it: the kind's read error, then the value.
+  const lumora::view::FileMessage readError =
+      lumora::view::ReadErrorOf(lumora::view::LoadKindOfPath(path));
+  if (r.outOfRange && readError.pEn)
+    std::fprintf(stderr, "%s\n%s\n%s\n", readError.pEn, readError.pCn,
+                 r.outOfRange->Describe().c_str());
   else if (r.msg.pEn)
     std::fprintf(stderr, "%s\n%s\n", r.msg.pEn, r.msg.pCn);
   else

@@ -38,6 +38,13 @@ cp "$corpus/map" "$dir/m.znac"
 grep -qx 'xover1 70 2 1 20000 2 1' "$dir/out"
 [ "$(grep -c '^xover[1-8] ' "$dir/out")" = 8 ]
 
+# A map whose output 8 has role 250 reads well but is refused for it, as an unreadable map.
+printf '\011NV-K4_Map\006\014\017\022\026\027\000\372' > "$dir/r.znac"
+for k in 1 2 3 4 5 6 7 8; do printf '\024\000\001\002\040\116\001\002' >> "$dir/r.znac"; done
+if "$tool" dump "$dir/r.znac" > "$dir/out" 2> "$dir/err"; then exit 1; fi
+[ "$(head -n 1 "$dir/err")" = 'Read output map error!' ]
+grep -q '= 250' "$dir/err"
+
 cp "$corpus/truncated" "$dir/t.znac"
 if "$tool" dump "$dir/t.znac" > "$dir/out" 2> "$dir/err"; then exit 1; fi
 grep -qx 'Read output map error!' "$dir/err"

@@ -19,6 +19,22 @@ PresetFileKind LoadKindOfPath(std::string_view path) {
   return PresetFileKind::kNone;
 }
 
+FileMessage ReadErrorOf(PresetFileKind kind) {
+  switch (kind) {
+    case PresetFileKind::kSingle:
+      return kReadPresetsFileError;
+    case PresetFileKind::kAll:
+    case PresetFileKind::kAllVx:
+    case PresetFileKind::kAllBinary:
+      return kReadAllPresetsFileError;
+    case PresetFileKind::kSpeakerMap:
+      return kReadOutputMapError;
+    case PresetFileKind::kNone:
+      break;
+  }
+  return {nullptr, nullptr};
+}
+
 FileResult LoadPresetFile(const std::string& path, CJsonPresetFile& json, CLumoraDoc& doc) {
   switch (LoadKindOfPath(path)) {
     case PresetFileKind::kSingle:

@@ -23,6 +23,10 @@ enum class PresetFileKind {
 
 PresetFileKind LoadKindOfPath(std::string_view path);
 
+// What a file of the kind that cannot be read is told with, one refused for a value out of
+// range included; empty for no kind.
+FileMessage ReadErrorOf(PresetFileKind kind);
+
 // Reads path with the reader of its kind into the shared image. A path of no known kind is
 // refused with no message (msg empty), as the commands refuse it.
 FileResult LoadPresetFile(const std::string& path, CJsonPresetFile& json, CLumoraDoc& doc);

@@ -39,8 +39,8 @@ enum class FileValues { kChecked, kAsTheyStand };
 struct FileResult {
   bool bOk = false;
   FileMessage msg{nullptr, nullptr};  // set when bOk is false, unless outOfRange is
-  // A checked file refused for its values: the first one out of range. It is no read error: the
-  // caller asks the data-error question.
+  // A checked file refused for its values: the first one out of range. The caller tells it as its
+  // kind's read error, naming the value; nothing of the file was taken.
   std::optional<model::ValueOutOfRange> outOfRange;
 
   static FileResult Ok() { return {true, {nullptr, nullptr}, std::nullopt}; }
