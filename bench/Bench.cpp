@@ -14,9 +14,7 @@ class ErrorNotingReporter : public benchmark::BenchmarkReporter {
   // The library keeps the default reporter (one per process); it is not ours to delete.
   ErrorNotingReporter() : m_pShown(benchmark::CreateDefaultDisplayReporter()) {}
 
-  bool ReportContext(const Context& context) override {
-    return m_pShown->ReportContext(context);
-  }
+  bool ReportContext(const Context& context) override { return m_pShown->ReportContext(context); }
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (run.error_occurred) m_failed.push_back(run.benchmark_name() + ": " + run.error_message);

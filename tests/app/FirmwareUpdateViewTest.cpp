@@ -400,8 +400,8 @@ TEST_F(FirmwareFromTheView, QuitDuringAnUpdateAsksAndYesStopsEverything) {
   // however slowly the test's own thread runs; that packet arriving proves No let it go on. The
   // long wait unit keeps the packet's own time-out (two units) from ending the update first.
   firmwareTimes.usbWaitUnit = 5000ms;
-  device.AddFault(
-      SimFault::Of(SimFaultKind::Ignore).When({.kind = {}, .type = {}, .code = lumora::sim::kFwEnd}));
+  device.AddFault(SimFault::Of(SimFaultKind::Ignore)
+                      .When({.kind = {}, .type = {}, .code = lumora::sim::kFwEnd}));
   Start(false);
   ASSERT_TRUE(WaitOnline());
   const QString strAsk =

@@ -209,10 +209,15 @@ TEST_F(FileIo, ASaveOverAFileGoesOnOnlyWhereTheFileSystemKeepsNoModes) {
   const fs::perms k644 = k640 | fs::perms::others_read;
   const fs::perms k600 = fs::perms::owner_read | fs::perms::owner_write;
   const Case cases[] = {
-      {ENOSYS, k640, true},  {EOPNOTSUPP, k640, true}, {EPERM, k644, true},
+      {ENOSYS, k640, true},
+      {EOPNOTSUPP, k640, true},
+      {EPERM, k644, true},
       {EPERM, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all, true},
-      {EPERM, k600, false},  {EPERM, k640, false},     {EIO, k644, false},
-      {EROFS, k644, false},  {EACCES, k644, false},
+      {EPERM, k600, false},
+      {EPERM, k640, false},
+      {EIO, k644, false},
+      {EROFS, k644, false},
+      {EACCES, k644, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::strerror(c.nError) << " over mode " << std::oct

@@ -5,11 +5,18 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "model/DeviceImage.h"
+
 #include "tests/sim/SimTestUtil.h"
+#include "tests/viewcore/PresetFixtures.h"
 #include "tools/sim/SimTcpServer.h"
 
 extern char** environ;
@@ -131,30 +138,60 @@ TEST_F(SimTcp, StopsWithClientsConnectedAndFreesThePort) {
   EXPECT_EQ(second.Port(), port);
 }
 
+// lumora-sim started as a program with the given arguments; its first line names the port.
+struct SimProgram {
+  pid_t pid = 0;
+  int nPort = 0;
+  FILE* pOut = nullptr;
+
+  explicit SimProgram(std::vector<const char*> args) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    args.insert(args.begin(), LUMORA_SIM_EXE);
+    args.push_back(nullptr);
+    const int nSpawned = posix_spawn(&pid, LUMORA_SIM_EXE, &actions, nullptr,
+                                     const_cast<char**>(args.data()), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    pOut = fdopen(out[0], "r");
+    if (nSpawned != 0) pid = 0;
+    char line[200] = {};
+    if (!pid || !fgets(line, sizeof line, pOut)) return;
+    const std::string first = line;
+    const auto at = first.find("port ");
+    if (at != std::string::npos) nPort = std::stoi(first.substr(at + 5));
+  }
+  // Stops it with SIGTERM; its exit status.
+  int Stop() {
+    kill(pid, SIGTERM);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    pid = 0;
+    return WEXITSTATUS(status);
+  }
+  ~SimProgram() {
+    if (pid) Stop();
+    if (pOut) fclose(pOut);
+  }
+};
+
+// A reply's payload to a request, from a program connected on c.
+Bytes Data(TcpClient& c, const Bytes& request, std::size_t n) {
+  EXPECT_TRUE(c.Send(request));
+  const Bytes r = c.ReceiveExactly(n + 16);
+  return r.size() == n + 16 ? Bytes(r.begin() + 14, r.end() - 2) : Bytes();
+}
+
 // lumora-sim, the program: its first line names the port it listens on.
 TEST(LumoraSimProgram, PrintsItsPortAndAnswers) {
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  const char* argv[] = {LUMORA_SIM_EXE, "--port", "0", "--version", "DADO-DA1.07", nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, LUMORA_SIM_EXE, &actions, nullptr, const_cast<char**>(argv), environ),
-            0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  FILE* f = fdopen(out[0], "r");
-  char line[200] = {};
-  ASSERT_NE(fgets(line, sizeof line, f), nullptr);
-  const std::string first = line;
-  const auto at = first.find("port ");
-  ASSERT_NE(at, std::string::npos) << first;
-  const int port = std::stoi(first.substr(at + 5));
-  EXPECT_GT(port, 0);
+  SimProgram sim({"--port", "0", "--version", "DADO-DA1.07"});
+  ASSERT_GT(sim.nPort, 0);
 
-  TcpClient c(static_cast<std::uint16_t>(port));
+  TcpClient c(static_cast<std::uint16_t>(sim.nPort));
   ASSERT_TRUE(c.Connected());
   ASSERT_TRUE(c.Send(HandRequest(0, 9, 4)));
   const Bytes reply = c.ReceiveExactly(28);
@@ -162,11 +199,7 @@ TEST(LumoraSimProgram, PrintsItsPortAndAnswers) {
   EXPECT_EQ(std::string(reply.begin() + 14, reply.begin() + 25), "DADO-DA1.07");
 
   // It starts from the factory state: the model's defaults and factory output tables.
-  auto data = [&](const Bytes& request, std::size_t n) {
-    EXPECT_TRUE(c.Send(request));
-    const Bytes r = c.ReceiveExactly(n + 16);
-    return r.size() == n + 16 ? Bytes(r.begin() + 14, r.end() - 2) : Bytes();
-  };
+  auto data = [&](const Bytes& request, std::size_t n) { return Data(c, request, n); };
   EXPECT_EQ(data(HandRequest(0, 9, 6), 8), (Bytes{6, 12, 15, 18, 22, 23, 0, 0}));
   EXPECT_EQ(data(HandRequest(0, 9, 5), 8), (Bytes{60, 0, 0, 0, 0, 0, 1, 0}));
   Bytes blank(16, ' ');
@@ -179,13 +212,42 @@ TEST(LumoraSimProgram, PrintsItsPortAndAnswers) {
   EXPECT_EQ(Bytes(out1.begin(), out1.begin() + 8), (Bytes{20, 0, 0x58, 0x02, 14, 0, 0, 0}));
   EXPECT_EQ(out1[255], 6);
   EXPECT_EQ(Bytes(out1.begin() + 256, out1.begin() + 264), (Bytes{70, 0, 2, 1, 0x20, 0x4E, 2, 1}));
+  EXPECT_EQ(sim.Stop(), 0);
+}
 
-  kill(pid, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  fclose(f);
+// --state starts it holding what an all-presets file holds, values out of range too, so the
+// program can be tried against a processor that holds them; a file it cannot read stops it.
+TEST(LumoraSimProgram, StartsHoldingWhatAFileHolds) {
+  fixture::JsonSpec spec = fixture::InRangeSpec("complete");
+  fixture::PutU16(spec.cur.out[0].data() + OutBlock::kLevel, 32767);
+  spec.stored[2].out[1].data()[OutBlock::kSpkType] = 250;
+  spec.sys.system_spk_type[0] = 25;
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("lumora-sim-state-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "state.qwha").string();
+  const Bytes bytes = fixture::Scrambled(fixture::AllText(spec));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+
+  SimProgram sim({"--port", "0", "--state", path.c_str()});
+  ASSERT_GT(sim.nPort, 0);
+  TcpClient c(static_cast<std::uint16_t>(sim.nPort));
+  ASSERT_TRUE(c.Connected());
+  const Bytes out1 = Data(c, HandRequest(0, 4, 0, 0x77), 296);
+  ASSERT_EQ(out1.size(), 296u);
+  EXPECT_EQ(out1[OutBlock::kLevel] | (out1[OutBlock::kLevel + 1] << 8), 32767);
+  const Bytes stored = Data(c, HandRequest(3, 4, 1, 0x77), 296);
+  ASSERT_EQ(stored.size(), 296u);
+  EXPECT_EQ(stored[OutBlock::kSpkType], 250);
+  EXPECT_EQ(Data(c, HandRequest(0, 9, 6), 8).at(0), 25);
+  EXPECT_EQ(sim.Stop(), 0);
+
+  SimProgram missing({"--port", "0", "--state", (dir / "none.qwha").c_str()});
+  EXPECT_EQ(missing.nPort, 0);
+  EXPECT_EQ(missing.Stop(), 1);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(LumoraSimProgram, RefusesBadArguments) {

@@ -104,8 +104,8 @@ sim::SimPresetImage StoredImage(int nSlot, const char* pszName) {
   std::copy_n(g_CurPreset.data(), image.size(), image.begin());
   for (int k = 0; k < sim::kMusicInputs; ++k)
     for (std::size_t band = 0; band < 14; ++band) {
-      std::uint8_t* pGain = image.data() + sim::kMusicOffset + k * sim::kMusicBlockSize +
-                            band * sim::kSlotSize + 2;
+      std::uint8_t* pGain =
+          image.data() + sim::kMusicOffset + k * sim::kMusicBlockSize + band * sim::kSlotSize + 2;
       pGain[0] = static_cast<std::uint8_t>((7 * band + 3 * k + nSlot) % 40);  // 512..551
       pGain[1] = 2;
     }
