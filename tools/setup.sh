@@ -23,6 +23,12 @@ build() {
   cmake --build "$dir" -j "$jobs" --target "${target:-all}"
 }
 
+# The program's own tree keeps -O2 (the benchmarks run in it) with line tables only: a backtrace
+# needs no more, and it builds a quarter faster than full debug information. Run and test use
+# the same flags, so neither rebuilds the other's tree.
+plain_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+
 # The sanitizer trees are built for their reports: -O1 is what the sanitizers advise, and line
 # tables are all a report's stack needs; both build much faster than -O2 with full debug info.
 sanitizer_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
@@ -32,7 +38,7 @@ export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp"
 case "$mode" in
   run)
     # Only the two programs: the tests and benchmarks are the test command's to build.
-    cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
+    cmake -S "$root" -B "$root/build" -G Ninja "${plain_flags[@]}" >/dev/null
     cmake --build "$root/build" -j "$jobs" --target lumora lumora-sim
     rule=$root/res/udev/70-lumora.rules
     if [ -d /etc/udev/rules.d ] && ! cmp -s "$rule" /etc/udev/rules.d/70-lumora.rules; then
@@ -48,7 +54,7 @@ case "$mode" in
     ;;
   test)
     # The tree every change builds is kept free of warnings: CI fails on the first one.
-    build "$root/build" -DLUMORA_WERROR=ON
+    build "$root/build" -DLUMORA_WERROR=ON "${plain_flags[@]}"
     ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
     ;;
   asan)

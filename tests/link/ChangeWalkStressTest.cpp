@@ -109,18 +109,31 @@ TEST(ChangeWalkStress, RandomEditsAgainstTheWalkLoseNoMark) {
 
   std::atomic<bool> stop{false};
   std::atomic<long> frames{0};
+  std::atomic<long> edits{0};
   std::vector<std::uint8_t> lastMaster;  // the worker's until it is joined
   std::thread worker([&] {
+    // The real worker paces its steps by the device's replies. A bare spin here would take the
+    // send lock again and again and could starve the editing thread for good on a machine with
+    // few cores, so once the walk has nothing left it waits, without the lock, for a new edit.
+    long nIdleAt = -1;
     while (!stop) {
-      const std::unique_ptr<CSendData> f = data.SendNextChanged();
-      if (f) ++frames;
-      KeepIfMaster(f, lastMaster);
-      // The real worker paces its steps; a bare spin would starve the editing thread of the lock.
+      const long nEdits = edits.load();
+      if (nEdits != nIdleAt) {
+        const std::unique_ptr<CSendData> f = data.SendNextChanged();
+        if (IsStatusRequest(f))
+          nIdleAt = nEdits;
+        else if (f)
+          ++frames;
+        KeepIfMaster(f, lastMaster);
+      }
       std::this_thread::yield();
     }
   });
   std::mt19937 rng(20261212);
-  for (int i = 0; i < 100000; ++i) RandomEdit(data, rng);
+  for (int i = 0; i < 100000; ++i) {
+    RandomEdit(data, rng);
+    ++edits;
+  }
   stop = true;
   worker.join();
 

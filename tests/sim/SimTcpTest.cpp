@@ -231,10 +231,12 @@ TEST(LumoraSimProgram, StartsHoldingWhatAFileHolds) {
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
 
-  SimProgram sim({"--port", "0", "--state", path.c_str()});
+  SimProgram sim({"--port", "0", "--version", "DADO-DA1.07", "--state", path.c_str()});
   ASSERT_GT(sim.nPort, 0);
   TcpClient c(static_cast<std::uint16_t>(sim.nPort));
   ASSERT_TRUE(c.Connected());
+  const Bytes version = Data(c, HandRequest(0, 9, 4), 12);
+  EXPECT_EQ(std::string(version.begin(), version.begin() + 11), "DADO-DA1.07");
   const Bytes out1 = Data(c, HandRequest(0, 4, 0, 0x77), 296);
   ASSERT_EQ(out1.size(), 296u);
   EXPECT_EQ(out1[OutBlock::kLevel] | (out1[OutBlock::kLevel + 1] << 8), 32767);

@@ -78,7 +78,10 @@ bool LoadState(lumora::sim::SimDevice& device, const std::string& path) {
   }
   lumora::sim::SimSystemBlock system{};
   std::memcpy(system.data(), g_DevSys.data(), system.size());
+  // The version is the processor's own, not the file's.
+  const std::string strVersion = device.Version();
   device.SetSystem(system);
+  device.SetVersion(strVersion);
   return true;
 }
 
