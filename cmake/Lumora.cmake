@@ -15,10 +15,10 @@ function(lumora_use_ccache)
     get_filename_component(first "${first}" NAME)
     if(first STREQUAL "ccache")
       # Paths are hashed relative to the tree, so a clone in another folder (CI's) reuses what
-      # this one compiled. Qt's test module defines its folders on every test file; no test
-      # expands them, so they are left out of the hash.
+      # this one compiled. Qt's test module's source folder is defined again the same in every
+      # clone after its own definition (lumora_test_dir), so the first is left out of the hash.
       set(env_vars CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
-          "CCACHE_IGNOREOPTIONS=-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*")
+          "CCACHE_IGNOREOPTIONS=-DQT_TESTCASE_SOURCEDIR=*")
       if(LUMORA_PCH)
         list(APPEND env_vars
              CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime)
@@ -101,6 +101,11 @@ function(lumora_test_dir name dir)
   if(T_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE lumora_qt_test_main Qt6::Test)
+    # Qt's test module defines the test's folders on every file. No test uses them, and the
+    # same value in every clone lets a cached object or precompiled header serve any clone
+    # (gcc refuses a precompiled header made under another value).
+    set_target_properties(${name} PROPERTIES QT_TESTCASE_BUILDDIR ".")
+    target_compile_options(${name} PRIVATE -UQT_TESTCASE_SOURCEDIR -DQT_TESTCASE_SOURCEDIR=".")
     lumora_pch(${name} ${LUMORA_TEST_PCH} ${LUMORA_QT_PCH} <QtTest/QTest>)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
