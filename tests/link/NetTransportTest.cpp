@@ -27,6 +27,7 @@ using lumora::link::NetAdapter;
 using lumora::link::test::Posted;
 using lumora::link::test::RecordingView;
 using lumora::link::test::TempFolder;
+using lumora::link::test::WaitUntil;
 using lumora::sim::SimDevice;
 using lumora::sim::SimFault;
 using lumora::sim::SimFaultKind;
@@ -179,9 +180,7 @@ struct NetLink : ::testing::Test {
   }
   // The server counts a connection once its thread has accepted it, a moment after the connect.
   bool Accepted(int nCount) {
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (server.AcceptedCount() < nCount && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(10ms);
+    WaitUntil([&] { return server.AcceptedCount() >= nCount; });
     return server.AcceptedCount() == nCount;
   }
   int RunUntilIdle(int nMaxSteps = 10) {
@@ -445,6 +444,7 @@ TEST_F(NetLink, AfterAFirmwareUpdateTheCheckClearsTheFlagBeforeTellingTheView) {
 
 TEST_F(NetLink, ThePingThreadFindsTheDeviceAndStopsOnlyAfterItsCheck) {
   sock.StartPing();
+  EXPECT_TRUE(sock.IsPingOn());
   ASSERT_TRUE(view.WaitFor(LinkReport::kDeviceReachable));
   EXPECT_TRUE(sock.IsReachable());
   sock.StopPing(true);
@@ -454,12 +454,14 @@ TEST_F(NetLink, ThePingThreadFindsTheDeviceAndStopsOnlyAfterItsCheck) {
   sock.StartPing();
   probe.WaitInPing();
   auto stop = std::async(std::launch::async, [&] { sock.StopPing(true); });
-  EXPECT_EQ(stop.wait_for(50ms), std::future_status::timeout) << "the ping is still running";
+  // Seen blocked while the ping is held; released before any check, so that a failure cannot
+  // leave the stop waiting for ever.
+  const bool bWaited = WaitUntil([&] { return sock.IsPingStopWaiting(); });
   probe.Release();
   stop.get();
-  const int nPings = probe.Pings();
-  std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(probe.Pings(), nPings) << "no check after the stop";
+  EXPECT_TRUE(bWaited) << "the stop waits for the check in progress";
+  EXPECT_FALSE(sock.IsPingStopWaiting());
+  EXPECT_FALSE(sock.IsPingOn()) << "no check after the stop";
   sock.StopPing(false);
 }
 
