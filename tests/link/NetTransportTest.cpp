@@ -183,6 +183,23 @@ struct NetLink : ::testing::Test {
     WaitUntil([&] { return server.AcceptedCount() >= nCount; });
     return server.AcceptedCount() == nCount;
   }
+  // The connections made before now, not only those the server has got round to: it takes them
+  // in order, so once a connection made now has an answer, every earlier one is counted. -1 when
+  // no answer comes.
+  int AcceptedBeforeNow() {
+    FakeProbe own;
+    CNet_Socket marker{own, nullptr, ShortTimes()};
+    marker.SetTarget(kLoopback, server.Port());
+    marker.SetReachable(true);
+    if (!marker.Connect() || !marker.SendBytes(BuildItemFrame(7, 0, 0)->Bytes())) return -1;
+    if (!WaitUntil([&] {
+          int nCount = 0;
+          marker.ReceiveReply(&nCount);
+          return nCount > 0;
+        }))
+      return -1;
+    return server.AcceptedCount() - 1;
+  }
   int RunUntilIdle(int nMaxSteps = 10) {
     return lumora::link::test::RunUntilIdle(
         cmd, view, LinkReport::kLinkLost, [this] { net.NetTransferStep(); }, nMaxSteps);
@@ -328,7 +345,7 @@ TEST_F(NetLink, WithTheSubnetGoneASilentDeviceEndsTheLink) {
   net.NetTransferStep();
   EXPECT_EQ(view.Posts(), (std::vector<Posted>{{LinkReport::kLinkLost, 0}}));
   EXPECT_EQ(g_nLinkState[3], 0);
-  EXPECT_TRUE(Accepted(1)) << "no reconnect without the subnet";
+  EXPECT_EQ(AcceptedBeforeNow(), 1) << "no reconnect without the subnet";
 }
 
 TEST_F(NetLink, AReplyStillIncompleteAfterTheStepLimitReconnectsOrEndsTheLink) {
@@ -343,7 +360,7 @@ TEST_F(NetLink, AReplyStillIncompleteAfterTheStepLimitReconnectsOrEndsTheLink) {
   cmd.QueueCommand(BuildItemFrame(4, 0, 0));
   device.AddFault(SimFault::Split(everyByte));
   net.NetTransferStep();
-  EXPECT_TRUE(Accepted(2)) << "reconnected while the subnet is there";
+  EXPECT_EQ(AcceptedBeforeNow(), 2) << "reconnected once while the subnet is there";
   EXPECT_TRUE(view.Posts().empty());
 
   device.AddFault(SimFault::Split(everyByte));
