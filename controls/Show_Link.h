@@ -16,6 +16,8 @@ class CShow_Link : public CSkinButtonBase {
   void SetTextFont(const QFont* pFont) { m_pFont = pFont, update(); }
   void StartBlink();
   void StopBlink();
+  // The blink timer runs (from StartBlink until StopBlink).
+  bool IsBlinkTimerOn() const { return m_blinkTimer.isActive(); }
 
   QColor m_crNormal{250, 250, 250};
   QColor m_crBlinkOff{250, 250, 250};

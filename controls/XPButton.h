@@ -22,6 +22,8 @@ class CXPButton : public CSkinButtonBase {
   void SetLatched(bool bOn);
   void SetLatchedBitmaps(int nOn, int nOff);
   void SetAutoRepeat(bool bOn) { m_bAutoRepeat = bOn; }
+  // The held button posts repeats (until the release).
+  bool IsRepeating() const { return m_repeatTimer.isActive(); }
   void SetSound(bool bEnabled, const QString& strName);
   void SetHoverSound(bool bOn) { m_bHoverSound = bOn; }
   void SetTextColor(QColor cr);

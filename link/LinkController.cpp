@@ -66,6 +66,7 @@ class LinkController::Poster : public LinkView, public ChangeSource {
   // Runs on the worker. A status request that comes sooner than the status period after the last
   // one is dropped: the queue stays empty and the walk is asked again on the next step.
   std::unique_ptr<CSendData> SendNextChanged() override {
+    ++m_c.m_nWalkTurns;
     std::unique_ptr<CSendData> pFrame = m_c.m_data.SendNextChanged();
     if (pFrame && IsStatusRequest(*pFrame)) {
       const auto now = std::chrono::steady_clock::now();

@@ -73,6 +73,9 @@ class LinkController : public lumora::DeviceSenders {
   CUsbTransport& Usb() { return m_Usb; }
   bool IsLinked() const { return m_bLinked; }
   int ProgressCount() const { return m_nProgressCount; }
+  // How often the worker has asked the change walk for a frame; a test waits on it to know that
+  // idle turns have passed, however slowly the worker runs.
+  int WalkTurns() const { return m_nWalkTurns; }
 
   // ---- The I/O worker.
   void CreateTransferThread();
@@ -229,5 +232,6 @@ class LinkController : public lumora::DeviceSenders {
   std::atomic<bool> m_bWorkerAwake{true};
   // Link lost has been posted for this worker; it idles until stopped.
   std::atomic<bool> m_bLostPosted{false};
+  std::atomic<int> m_nWalkTurns{0};
   std::function<void(int)> m_fnFirmwareStep;
 };

@@ -221,3 +221,7 @@ void CNet_Socket::StopPing(bool bKeepThread) {
   else
     m_pPingThread->Quit();
 }
+
+bool CNet_Socket::IsPingOn() const { return m_pPingThread->IsTimerOn(); }
+
+bool CNet_Socket::IsPingStopWaiting() const { return m_pPingThread->IsStopWaiting(); }

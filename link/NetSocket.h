@@ -73,6 +73,10 @@ class CNet_Socket {
   void StartPing();
   // Stops it, waiting for a check in progress; without bKeepThread the thread ends too.
   void StopPing(bool bKeepThread);
+  // The check still comes every pingTimer.
+  bool IsPingOn() const;
+  // A StopPing waits for the check in progress.
+  bool IsPingStopWaiting() const;
 
  private:
   int Receive(std::size_t nMax, int* pCount);

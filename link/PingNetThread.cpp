@@ -22,7 +22,9 @@ void CPing_Net_Thread::StopTimer() {
   m_bTimerOn = false;
   m_bRunning.Stop();
   m_cv.notify_all();
+  ++m_nStopsWaiting;
   m_cv.wait(lock, [this] { return !m_bBusy; });
+  --m_nStopsWaiting;
 }
 
 void CPing_Net_Thread::Quit() {
@@ -38,6 +40,17 @@ void CPing_Net_Thread::Quit() {
 bool CPing_Net_Thread::IsBusy() const {
   std::lock_guard lock(m_mutex);
   return m_bBusy;
+}
+
+bool CPing_Net_Thread::IsTimerOn() const {
+  std::lock_guard lock(m_mutex);
+  return m_bTimerOn;
+}
+
+bool CPing_Net_Thread::IsStopWaiting() const {
+  // Seen only while the stop sleeps in its wait: it holds the mutex from its start until then.
+  std::lock_guard lock(m_mutex);
+  return m_nStopsWaiting > 0;
 }
 
 void CPing_Net_Thread::Run() {

@@ -25,6 +25,10 @@ class CPing_Net_Thread {
   // Ends the thread; the timer stops first.
   void Quit();
   bool IsBusy() const;
+  // The timer runs (from StartTimer until StopTimer or Quit): checks still come.
+  bool IsTimerOn() const;
+  // A StopTimer is blocked until the check in progress ends.
+  bool IsStopWaiting() const;
 
  private:
   void Run();
@@ -37,5 +41,6 @@ class CPing_Net_Thread {
   bool m_bTimerOn = false;
   bool m_bBusy = false;
   bool m_bQuit = false;
+  int m_nStopsWaiting = 0;
   std::thread m_thread;
 };

@@ -121,6 +121,7 @@ TEST(ShowLink, BlinksRedAndWhiteUntilStopped) {
   link.SetText("Not connected devices");
   parent.show();
   link.StartBlink();
+  EXPECT_TRUE(link.IsBlinkTimerOn());
   EXPECT_EQ(link.CurrentTextColor(), QColor(250, 250, 250));  // until the first tick
   SaveArtefact(Shot(&link), "showlink-white");
   ASSERT_TRUE(QTest::qWaitFor([&] { return link.m_bBlinkPhase; }, lumora::test::kEventWait));
@@ -134,8 +135,8 @@ TEST(ShowLink, BlinksRedAndWhiteUntilStopped) {
   link.m_crNormal = QColor(0, 255, 0);
   link.StopBlink();
   EXPECT_EQ(link.CurrentTextColor(), QColor(0, 255, 0));
-  QTest::qWait(80);
   EXPECT_FALSE(link.m_bBlinkPhase);
+  EXPECT_FALSE(link.IsBlinkTimerOn());  // no tick can change the phase again
   CShow_Link::s_nBlinkMs = 1001;
 }
 

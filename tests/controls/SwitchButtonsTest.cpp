@@ -11,6 +11,7 @@
 #include "controls/core/WinStyles.h"
 #include "controls/xSkinButton.h"
 #include "tests/controls/ControlsTestSupport.h"
+#include "tests/controls/WidgetTestWindow.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -80,17 +81,18 @@ TEST_F(SwitchTest, XPButtonRepeatIsPostedWhileHeld) {
   btn.SetBitmaps(93001, 93002, 93003, 0, 0, 0);
   QSignalSpy repeats(&btn, &CXPButton::xpBtnRepeat);
   SendPress(&btn, QPoint(3, 3));  // repeat off: nothing
-  QTest::qWait(30);
+  EXPECT_FALSE(btn.IsRepeating());
   SendRelease(&btn, QPoint(3, 3));
+  DrainPosted();
   EXPECT_EQ(repeats.count(), 0);
   btn.SetAutoRepeat(true);
   SendPress(&btn, QPoint(3, 3));
+  EXPECT_TRUE(btn.IsRepeating());
   EXPECT_TRUE(QTest::qWaitFor([&] { return repeats.count() >= 3; }, lumora::test::kEventWait));
   SendRelease(&btn, QPoint(3, 3));
-  QTest::qWait(20);
+  EXPECT_FALSE(btn.IsRepeating());  // stopped on release
+  DrainPosted();                    // the repeats posted before it
   const int n = repeats.count();
-  QTest::qWait(30);
-  EXPECT_EQ(repeats.count(), n);  // stopped on release
   for (int i = 0; i < n; ++i) {
     EXPECT_EQ(repeats.at(i).at(0).toInt(), 77);
     EXPECT_EQ(repeats.at(i).at(1).toInt(), i + 1);

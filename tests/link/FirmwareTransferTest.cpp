@@ -15,7 +15,6 @@
 #include <fstream>
 #include <future>
 #include <random>
-#include <thread>
 
 #include "link/LinkGlobals.h"
 #include "link/NetSocket.h"
@@ -416,9 +415,7 @@ TEST_F(FirmwareNet, DspAndMicrocontrollerImageReachesTheFlash) {
   Load(DspMcuFile(dsp, mcu));
   Run();
   // The end packet is not answered by a read over the network: the update ends once it is sent.
-  const auto end = std::chrono::steady_clock::now() + 30s;
-  while (!device.Loader().bFinished && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(10ms);
+  lumora::link::test::WaitUntil([this] { return device.Loader().bFinished; });
   ExpectFlashEqualsFile(dsp, mcu);
 }
 

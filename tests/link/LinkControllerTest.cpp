@@ -290,7 +290,10 @@ TEST_P(LinkFixture, IdleStatusIsPacedWhileEditsStillLeave) {
     return std::count_if(log.begin(), log.end(),
                          [](const auto& e) { return IsStatusRequest(e.frame); });
   };
-  Pump([] { return false; }, 300ms);
+  // Three idle turns of the walk: without the pacing, each would bring a status request, and the
+  // first two have left by the time the third is asked.
+  const int nTurns = link->WalkTurns();
+  ASSERT_TRUE(Pump([&] { return link->WalkTurns() >= nTurns + 3; }));
   EXPECT_LE(statusCount(), 1);
   {
     CKTV_OutData* pOut = data->GetOutput(5);

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,10 +18,22 @@
 #include "link/NetProbe.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
+#include "tests/support/TestSupport.h"
 
 namespace lumora::link::test {
 
 using Posted = std::pair<LinkReport, int>;
+
+// Waits, up to the shared cap, until pred holds: for what another thread must bring.
+inline bool WaitUntil(const std::function<bool()>& pred) {
+  const auto end =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(lumora::test::kEventWait);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 class RecordingView : public LinkView {
  public:

@@ -27,6 +27,7 @@ using lumora::link::NetAdapter;
 using lumora::link::test::Posted;
 using lumora::link::test::RecordingView;
 using lumora::link::test::TempFolder;
+using lumora::link::test::WaitUntil;
 using lumora::sim::SimDevice;
 using lumora::sim::SimFault;
 using lumora::sim::SimFaultKind;
@@ -179,10 +180,25 @@ struct NetLink : ::testing::Test {
   }
   // The server counts a connection once its thread has accepted it, a moment after the connect.
   bool Accepted(int nCount) {
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (server.AcceptedCount() < nCount && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(10ms);
+    WaitUntil([&] { return server.AcceptedCount() >= nCount; });
     return server.AcceptedCount() == nCount;
+  }
+  // The connections made before now, not only those the server has got round to: it takes them
+  // in order, so once a connection made now has an answer, every earlier one is counted. -1 when
+  // no answer comes.
+  int AcceptedBeforeNow() {
+    FakeProbe own;
+    CNet_Socket marker{own, nullptr, ShortTimes()};
+    marker.SetTarget(kLoopback, server.Port());
+    marker.SetReachable(true);
+    if (!marker.Connect() || !marker.SendBytes(BuildItemFrame(7, 0, 0)->Bytes())) return -1;
+    if (!WaitUntil([&] {
+          int nCount = 0;
+          marker.ReceiveReply(&nCount);
+          return nCount > 0;
+        }))
+      return -1;
+    return server.AcceptedCount() - 1;
   }
   int RunUntilIdle(int nMaxSteps = 10) {
     return lumora::link::test::RunUntilIdle(
@@ -329,7 +345,7 @@ TEST_F(NetLink, WithTheSubnetGoneASilentDeviceEndsTheLink) {
   net.NetTransferStep();
   EXPECT_EQ(view.Posts(), (std::vector<Posted>{{LinkReport::kLinkLost, 0}}));
   EXPECT_EQ(g_nLinkState[3], 0);
-  EXPECT_TRUE(Accepted(1)) << "no reconnect without the subnet";
+  EXPECT_EQ(AcceptedBeforeNow(), 1) << "no reconnect without the subnet";
 }
 
 TEST_F(NetLink, AReplyStillIncompleteAfterTheStepLimitReconnectsOrEndsTheLink) {
@@ -344,7 +360,7 @@ TEST_F(NetLink, AReplyStillIncompleteAfterTheStepLimitReconnectsOrEndsTheLink) {
   cmd.QueueCommand(BuildItemFrame(4, 0, 0));
   device.AddFault(SimFault::Split(everyByte));
   net.NetTransferStep();
-  EXPECT_TRUE(Accepted(2)) << "reconnected while the subnet is there";
+  EXPECT_EQ(AcceptedBeforeNow(), 2) << "reconnected once while the subnet is there";
   EXPECT_TRUE(view.Posts().empty());
 
   device.AddFault(SimFault::Split(everyByte));
@@ -445,6 +461,7 @@ TEST_F(NetLink, AfterAFirmwareUpdateTheCheckClearsTheFlagBeforeTellingTheView) {
 
 TEST_F(NetLink, ThePingThreadFindsTheDeviceAndStopsOnlyAfterItsCheck) {
   sock.StartPing();
+  EXPECT_TRUE(sock.IsPingOn());
   ASSERT_TRUE(view.WaitFor(LinkReport::kDeviceReachable));
   EXPECT_TRUE(sock.IsReachable());
   sock.StopPing(true);
@@ -454,12 +471,14 @@ TEST_F(NetLink, ThePingThreadFindsTheDeviceAndStopsOnlyAfterItsCheck) {
   sock.StartPing();
   probe.WaitInPing();
   auto stop = std::async(std::launch::async, [&] { sock.StopPing(true); });
-  EXPECT_EQ(stop.wait_for(50ms), std::future_status::timeout) << "the ping is still running";
+  // Seen blocked while the ping is held; released before any check, so that a failure cannot
+  // leave the stop waiting for ever.
+  const bool bWaited = WaitUntil([&] { return sock.IsPingStopWaiting(); });
   probe.Release();
   stop.get();
-  const int nPings = probe.Pings();
-  std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(probe.Pings(), nPings) << "no check after the stop";
+  EXPECT_TRUE(bWaited) << "the stop waits for the check in progress";
+  EXPECT_FALSE(sock.IsPingStopWaiting());
+  EXPECT_FALSE(sock.IsPingOn()) << "no check after the stop";
   sock.StopPing(false);
 }
 

@@ -306,8 +306,8 @@ TEST_F(Windows, ALinkThatCannotBeEnteredIsPolledTwentyTimesThenDecided) {
   expected.push_back(false);
   EXPECT_EQ(host.Attempts(), expected);
   EXPECT_EQ(dlg.m_status.GetWindowText(), "The firmware update failed");
-  QTest::qWait(30);
-  EXPECT_EQ(host.Attempts().size(), 21u) << "the result is decided once";
+  // The poll stopped before it told the window: no tick can bring another attempt.
+  EXPECT_FALSE(dlg.PollThread().IsRunning()) << "the result is decided once";
   CUpgradeDlg::s_nPollMs = 500;
 }
 
