@@ -75,6 +75,6 @@ class CKTV_Data {
   // with the master.
   int m_nLastServed = kWalkPlaces - 1;
   // Whether the master's place served item 5 last (same thread and lock); a fresh walk sends
-  // the source settings first, as the page's edit stores them before it marks the master.
+  // the source settings first, the order the output page's edit marks the two in.
   bool m_bSystemDataLast = true;
 };
