@@ -15,6 +15,8 @@ class DeviceSenders {
   virtual void SendCommand(int nItem, int nIndex) = 0;
   // System item 5 waits for the worker's next poll (only while linked).
   virtual void SetMasterDirty(bool bSet) = 0;
+  // System item 2 waits for the change walk's master place (only while linked).
+  virtual void SetSourceSetDirty(bool bSet) = 0;
   // Starts the one-second guard after an input-source switch.
   virtual void BeginSourceSwitch() = 0;
   // Replaces an output (0..7) or a music input (0..5) on the device as a whole block.
@@ -34,12 +36,13 @@ class DeviceSenders {
   virtual void RefreshInputPanel() = 0;
 
   // The one road for a single system setting: the byte is written under the send lock and the
-  // items that carry it are queued (when linked), as a channel setter marks its own. True when
-  // the value changed.
+  // items that carry it are queued, or marked for the change walk (when linked), as a channel
+  // setter marks its own. True when the value changed.
   bool SetSystemValue(model::SystemValue value, int nValue) {
     const bool bChanged = model::WriteSystemValue(value, nValue);
     if (bChanged || model::QueuesUnchanged(value))
       for (const int nItem : model::ItemsOf(value)) SendCommand(nItem, 0);
+    if (bChanged && model::MarksSourceSet(value)) SetSourceSetDirty(true);
     return bChanged;
   }
 };

@@ -117,6 +117,7 @@ class LinkController : public lumora::DeviceSenders {
   // ---- Device senders (the pages') and the parameter senders of the preset commands.
   void SendCommand(int nCommand, int nIndex) override;
   void SetMasterDirty(bool bSet) override;
+  void SetSourceSetDirty(bool bSet) override;
   // While the guard runs, status replies leave the source and the volumes alone. Another switch
   // within it starts the second over: it ends a second after the last switch, not the first.
   void BeginSourceSwitch() override;

@@ -35,6 +35,8 @@ void LinkController::SendCommand(int nCommand, int nIndex) {
 
 void LinkController::SetMasterDirty(bool bSet) { g_bMasterDirty = bSet && m_bLinked; }
 
+void LinkController::SetSourceSetDirty(bool bSet) { g_bSourceSetDirty = bSet && m_bLinked; }
+
 void LinkController::MuteForTransfer(bool bRestore) {
   std::uint8_t& byOn = g_DevSys.system_data[kMasterOnByte];
   if (bRestore) {

@@ -72,6 +72,7 @@ void AssertSendLockFree(const char* pszWhere) {
 }  // namespace lumora::model
 std::atomic<bool> g_bBulkQueued{false};
 std::atomic<bool> g_bMasterDirty{false};
+std::atomic<bool> g_bSourceSetDirty{false};
 std::atomic<bool> g_bPresetNameDirty{false};
 
 std::string g_strAllPresetsPath;
@@ -126,6 +127,7 @@ void ResetFlagsAndTexts() {
   for (auto& v : g_nRxSystem) v = 0;
   g_bBulkQueued = false;
   g_bMasterDirty = false;
+  g_bSourceSetDirty = false;
   g_bPresetNameDirty = false;
   g_strAllPresetsPath.clear();
   g_strEmpty.clear();

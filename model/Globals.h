@@ -117,6 +117,10 @@ extern lumora::model::SendMutex g_csSend;
 extern std::atomic<bool> g_bBulkQueued;
 // System item 5 waits to be sent (set by the view on the GUI thread, cleared by the change walk).
 extern std::atomic<bool> g_bMasterDirty;
+// System item 2 (the source settings with the per-source master volumes) waits to be sent: the
+// output page's master volume marks it and the walk builds it at the master's turn (set on the
+// GUI thread, cleared by the change walk).
+extern std::atomic<bool> g_bSourceSetDirty;
 // The current preset's name waits to be sent (set by the view on the GUI thread, cleared by the
 // change walk).
 extern std::atomic<bool> g_bPresetNameDirty;

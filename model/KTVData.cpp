@@ -1,5 +1,7 @@
 #include "model/KTVData.h"
 
+#include <atomic>
+
 #include "model/ChannelItems.h"
 #include "model/Conversions.h"
 #include "model/DeviceImage.h"
@@ -12,7 +14,7 @@
 using lumora::model::SendLock;
 
 namespace {
-constexpr int kSystemItemPresetName = 0, kSystemItemMaster = 5;
+constexpr int kSystemItemPresetName = 0, kSystemItemSourceSet = 2, kSystemItemMaster = 5;
 constexpr const char* kOutputNames[kOutputs] = {"FL", "FR", "SL", "SR", "Center", "ULF", "", ""};
 // Gain that music input 1 starts with.
 constexpr int kMusic1Gain = 450;
@@ -75,6 +77,7 @@ void CKTV_Data::SetAllDirty(bool b) {
   m_MusicRoute.SetAllDirty(false);
   m_OutRoute.SetAllDirty(false);
   g_bMasterDirty = b;
+  g_bSourceSetDirty = false;
 }
 
 void CKTV_Data::FillDeviceImage() {
@@ -185,9 +188,24 @@ constexpr ItemGroup<CKTV_OutData> kOutMixGroups[] = {
      &CKTV_OutData::WriteSourceMixItem}};
 }  // namespace
 
+std::unique_ptr<CSendData> CKTV_Data::MasterStep() {
+  // A drag of the output page's master marks both items at every move: taking them in turn
+  // keeps either from starving the other (the unmute in item 5, the volume in item 2). Each
+  // mark is cleared before its frame is built from the image, so a value stored after the
+  // build marks it again and its last value always leaves.
+  std::atomic<bool>* marks[] = {&g_bSourceSetDirty, &g_bMasterDirty};
+  constexpr int kItems[] = {kSystemItemSourceSet, kSystemItemMaster};
+  const int nFirst = m_bSystemDataLast ? 0 : 1;
+  for (const int n : {nFirst, 1 - nFirst}) {
+    if (!marks[n]->exchange(false)) continue;
+    m_bSystemDataLast = n == 1;
+    return BuildType9Frame(kItems[n], 0);
+  }
+  return nullptr;
+}
+
 std::unique_ptr<CSendData> CKTV_Data::RingStep(int nPlace) {
-  if (nPlace == kWalkMaster)
-    return g_bMasterDirty.exchange(false) ? BuildType9Frame(kSystemItemMaster, 0) : nullptr;
+  if (nPlace == kWalkMaster) return MasterStep();
   const int nChannel = nPlace - 1;
   if (nChannel < kMusicInputs) {
     CMusic_InData& m = *GetMusicInput(nChannel);

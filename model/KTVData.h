@@ -28,7 +28,7 @@ class CKTV_Data {
   // Every output alone in its link group, g_pOutData pointing at the outputs, links off.
   void ResetOutputLinks();
   // Wipes the pending group marks of every channel and steps each filter (a frequency still on
-  // its way keeps going); g_bMasterDirty = b.
+  // its way keeps going); g_bMasterDirty = b, and the source settings' mark cleared.
   void SetAllDirty(bool b);
   void FillDeviceImage();
   // nPreset 0 or 6 also loads the effect block; -1 leaves it. Marks nothing.
@@ -47,7 +47,9 @@ class CKTV_Data {
 
   // The next pending change as one new frame, or the status request when nothing is pending.
   // The preset name first, then the master and the channels in turn: each call starts after
-  // the place it served last, and takes a channel's rules in their fixed order.
+  // the place it served last, and takes a channel's rules in their fixed order. The master's
+  // place holds two items, the source settings (item 2) and the system data (item 5); with both
+  // marked they leave at its turns one after the other.
   std::unique_ptr<CSendData> SendNextChanged();
 
   // Effect, microphone, music and output routes, no counts, no name.
@@ -55,12 +57,14 @@ class CKTV_Data {
 
  private:
   std::unique_ptr<CSendData> PresetNameStep();
-  // The places of the walk's ring: the master (system item 5), then the channels, music inputs
-  // 1..6 and outputs 1..8.
+  // The places of the walk's ring: the master (system items 2 and 5), then the channels, music
+  // inputs 1..6 and outputs 1..8.
   static constexpr int kWalkMaster = 0;
   static constexpr int kWalkPlaces = 1 + kMusicInputs + kOutputs;
   // The walk's rules for one place of the ring, in their order; null when it has none pending.
   std::unique_ptr<CSendData> RingStep(int nPlace);
+  // The master's place: its marked item, the one it did not serve last first when both are.
+  std::unique_ptr<CSendData> MasterStep();
 
   CEffect_Data m_Effect;
   CKTV_MicRoute m_MicRoute;
@@ -70,4 +74,7 @@ class CKTV_Data {
   // The ring place the walk served last (worker thread, under g_csSend); a fresh walk starts
   // with the master.
   int m_nLastServed = kWalkPlaces - 1;
+  // Whether the master's place served item 5 last (same thread and lock); a fresh walk sends
+  // the source settings first, the order the output page's edit marks the two in.
+  bool m_bSystemDataLast = true;
 };

@@ -65,13 +65,13 @@ std::span<const int> ItemsOf(SystemValue value) {
     case SystemValue::kSoundField:
       return kSoundItems;
     case SystemValue::kActiveSource:
+      return kSourceSetItems;
+    case SystemValue::kSystemFlag:
+      return kSystemDataItems;
     case SystemValue::kVolumeHiLevel:
     case SystemValue::kVolumePhone:
     case SystemValue::kVolumeAux1:
     case SystemValue::kVolumeAux3:
-      return kSourceSetItems;
-    case SystemValue::kSystemFlag:
-      return kSystemDataItems;
     case SystemValue::kMasterOn:
     case SystemValue::kEqBandMode:
     case SystemValue::kSystemMaster:
@@ -99,6 +99,18 @@ std::optional<SystemValue> SourceVolumeValue(int nSourceType) {
 }
 
 bool QueuesUnchanged(SystemValue value) { return value == SystemValue::kInputType; }
+
+bool MarksSourceSet(SystemValue value) {
+  switch (value) {
+    case SystemValue::kVolumeHiLevel:
+    case SystemValue::kVolumePhone:
+    case SystemValue::kVolumeAux1:
+    case SystemValue::kVolumeAux3:
+      return true;
+    default:
+      return false;
+  }
+}
 
 int ReadSystemValue(SystemValue value) {
   SendLock lock(g_csSend);

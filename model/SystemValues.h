@@ -1,7 +1,8 @@
 #pragma once
 // The single system settings the view edits one at a time. Each is written here under the send
 // lock, so the worker never reads half an edit, and each knows the items that carry it to the
-// device; the senders queue exactly those (DeviceSenders::SetSystemValue).
+// device; the senders queue exactly those, or mark the one the change walk builds
+// (DeviceSenders::SetSystemValue).
 #include <optional>
 #include <span>
 
@@ -14,7 +15,9 @@ enum class SystemValue {
   kSoundField,   // sound_delay_field's button byte 0..3; item 64
   kEqBandMode,   // system_data byte 7 (0: 31 bands, 1: 10); goes out with the full send after it
   kMasterOn,     // system_data byte 6 (1 sound on, 0 muted); item 5, marked by SetMasterDirty
-  // The master volume of source types 1, 2, 3 and 5: pc_source_set byte 2 + type; item 2.
+  // The master volume of source types 1, 2, 3 and 5: pc_source_set byte 2 + type; item 2,
+  // marked for the change walk rather than queued, so a drag of the fader gives the channels
+  // their turns instead of piling frames up ahead of them.
   kVolumeHiLevel,
   kVolumePhone,
   kVolumeAux1,
@@ -38,6 +41,8 @@ std::optional<SystemValue> SourceVolumeValue(int nSourceType);
 std::span<const int> ItemsOf(SystemValue value);
 // True when the items go out even if the write changed nothing (a source is re-announced).
 bool QueuesUnchanged(SystemValue value);
+// True when a change of the value marks item 2 for the change walk's master place.
+bool MarksSourceSet(SystemValue value);
 
 // The master volumes (of each source and of the system) run 0..kMasterVolumeMax; a new set
 // starts at kMasterVolumeDefault.

@@ -100,6 +100,7 @@ class CNoLink : public ShellLink {
    public:
     void SendCommand(int, int) override {}
     void SetMasterDirty(bool) override {}
+    void SetSourceSetDirty(bool) override {}
     void BeginSourceSwitch() override {}
     void SendOutputChannel(int) override {}
     void SendInputChannel(int) override {}

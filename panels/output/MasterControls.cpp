@@ -78,6 +78,8 @@ void CMasterControls::StoreVolume(int nValue) {
     WriteSystemValue(SystemValue::kMasterOn, 1);
     m_pMasterOn->SetToggled(true);
   }
+  // Both items wait for the change walk's master place, which builds them from the bytes as
+  // they stand then: a drag marks them again at every move, and the channels keep their turns.
   m_services.senders.SetSystemValue(*value, nValue);
   m_services.senders.SetMasterDirty(true);
 }

@@ -1,8 +1,9 @@
 // Random edits on this thread while the I/O worker's change walk drains them on another. No mark
 // may be lost and nothing may race: after the walk has drained every change, the image it wrote
 // equals what a whole fill writes, and every filter has reached its frequency. Runs under
-// ThreadSanitizer with the other threaded tests, and in a CI step of its own. The master volume is
-// edited among the rest: its last value must be what its last frame carried.
+// ThreadSanitizer with the other threaded tests, and in a CI step of its own. The master volumes
+// (the level page's and the output page's) are edited among the rest: the last value of each must
+// be what its last frame carried.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -27,10 +28,12 @@ bool IsStatusRequest(const std::unique_ptr<CSendData>& f) {
   return f && f->GetData()[FrameField::kKind] == lumora::model::kKindRequest;
 }
 
-// Keeps the payload of the frame when it is the master's (system item 5).
-void KeepIfMaster(const std::unique_ptr<CSendData>& f, std::vector<std::uint8_t>& payload) {
+// Keeps the payload of the frame when it is system item nItem (5 the master, 2 the source
+// settings).
+void KeepIfSystem(const std::unique_ptr<CSendData>& f, int nItem,
+                  std::vector<std::uint8_t>& payload) {
   if (!f || f->GetData()[FrameField::kType] != lumora::model::kTypeSystem ||
-      f->GetData()[FrameField::kChannel] != 5)
+      f->GetData()[FrameField::kChannel] != nItem)
     return;
   const std::uint8_t* p = f->GetData() + FrameField::kPayload;
   payload.assign(p, p + f->GetSize() - FrameField::kPayload - 2);
@@ -42,7 +45,7 @@ void RandomEdit(CKTV_Data& data, std::mt19937& rng) {
   CKTV_OutData& o = *data.GetOutput(pick(8));
   CMusic_InData& m = *data.GetMusicInput(pick(6));
   const auto byte = static_cast<std::uint8_t>(pick(256));
-  switch (pick(17)) {
+  switch (pick(18)) {
     case 0:
       o.SetLevel(static_cast<short>(pick(601)));
       break;
@@ -93,6 +96,12 @@ void RandomEdit(CKTV_Data& data, std::mt19937& rng) {
       lumora::model::WriteSystemValue(lumora::model::SystemValue::kSystemMaster, pick(67));
       g_bMasterDirty = true;
       break;
+    case 16:
+      // The output page's master: the source's volume under the lock, then both marks.
+      lumora::model::WriteSystemValue(lumora::model::SystemValue::kVolumeAux1, pick(67));
+      g_bSourceSetDirty = true;
+      g_bMasterDirty = true;
+      break;
     default: {
       // Link or unlink two outputs, as the view does: under the send lock.
       lumora::model::SendLock lock(g_csSend);
@@ -110,7 +119,12 @@ TEST(ChangeWalkStress, RandomEditsAgainstTheWalkLoseNoMark) {
   std::atomic<bool> stop{false};
   std::atomic<long> frames{0};
   std::atomic<long> edits{0};
-  std::vector<std::uint8_t> lastMaster;  // the worker's until it is joined
+  // The worker's until it is joined.
+  std::vector<std::uint8_t> lastMaster, lastSource;
+  const auto keep = [&](const std::unique_ptr<CSendData>& f) {
+    KeepIfSystem(f, 5, lastMaster);
+    KeepIfSystem(f, 2, lastSource);
+  };
   std::thread worker([&] {
     // The real worker paces its steps by the device's replies. A bare spin here would take the
     // send lock again and again and could starve the editing thread for good on a machine with
@@ -124,7 +138,7 @@ TEST(ChangeWalkStress, RandomEditsAgainstTheWalkLoseNoMark) {
           nIdleAt = nEdits;
         else if (f)
           ++frames;
-        KeepIfMaster(f, lastMaster);
+        keep(f);
       }
       std::this_thread::yield();
     }
@@ -140,13 +154,16 @@ TEST(ChangeWalkStress, RandomEditsAgainstTheWalkLoseNoMark) {
   // Drain: a frequency far from its last sent value takes several frames.
   int calls = 0;
   for (auto f = data.SendNextChanged(); !IsStatusRequest(f); f = data.SendNextChanged()) {
-    KeepIfMaster(f, lastMaster);
+    keep(f);
     ASSERT_LT(++calls, 100000);
   }
   EXPECT_GT(frames.load(), 0);
   EXPECT_EQ(lastMaster,
             std::vector<std::uint8_t>(g_DevSys.system_data.begin(), g_DevSys.system_data.end()))
       << "the master's last value left";
+  EXPECT_EQ(lastSource,
+            std::vector<std::uint8_t>(g_DevSys.pc_source_set.begin(), g_DevSys.pc_source_set.end()))
+      << "the output page master's last value left";
 
   for (int i = 0; i < 8; ++i) {
     const CKTVEQ& eq = data.GetOutput(i)->GetEq();

@@ -37,7 +37,13 @@ TEST(SystemValueTest, WritesTheByteAndQueuesItsItems) {
       {"same sound field", SystemValue::kSoundField, 3, 3, false, {}},
       {"boot source", SystemValue::kBootSource, 1, 5, true, {"Send(8,0)"}},
       {"eq mode goes with the full send", SystemValue::kEqBandMode, 0, 1, true, {}},
-      {"source master volume", SystemValue::kVolumeAux1, 20, 41, true, {"Send(2,0)"}},
+      {"source master volume marks the source settings for the walk",
+       SystemValue::kVolumeAux1,
+       20,
+       41,
+       true,
+       {"SourceSetDirty(1)"}},
+      {"same source master volume", SystemValue::kVolumePhone, 30, 30, false, {}},
       {"master on is marked by the caller", SystemValue::kMasterOn, 0, 1, true, {}},
   };
   for (const Case& c : cases) {

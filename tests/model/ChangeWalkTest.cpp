@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "model/Conversions.h"
@@ -157,8 +158,10 @@ TEST_F(ChangeWalk, SetAllDirtyWipesMarksButLetsAFrequencyFinishItsSteps) {
   m_data.GetOutput(5)->GetBand(2)->SetGainIndex(100);
   m_data.GetOutput(6)->GetBand(0)->SetFreq(20 * 8, true);  // three octaves up
   g_bMasterDirty = true;
+  g_bSourceSetDirty = true;
   m_data.SetAllDirty(false);
   EXPECT_FALSE(g_bMasterDirty);
+  EXPECT_FALSE(g_bSourceSetDirty);
   std::vector<int> sent;
   for (Bytes f = Next(); f != StatusFrame(); f = Next()) {
     EXPECT_EQ(f[8], 6);
@@ -378,6 +381,49 @@ TEST_F(ChangeWalk, AMasterDragTakesEveryOtherCallAndItsLastValueLeaves) {
   EXPECT_EQ(Bytes(last.begin() + 14, last.end() - 2),
             Bytes(g_DevSys.system_data.begin(), g_DevSys.system_data.end()));
   EXPECT_EQ(last[14], 20 + 10) << "the level page's master is system data byte 0";
+}
+
+// The output page's master volume as a move of its fader stores it: the source's byte, then the
+// marks of the source settings (item 2) and of the master (item 5).
+void SourceMasterVolume(int nStep) {
+  lumora::model::WriteSystemValue(lumora::model::SystemValue::kVolumeAux1, 20 + nStep % 40);
+  g_bSourceSetDirty = true;
+  g_bMasterDirty = true;
+}
+
+// A drag of the output page's master marks both its items before every call: they share the
+// master's turns, one after the other, and the channels marked before the drag keep theirs. Once
+// the drag stops, the last frame of each item carries its last value.
+TEST_F(ChangeWalk, TheOutputPagesMasterDragSharesTheMastersTurnsAndBothLastValuesLeave) {
+  AlreadyCustom();
+  g_bOnline = true;
+  m_data.GetMusicInput(0)->SetGain(300);
+  m_data.GetOutput(1)->SetLevel(300);
+  using Dest = std::pair<int, int>;  // type, channel (the item number of a system frame)
+  std::vector<Dest> sent;
+  Bytes lastSource, lastMaster;
+  const auto take = [&](const Bytes& f) {
+    sent.emplace_back(f[7], f[8]);
+    if (f[7] == 9) (f[8] == 2 ? lastSource : lastMaster) = f;
+  };
+  for (int step = 1; step <= 8; ++step) {
+    SourceMasterVolume(step);
+    take(Next());
+  }
+  SourceMasterVolume(9);  // the button goes up
+  for (Bytes f = Next(); f != StatusFrame(); f = Next()) take(f);
+  const std::vector<Dest> expected = {
+      {9, 2}, {3, 0}, {4, 1},          // the source settings, then music 1 and output 2
+      {9, 5}, {9, 2}, {9, 5}, {9, 2},  // nothing else is marked: the master's two items in turn
+      {9, 5}, {9, 2}, {9, 5}};         // after the drag, each with its last value
+  EXPECT_EQ(sent, expected);
+  ASSERT_EQ(lastSource.size(), 24u);
+  EXPECT_EQ(Bytes(lastSource.begin() + 14, lastSource.end() - 2),
+            Bytes(g_DevSys.pc_source_set.begin(), g_DevSys.pc_source_set.end()));
+  EXPECT_EQ(lastSource[14 + 5], 20 + 9) << "AUX 1's volume is the source settings' byte 5";
+  ASSERT_EQ(lastMaster.size(), 24u);
+  EXPECT_EQ(Bytes(lastMaster.begin() + 14, lastMaster.end() - 2),
+            Bytes(g_DevSys.system_data.begin(), g_DevSys.system_data.end()));
 }
 
 TEST_F(ChangeWalk, EveryChannelWithMarksTakesItsTurnWithItsOwnRulesInOrder) {

@@ -691,7 +691,8 @@ TEST_F(OutputEditors, MasterVolumeStoresPerSourceAndUnmutes) {
   EXPECT_TRUE(Get<CBitButton>(2574)->IsToggled());
   EXPECT_EQ(Get<CBitmapSlider>(2571)->GetValue(), 41);
   EXPECT_EQ(m_svc.senders.m_senderCalls,
-            (std::vector<std::string>{"BeginSourceSwitch", "Send(2,0)", "MasterDirty(1)"}));
+            (std::vector<std::string>{"BeginSourceSwitch", "SourceSetDirty(1)", "MasterDirty(1)"}))
+      << "the source settings wait for the change walk: a drag queues no frame per move";
   // Mute.
   m_svc.senders.m_senderCalls.clear();
   Click(2574);

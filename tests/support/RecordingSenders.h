@@ -15,6 +15,7 @@ class RecordingSendersOf : public Base {
  public:
   void SendCommand(int nItem, int nIndex) override { Log("Send", nItem, nIndex); }
   void SetMasterDirty(bool bSet) override { Log("MasterDirty", bSet); }
+  void SetSourceSetDirty(bool bSet) override { Log("SourceSetDirty", bSet); }
   void BeginSourceSwitch() override { Log("BeginSourceSwitch"); }
   void SendOutputChannel(int nOutput) override { Log("SendOutput", nOutput); }
   void SendInputChannel(int nInput) override { Log("SendInput", nInput); }
