@@ -136,6 +136,27 @@ TEST_F(SimHid, OpensOnceAtATime) {
   EXPECT_NE(backend.Open(backend.Path()), nullptr);
 }
 
+// A test hands in its own clock with replies already on their way: they keep the time they
+// had left, although the old clock (a machine's, up for hours) is far ahead of the new one.
+TEST_F(SimHid, ASlowReplyKeepsItsDelayWhenTheClockIsSwapped) {
+  SimClock ahead;
+  ahead.SleepFor(std::chrono::hours(10));
+  backend.UseClock(ahead);
+  device.AddFault(SimFault::Slow(60));
+  device.AddFault(SimFault::Slow(60));
+  auto dev = Open();
+  ASSERT_TRUE(WriteFrame(*dev, HandRequest(0, 9, 204)));
+  ASSERT_TRUE(WriteFrame(*dev, HandRequest(0, 9, 204)));
+  backend.UseClock(clock);
+  const auto start = clock.Now();
+  const Bytes reply = Padded(HandFrame(0x53, 0, 9, 204, 0, {0}), 64);
+  EXPECT_EQ(ReadReports(*dev, 1, 1000), reply);
+  EXPECT_EQ(clock.Now() - start, std::chrono::milliseconds(60));
+  // The second came after the first, as it would have on the old clock.
+  EXPECT_EQ(ReadReports(*dev, 1, 1000), reply);
+  EXPECT_EQ(clock.Now() - start, std::chrono::milliseconds(120));
+}
+
 TEST_F(SimHid, UnplugFailsTheHandleAndPlugComesBackUnderANewPath) {
   auto dev = Open();
   ASSERT_NE(dev, nullptr);

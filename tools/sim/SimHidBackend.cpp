@@ -193,6 +193,15 @@ SimHidBackend::~SimHidBackend() = default;
 
 void SimHidBackend::UseClock(link::LinkClock& clock) {
   std::lock_guard lock(m_pShared->mutex);
+  // What is on its way keeps the time it has left: the times kept so far count on the old clock,
+  // whose zero has nothing to do with the new one's (a machine up for hours is far ahead of a
+  // test clock that starts at one hour).
+  const Clock::duration shift = clock.Now() - m_pShared->pClock->Now();
+  for (Unit& u : m_pShared->units) {
+    for (Pending& p : u.pending) p.due += shift;
+    if (u.lastDue != Clock::time_point{}) u.lastDue += shift;
+    if (u.replugAt) *u.replugAt += shift;
+  }
   m_pShared->pClock = &clock;
 }
 
