@@ -28,13 +28,15 @@ constexpr unsigned kIgnoredRemoval = 255;
 CViewLink::CViewLink(CKTV_Data& data, lumora::ModelEvents& events,
                      lumora::link::HidBackend& backend, lumora::link::NetProbe& probe,
                      lumora::link::LinkTimes times, std::filesystem::path usbLockFolder,
-                     lumora::link::FirmwareTimes firmwareTimes)
+                     lumora::link::FirmwareTimes firmwareTimes,
+                     lumora::link::LinkClock& firmwareClock)
     : m_data(data),
       m_backend(backend),
       m_times(times),
       m_pController(std::make_unique<LinkController>(data, events, *this, backend, probe, times,
                                                      std::move(usbLockFolder))),
-      m_pUpgradeHost(std::make_unique<CViewUpgradeHost>(*m_pController, firmwareTimes)) {
+      m_pUpgradeHost(
+          std::make_unique<CViewUpgradeHost>(*m_pController, firmwareTimes, firmwareClock)) {
   // The end of the firmware transfer is the update window's to handle; the six stored presets
   // read go into the all-presets file the preset commands asked for. These run after the
   // controller's own handler of the same report.

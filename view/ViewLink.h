@@ -20,11 +20,13 @@ class QTimer;
 
 class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
  public:
-  // Borrows the parameter set, the model-event hub, the HID backend and the network probe.
+  // Borrows the parameter set, the model-event hub, the HID backend and the network probe; the
+  // firmware transfer measures its waits on firmwareClock (a test may hand in one it holds).
   CViewLink(CKTV_Data& data, lumora::ModelEvents& events, lumora::link::HidBackend& backend,
             lumora::link::NetProbe& probe, lumora::link::LinkTimes times = {},
             std::filesystem::path usbLockFolder = CUsbPathLocks::DefaultFolder(),
-            lumora::link::FirmwareTimes firmwareTimes = {});
+            lumora::link::FirmwareTimes firmwareTimes = {},
+            lumora::link::LinkClock& firmwareClock = lumora::link::SteadyClock());
   ~CViewLink() override;
 
   LinkController& Controller() { return *m_pController; }

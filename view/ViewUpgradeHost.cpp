@@ -41,8 +41,9 @@ void FailedNotice(QWidget* pOwner, const char* pszCn, const char* pszEn) {
 
 }  // namespace
 
-CViewUpgradeHost::CViewUpgradeHost(LinkController& link, lumora::link::FirmwareTimes times)
-    : m_link(link), m_update(link, times) {}
+CViewUpgradeHost::CViewUpgradeHost(LinkController& link, lumora::link::FirmwareTimes times,
+                                   lumora::link::LinkClock& clock)
+    : m_link(link), m_update(link, times, clock) {}
 
 CViewUpgradeHost::~CViewUpgradeHost() = default;
 

@@ -21,7 +21,8 @@ class LinkController;
 class CViewUpgradeHost : public UpgradeHost {
  public:
   // Plugs the firmware step into the controller's worker (GUI thread).
-  CViewUpgradeHost(LinkController& link, lumora::link::FirmwareTimes times = {});
+  CViewUpgradeHost(LinkController& link, lumora::link::FirmwareTimes times = {},
+                   lumora::link::LinkClock& clock = lumora::link::SteadyClock());
   ~CViewUpgradeHost() override;
 
   // The view that owns the link: its settings keep the firmware folder; messages centre on it.

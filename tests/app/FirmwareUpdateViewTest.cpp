@@ -8,8 +8,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "app/LumoraApp.h"
 #include "app/MainFrame.h"
@@ -118,6 +123,28 @@ void Shot(QWidget& w, const char* name) {
   w.grab().save(QString::fromStdString(lumora::test::ArtefactDir() + "/" + name + ".png"));
 }
 
+// The steady clock until the test holds it: from then on no wait of the firmware transfer runs out,
+// so only the test's own action can end the update.
+class HeldClock : public lumora::link::LinkClock {
+ public:
+  TimePoint Now() const override {
+    return m_bHeld ? m_held.load() : std::chrono::steady_clock::now();
+  }
+  void SleepFor(std::chrono::milliseconds d) override { std::this_thread::sleep_for(d); }
+  void WaitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                 TimePoint t) override {
+    cv.wait_for(lock, std::max(t - Now(), TimePoint::duration{}));
+  }
+  void Hold() {
+    m_held = std::chrono::steady_clock::now();
+    m_bHeld = true;
+  }
+
+ private:
+  std::atomic<bool> m_bHeld{false};
+  std::atomic<TimePoint> m_held{};
+};
+
 // The program started against the simulator, with the device's network address in its settings.
 struct FirmwareFromTheView : ::testing::Test {
   QTemporaryDir dir;
@@ -131,6 +158,7 @@ struct FirmwareFromTheView : ::testing::Test {
   Answerer answers;
   int nOldPollMs = CUpgradeDlg::s_nPollMs;
   lumora::link::FirmwareTimes firmwareTimes = lumora::link::test::ShortFirmwareTimes();
+  HeldClock firmwareClock;
 
   void SetUp() override {
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
@@ -160,11 +188,12 @@ struct FirmwareFromTheView : ::testing::Test {
     // look at the update alone (the watcher has its own tests).
     lumora::link::LinkTimes times;
     times.deviceWatch = std::chrono::hours(1);
-    app->SetLinkFactory([this, times](CKTV_Data& data,
-                                      lumora::ModelEvents& events) -> std::unique_ptr<ShellLink> {
-      return std::make_unique<CViewLink>(data, events, backend, *probe, times,
-                                         dir.filePath("usb-locks").toStdString(), firmwareTimes);
-    });
+    app->SetLinkFactory(
+        [this, times](CKTV_Data& data, lumora::ModelEvents& events) -> std::unique_ptr<ShellLink> {
+          return std::make_unique<CViewLink>(data, events, backend, *probe, times,
+                                             dir.filePath("usb-locks").toStdString(), firmwareTimes,
+                                             firmwareClock);
+        });
     ASSERT_TRUE(app->InitInstance());
     answers.pLink = &View().Link();
   }
@@ -396,10 +425,9 @@ TEST_F(FirmwareFromTheView, ThePollEntersUpdateModeOnceTheDeviceIsFree) {
 // Quit during an update asks first; No lets the update go on, Yes stops it at once with the
 // failure message and nothing more reaches the device.
 TEST_F(FirmwareFromTheView, QuitDuringAnUpdateAsksAndYesStopsEverything) {
-  // The processor ignores the image's end packet, so the update cannot finish before Yes
-  // however slowly the test's own thread runs; that packet arriving proves No let it go on. The
-  // long wait unit keeps the packet's own time-out (two units) from ending the update first.
-  firmwareTimes.usbWaitUnit = 5000ms;
+  // The processor ignores the image's end packet, so the update can never succeed, however slowly
+  // the test's own thread runs; that packet arriving proves No let it go on. Once the data flows
+  // the transfer's clock is held, so the end packet's wait never runs out: only Yes ends it.
   device.AddFault(SimFault::Of(SimFaultKind::Ignore)
                       .When({.kind = {}, .type = {}, .code = lumora::sim::kFwEnd}));
   Start(false);
@@ -409,6 +437,7 @@ TEST_F(FirmwareFromTheView, QuitDuringAnUpdateAsksAndYesStopsEverything) {
   RunWindow(WriteFile(DspMcuFile(Random(lumora::model::kFwDspImageSize, 78), {})),
             [&](CUpgradeDlg& dlg) {
               ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_progress.GetPos() > 200; }, 20000));
+              firmwareClock.Hold();
               answers.bYes = false;
               dlg.m_btnQuit.click();
               EXPECT_TRUE(answers.Saw(strAsk));
