@@ -36,7 +36,8 @@ constexpr int kRoleMax = kRoleTexts - 1;  // 25 and 26 come from files and the d
 // crossover, delay, on, phase and noise gate; the mix mask and the crossover off flags; the
 // system flag, the mixer threshold and the version (only the device sets them or they are only
 // shown); the EQ-band mode (any value but 0 means ten bands); the sound-field data, the current
-// preset number and the power-on source.
+// preset number and the power-on source; the input source, which a processor may report past the
+// last input (the pages show that as no input), so a file saved from it must load back.
 constexpr ValueRange kRanges[] = {
     {"band frequency", B::kBand, 0, W::kU16, 20, 20000},
     {"band gain", B::kBand, 2, W::kS16, kBandGainMin, kBandGainMax},
@@ -70,7 +71,6 @@ constexpr ValueRange kRanges[] = {
     {"music group delay", B::kSystem, Sys::kSystemDataOffset + 2, W::kByte, 0, kMusicGroupDelayMax},
     {"noise threshold", B::kSystem, Sys::kSystemDataOffset + 3, W::kByte, 0, 100},
     {"master on", B::kSystem, Sys::kSystemDataOffset + Sys::kMasterOn, W::kByte, 0, 1},
-    {"input source", B::kSystem, Sys::kPcSourceSetOffset, W::kByte, 0, 6},
     {"source master volume", B::kSystem, Sys::kPcSourceSetOffset + 2, W::kByte, 0, kMasterVolumeMax,
      6, 1},
     {"speaker map role", B::kSystem, Sys::kSpkTypeOffset, W::kByte, 0, kRoleMax, kOutputs, 1},

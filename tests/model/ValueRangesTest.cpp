@@ -149,7 +149,6 @@ TEST(ValueRanges, EachFieldOutOfRangeIsFoundWhereItLies) {
       {"music group delay", -1, -1, false, SysByte(kSd + 2), 30, 31},
       {"noise threshold", -1, -1, false, SysByte(kSd + 3), 100, 101},
       {"master on", -1, -1, false, SysByte(kSd + 6), 1, 2},
-      {"input source", -1, -1, false, SysByte(kSrc), 6, 7},
       {"source master volume", -1, 3, false, SysByte(kSrc + 5), 66, 67},
       {"speaker map role", -1, 6, false, SysByte(DeviceSystemBlock::kSpkTypeOffset + 6), 26, 27},
   };
@@ -230,6 +229,7 @@ TEST(ValueRanges, WhatNoPageWritesIsNotChecked) {
   s.system_data[4] = 0xFF;                             // the system flag, set by the device
   s.system_data[5] = 0xFF;                             // the mixer threshold, only shown
   s.system_data[DeviceSystemBlock::kEqBandMode] = 99;  // ten bands
+  s.pc_source_set[0] = 0xFF;                           // input source, as a processor reports
   s.pc_source_set[1] = 0xFF;                           // spare
   s.version.fill(0xFF);
   s.cur_password_data.fill(0xFF);
@@ -292,8 +292,8 @@ TEST(ValueRanges, StoredPresetsAreCheckedAsTheirSlotsPlay) {
   EXPECT_EQ(lm::PresetFileOutOfRange({d.preset, d.sys, stored})->Describe(),
             "preset 5 output 0 speaker role = 250 (0..26)");
   DeviceSystemBlock sys = d.sys;
-  sys.pc_source_set[0] = 9;
-  EXPECT_STREQ(lm::PresetFileOutOfRange({d.preset, sys, stored})->pRange->pszName, "input source");
+  sys.system_data[6] = 2;
+  EXPECT_STREQ(lm::PresetFileOutOfRange({d.preset, sys, stored})->pRange->pszName, "master on");
   stored[4] = d.preset;
   EXPECT_FALSE(lm::PresetFileOutOfRange({d.preset, d.sys, stored}));
 }

@@ -720,8 +720,8 @@ TEST_F(JsonPresetFileTest, ACheckedLoadRefusesAFileWithAValueOutOfRangeAndChange
       {"the current preset of all presets", true,
        [](auto& j) { PutU16(j.cur.out[1].data() + 252, 65535); },
        "preset 0 output 1 output delay = 65535 (0..354)"},
-      {"the input source of all presets, which their load takes", true,
-       [](auto& j) { j.sys.pc_source_set[0] = 7; }, "input source = 7 (0..6)"},
+      {"the master on of all presets", true, [](auto& j) { j.sys.system_data[6] = 2; },
+       "master on = 2 (0..1)"},
       {"stored preset 4's level and role", true,
        [](auto& j) {
          PutU16(j.stored[3].out[0].data() + 250, 32767);
@@ -786,6 +786,8 @@ TEST_F(JsonPresetFileTest, ACheckedLoadTakesWhatNoPageRefuses) {
        }},
       {"a single preset's input source, which its load does not take", false,
        [](auto& j) { j.sys.pc_source_set[0] = 200; }},
+      {"an input source past the last input, as a processor may report it", true,
+       [](auto& j) { j.sys.pc_source_set[0] = 9; }},
       {"the mixer threshold, the system flag and an EQ-band mode of 99", false,
        [](auto& j) {
          j.sys.system_data[4] = 0xFF;
