@@ -1,8 +1,12 @@
 // What the benchmarks share: the one Qt application (offscreen), and the quick mode of a whole run.
 #pragma once
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #ifdef LUMORA_BENCH_WIDGETS
 #include <QApplication>
 #endif
@@ -33,3 +37,13 @@ inline QApplication& BenchApp() { return static_cast<QApplication&>(BenchCoreApp
 // the device does, shorten it. For a run that only shows every benchmark runs, not for their
 // numbers.
 inline bool BenchQuick() { return std::getenv("LUMORA_BENCH_QUICK") != nullptr; }
+
+// The USB path locks of this process's benchmarks. Their own folder: two runs at once (the whole
+// and the shuffled run of the tests) each open the simulated processor, whose path is the same in
+// both, and a shared folder would tell one that the other holds it.
+inline std::filesystem::path BenchLockFolder() {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("lumora-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  return folder;
+}

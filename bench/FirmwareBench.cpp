@@ -41,9 +41,7 @@ std::vector<std::uint8_t> SeededFile(std::size_t nMcu) {
 
 void BM_FirmwareTransfer_Usb(benchmark::State& state) {
   const std::vector<std::uint8_t> file = SeededFile(64 * 1024);
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("lumora-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
+  const std::filesystem::path folder = BenchLockFolder();
   // The device's own waits; in a quick run, those of the tests.
   const lumora::link::FirmwareTimes times =
       BenchQuick() ? lumora::link::test::ShortFirmwareTimes() : lumora::link::FirmwareTimes{};

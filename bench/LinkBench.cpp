@@ -54,7 +54,7 @@ struct Rig {
   LoopbackProbe probe;
   lumora::ModelEventHub events;
   QuietOps ops;
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "lumora-bench-locks";
+  std::filesystem::path folder = BenchLockFolder();
   std::unique_ptr<CKTV_Data> data;
   std::unique_ptr<LinkController> link;
 
@@ -62,7 +62,6 @@ struct Rig {
     BenchCoreApp();
     lumora::model::ResetGlobals();
     InitData();
-    std::filesystem::create_directories(folder);
     data = std::make_unique<CKTV_Data>();
     server.Start(0);
     events.Subscribe(&ops);
@@ -73,6 +72,7 @@ struct Rig {
   ~Rig() {
     link.reset();
     server.Stop();
+    std::filesystem::remove_all(folder);
   }
   bool Connect(bool bUsb) {
     if (bUsb) return link->ConnectUsb();
