@@ -39,6 +39,8 @@ struct DefaultsCase {
   std::function<void(SimView&, ScriptedModal&, QStringList&)> bring;
 };
 
+void PrintTo(const DefaultsCase& c, std::ostream* os) { *os << c.name; }
+
 class MapLockDefaults : public ::testing::TestWithParam<DefaultsCase> {
  protected:
   void SetUp() override {
