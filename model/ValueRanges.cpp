@@ -120,6 +120,8 @@ std::optional<ValueOutOfRange> FindInChannel(B block, const std::uint8_t* pBlock
   return FindInRows(block, pBlock, nBytes);
 }
 
+}  // namespace
+
 // A slot never written: every block byte the file carries is zero. Its name is not looked at: a
 // processor reports the names of its slots at every connection, and slots whose blocks the program
 // has not read stay zero under those names.
@@ -133,8 +135,6 @@ bool IsSlotNeverWritten(const PresetImage& p, std::size_t nMusicBytes) {
     if (!zero(o.data(), OutBlock::kSize)) return false;
   return true;
 }
-
-}  // namespace
 
 std::span<const ValueRange> ValueRanges() { return kRanges; }
 

@@ -52,10 +52,12 @@ struct ValueOutOfRange {
 std::optional<ValueOutOfRange> PresetOutOfRange(const PresetImage& preset, int nPreset,
                                                 std::size_t nMusicBytes = MusicBlock::kSize);
 
+// A slot never written: every music and output byte the file carries is zero, whatever its name.
+bool IsSlotNeverWritten(const PresetImage& stored, std::size_t nMusicBytes = MusicBlock::kSize);
+
 // A stored preset as a file carries it to slot nSlot (1..6), checked as a recall of the slot
-// would play it. A slot never written (every music and output byte the file carries zero, whatever
-// its name) passes; a slot stored locked (any marker but a space) holds its outputs masked and is
-// checked unmasked.
+// would play it. A slot never written passes; a slot stored locked (any marker but a space) holds
+// its outputs masked and is checked unmasked.
 std::optional<ValueOutOfRange> StoredPresetOutOfRange(const PresetImage& stored, int nSlot,
                                                       std::size_t nMusicBytes = MusicBlock::kSize);
 

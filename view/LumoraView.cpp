@@ -800,6 +800,9 @@ void CLumoraView::LoadDefaultData() {
   // A master volume out of range would make the page report the data as bad once more.
   lumora::model::ResetMasterVolumesOutOfRange();
   ClearOutputLinks();
+  // The defaults bring roles of their own and leave the map's lock as it stands: the pages apply
+  // the lock to them.
+  OnModelNotice({lumora::ModelEvent::kRolesChanged, -1});
   RefreshPanels();
   if (m_pLink->IsLinked()) m_pLink->SendAllToDevice(0, true);
   OnModelNotice({lumora::ModelEvent::kLockChanged, -1, 0});

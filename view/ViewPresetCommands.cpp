@@ -394,6 +394,8 @@ void CViewPresetCommands::LockOrUnlockPreset(bool bLock) {
 }
 
 void CViewPresetCommands::ResetLockedPreset() {
+  // The defaults, their roles and the lock state are one change: every page reloads once.
+  lumora::ModelEvents::Batch change(m_view.Events());
   CKTV_Data* pData = m_view.Data();
   m_view.BindDocument(pData);
   lumora::model::ResetOutputsToDefaults(pData);
@@ -401,6 +403,8 @@ void CViewPresetCommands::ResetLockedPreset() {
   if (IsLinked()) SendAllToDevice(0, true);
   m_view.OutputDlg().SetEncryptedView(false);
   m_view.OutputDlg().LoadSpeakerRoles();
+  // The map's lock stays: the pages apply it to the defaults' roles.
+  m_view.OnModelNotice({lumora::ModelEvent::kRolesChanged, -1});
   m_view.RefreshPanels();
   m_view.m_btnLock->SetToggled(false);
   m_view.update();

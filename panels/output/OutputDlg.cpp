@@ -648,6 +648,8 @@ void COutputDlg::OnModelEvent(const lumora::ModelNotice& notice) {
     case lumora::ModelEvent::kRolesChanged:
       for (COutRoute_Dlg* strip : m_strips) strip->RefreshRoleCaption();
       m_pMap->RefreshSpeakerPositions();
+      if (m_pMap->FollowRolesUnderLock())
+        m_pendingReload = std::max(m_pendingReload, PendingReload::kChannel);
       break;
     case lumora::ModelEvent::kMapLock:
       m_pMap->SetLockButton(OutputMapLocked());

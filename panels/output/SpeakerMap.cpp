@@ -411,16 +411,16 @@ void CSpeakerMap::OnLockOutputMap() {
   SetOutputMapLocked(!OutputMapLocked(), m_services.events);
 }
 
-void CSpeakerMap::SelectFirstRoleOutput() {
-  if (RoleOf(m_services.view.CurrentOutput()) != 0) return;
+bool CSpeakerMap::ShowFirstRoleOutput() {
+  if (RoleOf(m_services.view.CurrentOutput()) != 0) return false;
   for (int n = 0; n < 8; ++n)
     if (RoleOf(n) != 0) {
       SetPositionLit(RoleOf(m_services.view.CurrentOutput()), false);
       m_services.view.SelectOutput(n);
       SetPositionLit(RoleOf(n), true);
-      m_page.ReloadCurrentOutput();
-      return;
+      return true;
     }
+  return false;
 }
 
 void CSpeakerMap::ApplyMapLock() {
@@ -431,16 +431,22 @@ void CSpeakerMap::ApplyMapLock() {
     RefreshSpeakerPositions();
     return;
   }
-  SelectFirstRoleOutput();
+  if (ShowFirstRoleOutput()) m_page.ReloadCurrentOutput();
+}
+
+bool CSpeakerMap::FollowRolesUnderLock() {
+  if (!OutputMapLocked()) return false;
+  if (!AnyOutputHasRole()) {
+    SetOutputMapLocked(false, m_services.events);
+    return false;
+  }
+  // A strip's locked state depends on its role: an output without one takes no edit.
+  for (int n = 0; n < 8; ++n) m_page.EnableStrip(n, false);
+  return ShowFirstRoleOutput();
 }
 
 void CSpeakerMap::ValidateMapLock() {
-  if (!OutputMapLocked()) return;
-  if (!AnyOutputHasRole()) {
-    SetOutputMapLocked(false, m_services.events);
-    return;
-  }
-  SelectFirstRoleOutput();
+  if (FollowRolesUnderLock()) m_page.ReloadCurrentOutput();
 }
 
 void CSpeakerMap::OnLinkLeftRight() {

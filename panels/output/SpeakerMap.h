@@ -90,8 +90,13 @@ class CSpeakerMap : public QWidget {
   void OnLoadOutputMap();
   void OnSaveOutputMap();
   void OnLockOutputMap();
+  // After a preset file is loaded: the lock's rule for the roles it brought, the page reloaded.
   void ValidateMapLock();
   void ApplyMapLock();
+  // Roles changed while the map stays locked: the strips take the state the lock gives their
+  // roles, and the shown output moves onto one with a role (true: the caller reloads the page).
+  // With no role left the map is unlocked.
+  bool FollowRolesUnderLock();
   void OnLinkLeftRight();
   void RefreshLinkedOutputs(int nOutput);
   void LightLinkedOutputs(int nOutput);
@@ -134,7 +139,9 @@ class CSpeakerMap : public QWidget {
   void PlaceCentre();
   void SetRoleOfOutput(int nOutput, int nRole);
   void UnlockAfterReset();
-  void SelectFirstRoleOutput();
+  // The first output with a role becomes the shown one when the shown one has none; true when
+  // it moved. The page is not reloaded.
+  bool ShowFirstRoleOutput();
   // Output n's link partners: strips selected, car positions lit and badges shown, or none.
   void ShowLinkedOutputs(int nOutput, bool bLit);
   void FocusNavTarget(const lumora::panels::NavMove& m);

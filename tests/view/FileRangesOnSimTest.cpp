@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "controls/dialogs/MessageBox.h"
+#include "model/Conversions.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/PresetLock.h"
@@ -22,6 +23,7 @@
 #include "tests/viewcore/PresetFixtures.h"
 #include "view/LumoraView.h"
 #include "view/ViewPresetCommands.h"
+#include "view/core/LumoraDoc.h"
 
 namespace {
 
@@ -101,6 +103,11 @@ class FileRangesOnSim : public ::testing::Test {
         m_texts << box.m_strText;
         box.OkButton()->click();
       });
+  }
+  void WriteFile(const char* name, const fixture::Bytes& bytes) {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
   }
   // The write frames addressed to the stored presets.
   std::vector<sim::SimFrame> StoredWrites() const {
@@ -215,15 +222,10 @@ TEST_F(FileRangesOnSim, AnAllPresetsFileWithABadStoredPresetSendsNothingOfIt) {
   const auto binary = [&](const std::array<PresetImage, 6>& stored) {
     return fixture::BinaryAllPresets("NV-K4_ALLFile_3.0", stored, j.cur, j.sys);
   };
-  const auto write = [&](const char* name, const fixture::Bytes& bytes) {
-    QFile f(Path(name));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  };
   fixture::JsonSpec withBad = j;
   withBad.stored[3] = bad;
-  write("bad.qwha", fixture::Scrambled(fixture::AllText(withBad)));
-  write("bad.znaa", binary(withBad.stored));
+  WriteFile("bad.qwha", fixture::Scrambled(fixture::AllText(withBad)));
+  WriteFile("bad.znaa", binary(withBad.stored));
 
   for (const char* name : {"bad.qwha", "bad.znaa"}) {
     SCOPED_TRACE(name);
@@ -247,8 +249,8 @@ TEST_F(FileRangesOnSim, AnAllPresetsFileWithABadStoredPresetSendsNothingOfIt) {
   const sim::SimPresetImage masked = StoredLocked(plain);
   std::memcpy(good.stored[1].data(), masked.data(), masked.size());
   good.stored[4] = PresetImage{};
-  write("good.qwha", fixture::Scrambled(fixture::AllText(good)));
-  write("good.znaa", binary(good.stored));
+  WriteFile("good.qwha", fixture::Scrambled(fixture::AllText(good)));
+  WriteFile("good.znaa", binary(good.stored));
   for (const char* name : {"good.qwha", "good.znaa"}) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(m_sim.WaitSent());
@@ -263,6 +265,64 @@ TEST_F(FileRangesOnSim, AnAllPresetsFileWithABadStoredPresetSendsNothingOfIt) {
     const sim::SimPresetImage empty = Device().Stored(5);
     EXPECT_TRUE(std::all_of(OutOf(empty, 0), OutOf(empty, 0) + 8 * sim::kOutBlockSize,
                             [](std::uint8_t b) { return b == 0; }));
+  }
+}
+
+// An all-presets file of each older generation with slot 5 never written (all zero in the file)
+// loads, and the slot goes to the processor as the file holds it, its output names blank as in
+// every slot of such a file: all its 14 blocks, zero but for the names. The same slot with one
+// level written is checked whole and refuses the file: nothing reaches the processor's slots.
+TEST_F(FileRangesOnSim, AnOlderAllPresetsFileWithASlotNeverWrittenLoadsAndSendsIt) {
+  AnswerEveryBox();
+  m_sim.Start();
+  const PresetImage cur = g_CurPreset;
+  const DeviceSystemBlock sys = g_DevSys;
+  std::array<PresetImage, 6> stored;
+  stored.fill(cur);
+  for (PresetImage& p : stored) StringToField(p.name.data(), 16, "Slot");
+  stored[4] = PresetImage{};
+  std::array<PresetImage, 6> written = stored;
+  fixture::PutU16(written[4].out[2].data() + OutBlock::kLevel, 300);
+
+  for (const char* id : CLumoraDoc::kAllFileIdsOlder) {
+    SCOPED_TRACE(id);
+    WriteFile("old.znaa", fixture::BinaryAllPresets(id, stored, cur, sys));
+    WriteFile("written.znaa", fixture::BinaryAllPresets(id, written, cur, sys));
+    ASSERT_TRUE(m_sim.WaitSent());
+    Device().SetStored(5, Device().Current());
+    Device().ClearLog();
+    m_texts.clear();
+    m_files.Then(Path("old.znaa"));
+    ASSERT_TRUE(Commands().LoadAllPresetsFile());
+    ASSERT_TRUE(m_sim.WaitSent());
+    EXPECT_TRUE(m_texts.isEmpty()) << m_texts.join('\n').toStdString();
+    const auto slot5 = StoredWrites();
+    EXPECT_EQ(std::count_if(slot5.begin(), slot5.end(),
+                            [](const sim::SimFrame& f) { return f.byPreset == 5; }),
+              14);
+    const sim::SimPresetImage held = Device().Stored(5);
+    EXPECT_TRUE(std::all_of(held.begin() + sim::kMusicOffset, held.begin() + sim::kOutOffset,
+                            [](std::uint8_t b) { return b == 0; }));
+    for (int k = 0; k < sim::kOutputs; ++k) {
+      const std::uint8_t* out = OutOf(held, k);
+      EXPECT_TRUE(std::all_of(out, out + OutBlock::kName, [](std::uint8_t b) { return b == 0; }))
+          << k;
+      EXPECT_TRUE(std::all_of(out + OutBlock::kName, out + OutBlock::kName + OutBlock::kNameSize,
+                              [](std::uint8_t b) { return b == ' '; }))
+          << k;
+    }
+
+    std::array<sim::SimPresetImage, 6> before;
+    for (int n = 1; n <= 6; ++n) before[n - 1] = Device().Stored(n);
+    Device().ClearLog();
+    m_texts.clear();
+    m_files.Then(Path("written.znaa"));
+    EXPECT_FALSE(Commands().LoadAllPresetsFile());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_texts.isEmpty(); }, SimView::kWait));
+    EXPECT_TRUE(m_texts[0].startsWith("Read all presets file error!")) << m_texts[0].toStdString();
+    ASSERT_TRUE(m_sim.WaitSent());
+    EXPECT_TRUE(StoredWrites().empty()) << StoredWrites().size() << " frames to the slots";
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(Device().Stored(n), before[n - 1]) << n;
   }
 }
 

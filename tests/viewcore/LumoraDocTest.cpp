@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "model/Conversions.h"
 #include "model/Globals.h"
 #include "model/InitData.h"
 #include "platform/FileIo.h"
@@ -248,6 +249,64 @@ TEST_F(LumoraDocTest, ACheckedLoadRefusesAFileWithAValueOutOfRangeAndChangesNoth
   const auto r = doc.ReadAllPresets(current.Build());
   ASSERT_TRUE(r.outOfRange);
   EXPECT_EQ(r.outOfRange->Describe(), "preset 2 output 6 output level = 601 (0..600)");
+}
+
+// An older generation's slot never written (all zero in the file) is told before the names are
+// blanked: it loads, its blocks as the file holds them under blank names. A slot with anything
+// written, were it only a level or a name byte, is checked whole, as is any other slot.
+TEST_F(LumoraDocTest, AnOlderFilesSlotNeverWrittenLoadsAndAWrittenOneIsChecked) {
+  doc.m_valueCheck = lumora::view::FileValues::kChecked;
+  using fixture::PutU16;
+  const struct {
+    const char* name;
+    std::function<void(PresetImage&)> poke;  // on the zeroed slot 5
+    int nRefusedSlot;                        // 0: the file loads
+    const char* field;
+    int nValue;
+  } cases[] = {
+      {"never written", [](PresetImage&) {}, 0, nullptr, 0},
+      {"a level written", [](PresetImage& p) { PutU16(p.out[2].data() + 250, 300); }, 5,
+       "band frequency", 0},
+      {"an output name written", [](PresetImage& p) { p.out[3].data()[288 + 2] = 'x'; }, 5,
+       "band frequency", 0},
+      {"another slot out of range", [](PresetImage&) {}, 3, "output level", 32767},
+  };
+  for (const char* id : CLumoraDoc::kAllFileIdsOlder) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(id) + ": " + c.name);
+      AllFile f;
+      f.id = fixture::ShortString(id);
+      for (int p = 0; p < 6; ++p) f.stored[static_cast<std::size_t>(p)] = fixture::InRange(2 + p);
+      f.cur = fixture::InRange(1);
+      f.settings = {1, 0, 50, 0, 0, 20, 60, 61, 62, 63, 64, 65,
+                    0, 1, 1,  0, 3, 6,  9,  12, 15, 18, 21, 1};
+      f.stored[4] = PresetImage{};
+      StringToField(f.stored[4].name.data(), 16, "Unused");  // a slot's name: not looked at
+      c.poke(f.stored[4]);
+      if (c.nRefusedSlot == 3) PutU16(f.stored[2].out[0].data() + 250, 32767);
+      fixture::FillLoadedState();
+      const fixture::LoadedState before = fixture::Capture(json);
+      const auto r = doc.ReadAllPresets(f.Build());
+      if (c.nRefusedSlot != 0) {
+        EXPECT_FALSE(r);
+        ASSERT_TRUE(r.outOfRange);
+        EXPECT_EQ(r.outOfRange->nPreset, c.nRefusedSlot);
+        ASSERT_NE(r.outOfRange->pRange, nullptr);
+        EXPECT_STREQ(r.outOfRange->pRange->pszName, c.field);
+        EXPECT_EQ(r.outOfRange->nValue, c.nValue);
+        EXPECT_TRUE(fixture::Capture(json) == before);
+        continue;
+      }
+      ASSERT_TRUE(r) << (r.outOfRange ? r.outOfRange->Describe() : std::string());
+      const PresetImage& got = g_StoredPreset[4];
+      EXPECT_EQ(Slice(got, 0, 2024), Slice(f.stored[4], 0, 2024));
+      for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(Slice(got, 2024 + 296 * k, 288), Bytes(288, 0)) << k;
+        EXPECT_EQ(Slice(got, 2312 + 296 * k, 8), Bytes(8, ' ')) << k;
+      }
+      EXPECT_EQ(Slice(g_StoredPreset[3], 2024, 288), Slice(f.stored[3], 2024, 288));
+    }
+  }
 }
 
 TEST_F(LumoraDocTest, RefusedAllPresetsFilesChangeNothing) {

@@ -130,7 +130,10 @@ FileResult CLumoraDoc::ReadAllPresets(std::span<const std::uint8_t> bytes) {
   if (r.Failed()) return refused;
 
   if (bOld) {
-    for (PresetImage& p : s->stored) BlankOutputNames(p);
+    // A slot never written is told by the zeros the file holds: blanked before the check, it
+    // would look written, and its zero bands would refuse the file.
+    for (PresetImage& p : s->stored)
+      if (!lumora::model::IsSlotNeverWritten(p)) BlankOutputNames(p);
     BlankOutputNames(s->cur);
   }
   lumora::model::UnmaskLockedPreset(s->cur);
@@ -145,6 +148,8 @@ FileResult CLumoraDoc::ReadAllPresets(std::span<const std::uint8_t> bytes) {
     if (m_valueCheck == lumora::view::FileValues::kChecked)
       if (auto bad = lumora::model::PresetFileOutOfRange({s->cur, sys, s->stored}))
         return FileResult::OutOfRange(*bad);
+    if (bOld)
+      for (PresetImage& p : s->stored) BlankOutputNames(p);  // the slots never written too
     std::copy(s->stored.begin(), s->stored.end(), g_StoredPreset);
     g_CurPreset = s->cur;
     g_DevSys = sys;
