@@ -43,6 +43,13 @@ bool CFirmwareUpdate::EnterNetworkUpdate() {
   return true;
 }
 
+bool CFirmwareUpdate::IsFinished() {
+  // The step builds the next packets and queues them in one hold of the lock, and takes a packet
+  // off the queue only once it is answered.
+  std::lock_guard lock(g_csSend);
+  return m_image.IsFinished() && m_link.Command().GetHead() == nullptr;
+}
+
 void CFirmwareUpdate::OnFirmwareDone() {
   m_transfer.Stop();
   m_link.StopTransferThread(true);

@@ -33,6 +33,9 @@ class CFirmwareUpdate {
   // operations once the link is open, and the window's poll after it reopened the link (GUI
   // thread, worker stopped).
   void StartWorker();
+  // Every packet of the image has been sent and answered: the update has ended well, though its
+  // done report may still be on its way to the GUI thread.
+  bool IsFinished();
 
  private:
   LinkController& m_link;

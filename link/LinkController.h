@@ -180,6 +180,8 @@ class LinkController : public lumora::DeviceSenders {
   // for. Runs inside the parser, which holds g_csSend.
   void QueueSystemCorrections();
   void QueueProgressStep(std::unique_ptr<CSendData> pFrame);
+  // After the factory reset was queued (g_csSend held): the processor read again once it answers.
+  void QueueReadAfterReset();
   // After a whole-preset transfer was queued (g_csSend held): its progress range and the window.
   void ShowBulkTransfer();
   // Output nOutput's block filled from the model and queued whole (g_csSend held).

@@ -31,6 +31,18 @@ void LinkController::SendCommand(int nCommand, int nIndex) {
     m_ops.StartFixedProgress();
     m_ops.ShowProgress(true);
   }
+  if (nCommand == kItemFactoryReset) QueueReadAfterReset();
+}
+
+void LinkController::QueueReadAfterReset() {
+  // The processor restarts in its factory state: what the pages still mark for sending belongs
+  // to the state it has left. Once it answers again (the queue sends the next frame only after
+  // the reset's reply) it is read as at a connection: its version first, whose report reads the
+  // system block and the current image (OnDeviceVersion). No handshake: its wait would refuse a
+  // reply to a request already on its way.
+  m_data.SetAllDirty(false);
+  m_nProgressCount = 0;
+  m_KTVCommand.QueueCommand(BuildSystemRequestFrame(kItemVersion, 0));
 }
 
 void LinkController::SetMasterDirty(bool bSet) { g_bMasterDirty = bSet && m_bLinked; }

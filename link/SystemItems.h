@@ -8,7 +8,8 @@
 namespace lumora::link {
 using lumora::kItemCurPreset, lumora::kItemExtra, lumora::kItemHandshake, lumora::kItemName,
     lumora::kItemSoundDelay, lumora::kItemSourceSet, lumora::kItemSpkType, lumora::kItemStatus,
-    lumora::kItemSystemData, lumora::kItemVersion, lumora::kItemWifiReset;
+    lumora::kItemSystemData, lumora::kItemVersion, lumora::kItemWifiReset,
+    lumora::kItemFactoryReset;
 inline constexpr int kBlockMusic = 3;
 inline constexpr int kBlockOutput = 4;
 // Bytes of system_data: the source-switched flag, the master-on byte, the EQ-band mode.

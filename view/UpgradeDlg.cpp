@@ -137,6 +137,9 @@ void CUpgradeDlg::Start(bool bUsb, const std::string& strPath) {
   if (!m_host.LoadFirmwareFile()) {
     // An unreadable file is forgotten: the field shows the path the next Update will use.
     m_editPath.setText(QString::fromStdString(g_strDeviceName));
+    // What an earlier update left (its failure, its percentage) is not this file's.
+    m_status.SetText(QString());
+    m_progress.SetPos(0);
     // Nothing was sent: the user is back where they were, connected as before.
     m_host.ResumeLink();
     return;
@@ -171,6 +174,10 @@ void CUpgradeDlg::OnCancelButton() {
                "exit?"),
         CMessageBox::kYesNo, CMessageBox::kCaptionWarningCn);
     if (nAnswer != CMessageBox::kIdYes) return;
+  }
+  // The update goes on while the question is open: it may have finished or failed by the answer,
+  // and said so then. Only one still running is stopped, and only its stop is a failure.
+  if (g_bIapMode) {
     g_bUpgradeClosing = true;
     m_host.AbortFirmwareUpdate();
     g_bUpgradeClosing = false;

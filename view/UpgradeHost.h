@@ -20,6 +20,7 @@ class UpgradeHost {
   virtual std::string DeviceIp() = 0;
   virtual bool EnterUsbUpdate(const std::string& strPath) = 0;
   virtual bool EnterNetworkUpdate() = 0;
+  // Stops the update in update mode; one whose last packet was already answered ends as a success.
   virtual void AbortFirmwareUpdate() = 0;
   // Upper bound of the progress bar for the loaded file.
   virtual int FirmwareBarRange() = 0;

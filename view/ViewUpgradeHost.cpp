@@ -102,6 +102,13 @@ bool CViewUpgradeHost::EnterNetworkUpdate() {
 }
 
 void CViewUpgradeHost::AbortFirmwareUpdate() {
+  // The last packet was answered before the stop came, and only the done report is still queued:
+  // the update has ended well, and is closed as that report closes it (which then finds update
+  // mode left and does nothing).
+  if (m_update.IsFinished()) {
+    OnFirmwareDone(kFirmwareDoneParam);
+    return;
+  }
   // The step gives up its waits at once, so the stop never sits out a device restart.
   m_update.Transfer().Stop();
   CloseUnusedTransport();

@@ -39,6 +39,7 @@
 #include "view/UpgradeDlg.h"
 #include "view/UpgradeHost.h"
 #include "view/ViewLink.h"
+#include "view/ViewUpgradeHost.h"
 
 namespace {
 
@@ -94,6 +95,7 @@ class Answerer : public lumora::dialogs::ModalSeam {
     dlg.show();
     if (auto* pBox = qobject_cast<CMessageBox*>(&dlg)) {
       shown.push_back({pBox->m_strText, pBox->m_nMs, pLink && pLink->IsLinked()});
+      if (hold && pBox->m_strText == strHoldAt) std::exchange(hold, nullptr)();
       (bYes ? pBox->OkButton() : pBox->CancelButton())->click();
     } else if (auto* pUpgrade = qobject_cast<CUpgradeDlg*>(&dlg)) {
       if (script) script(*pUpgrade);
@@ -102,9 +104,10 @@ class Answerer : public lumora::dialogs::ModalSeam {
     if (dlg.isVisible()) dlg.reject();
     return dlg.result();
   }
-  bool Saw(const QString& strText) const {
-    return std::any_of(shown.begin(), shown.end(),
-                       [&](const Shown& s) { return s.strText == strText; });
+  bool Saw(const QString& strText) const { return Count(strText) > 0; }
+  std::ptrdiff_t Count(const QString& strText) const {
+    return std::count_if(shown.begin(), shown.end(),
+                         [&](const Shown& s) { return s.strText == strText; });
   }
   const Shown* Find(const QString& strText) const {
     for (const Shown& s : shown)
@@ -113,6 +116,9 @@ class Answerer : public lumora::dialogs::ModalSeam {
   }
 
   std::function<void(CUpgradeDlg&)> script;
+  // Runs once, while the first box showing strHoldAt is open, before it is answered.
+  QString strHoldAt;
+  std::function<void()> hold;
   std::vector<Shown> shown;
   ShellLink* pLink = nullptr;
   bool bYes = true;
@@ -349,7 +355,24 @@ TEST_F(FirmwareFromTheView, AFailedUpdateSaysSoAndLeavesNothingRunning) {
           QTest::qWaitFor([&] { return dlg.m_status.GetWindowText() == c.strStatus; }, 30000))
           << dlg.m_status.GetWindowText().toStdString();
       EXPECT_FALSE(g_bIapMode);
-      if (c.fault) Shot(dlg, "firmware_update_failed");
+      if (!c.fault) return;
+      Shot(dlg, "firmware_update_failed");
+      EXPECT_GT(dlg.m_progress.GetPos(), 0);
+      // A file refused next is shown without the failure and the percentage of the update before
+      // (the processor is there to take an update).
+      if (!backend.IsPlugged(0)) backend.Plug(0);
+      chosen.strPath = dir.filePath("not-an-image.bin");
+      QFile bad(chosen.strPath);
+      ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+      bad.write(QByteArray(100, 'x'));
+      bad.close();
+      dlg.m_btnBrowse.click();
+      dlg.m_btnUpdate.click();
+      EXPECT_TRUE(answers.Saw("Update file error!"));
+      EXPECT_EQ(dlg.m_editPath.text(), chosen.strPath);
+      EXPECT_EQ(dlg.m_status.GetWindowText(), "");
+      EXPECT_EQ(dlg.m_progress.GetPos(), 0);
+      Shot(dlg, "firmware_update_refused_after_failure");
     });
     EXPECT_EQ(answers.Find(c.strMessage)->nMs, c.nMs);
     EXPECT_FALSE(answers.Saw("Update successfully"));
@@ -464,6 +487,60 @@ TEST_F(FirmwareFromTheView, QuitDuringAnUpdateAsksAndYesStopsEverything) {
   EXPECT_FALSE(link.Controller().IsWorkerRunning());
   EXPECT_EQ(device.LogCount(), nLogged) << "nothing is sent after the cancel";
   EXPECT_FALSE(device.Loader().bFinished);
+}
+
+// The update goes on while the quit question is open. Once it has finished there, Yes reports no
+// failure: the window closes as after a success, and the update ends once, as a success, whether
+// its done report was handled while the question was open or is still on its way.
+TEST_F(FirmwareFromTheView, AYesAfterTheUpdateHasFinishedReportsNoFailure) {
+  const QString strAsk =
+      "Update is not completed, will be forced to exit the damaged equipment, whether to exit?";
+  Start(false);
+  auto& link = dynamic_cast<CViewLink&>(View().Link());
+  CFirmwareUpdate& update = dynamic_cast<CViewUpgradeHost&>(*link.FirmwareHost()).Update();
+  const std::function<void()> finishes[] = {
+      // The done report is handled while the question is open.
+      [&] { ASSERT_TRUE(WaitFor("Update successfully")); },
+      // The last packet is answered, the done report not yet handled: no event runs meanwhile.
+      [&] {
+        const auto end = std::chrono::steady_clock::now() + 60s;
+        while (!update.IsFinished() && std::chrono::steady_clock::now() < end)
+          std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(update.IsFinished());
+        EXPECT_FALSE(answers.Saw("Update successfully"));
+      },
+  };
+  ASSERT_TRUE(WaitOnline());
+  for (const auto& finish : finishes) {
+    if (!link.IsLinked()) {
+      // The processor restarted out of its loader after the update before.
+      ASSERT_TRUE(QTest::qWaitFor([&] { return backend.IsPlugged(0); }, lumora::test::kEventWait));
+      ASSERT_TRUE(link.Controller().ConnectUsb());
+      ASSERT_TRUE(WaitOnline());
+    }
+    const int nEnded = device.Loader().nEndCount;
+    answers.shown.clear();
+    answers.nUpgradeWindows = 0;
+    answers.bYes = true;
+    RunWindow(WriteFile(McuFile(Random(4 + 48 * 10, 82))), [&](CUpgradeDlg& dlg) {
+      ASSERT_TRUE(g_bIapMode);
+      answers.strHoldAt = strAsk;
+      answers.hold = finish;
+      dlg.m_btnQuit.click();
+      EXPECT_TRUE(answers.Saw(strAsk));
+      EXPECT_FALSE(dlg.isVisible());
+    });
+    EXPECT_FALSE(answers.Saw("The firmware update failed!"));
+    EXPECT_EQ(answers.Count("Update successfully"), 1);
+    EXPECT_EQ(device.Loader().nEndCount, nEnded + 1);
+    EXPECT_FALSE(link.IsLinked());
+    EXPECT_FALSE(link.Controller().IsWorkerRunning());
+    // A done report still queued at the answer finds the update ended and claims nothing more.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.Count("Update successfully"), 1);
+    EXPECT_FALSE(answers.Saw("The firmware update failed!"));
+  }
 }
 
 // The processor is silent while it erases (its loader takes long there); Quit with Yes stops the

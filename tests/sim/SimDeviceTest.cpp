@@ -225,7 +225,10 @@ TEST(SimDevice, FactoryResetRestoresTheFactoryImageAndKeepsTheVersion) {
   d.SetCurrent(Patterned(1));
   d.SetStored(5, Patterned(5));
 
-  EXPECT_EQ(Ask(d, WriteFrame(0, kTypeSystem, 96, 0, Bytes(8, 0))).byKind, kKindAck);
+  const SimOutcome out = Send(d, WriteFrame(0, kTypeSystem, 96, 0, Bytes(8, 0)));
+  ASSERT_EQ(out.replies.size(), 1u);
+  EXPECT_EQ(out.replies[0].byKind, kKindAck);
+  EXPECT_TRUE(out.bReenumerate) << "it restarts after its answer";
   EXPECT_EQ(d.FactoryResetCount(), 1);
   EXPECT_EQ(d.Current(), Patterned(9));
   EXPECT_EQ(d.Stored(5), Patterned(8));

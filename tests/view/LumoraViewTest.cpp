@@ -845,12 +845,22 @@ TEST_F(ViewTest, FactoryResetReachesTheProcessorAndTellsWhenOffline) {
   Device().ClearLog();
   view.OnCommand(viewcmd::kFactoryReset);
   modal.Then([](QDialog& dlg) { dlg.accept(); });
+  const std::string strPath = m_sim.backend.Path();
   view.OnCommand(viewcmd::kFactoryReset);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Device().FactoryResetCount() > 0; }, SimView::kWait));
   // Only the accepted one went out, the first write since the cancelled one.
   EXPECT_EQ(m_sim.SystemWrites().front(), kItemFactoryReset);
   EXPECT_EQ(Device().FactoryResetCount(), 1);
-  EXPECT_TRUE(modal.m_seen.count("CMessageBox") == 0);
+  // The processor restarts, which over USB is an unplug: the program says the link is lost and
+  // connects again once it is back.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return m_sim.backend.Path() != strPath &&
+               Link().Controller().Usb().UsbPath() == m_sim.backend.Path();
+      },
+      SimView::kWait));
+  ASSERT_TRUE(m_sim.WaitOnline());
+  EXPECT_EQ(modal.m_seen, (QStringList{"CINIT", "CINIT", "CMessageBox"}));
   // Offline it reaches nothing, and the user is told.
   view.OnCommand(viewcmd::kConnect);  // disconnects
   ASSERT_FALSE(Link().IsLinked());

@@ -13,15 +13,16 @@ namespace lumora::sim {
 
 // Close, Reset: a TCP connection ends (the fake USB device ignores them, so they act as a drop).
 // Unplug: the USB device disappears (a TCP connection is closed instead).
-// Restart: the device restarts into or out of its loader; USB re-enumerates, TCP stays.
+// Restart: the device restarts (into or out of its loader, after a factory reset); USB
+// re-enumerates, TCP stays.
 // WifiRestart: the WiFi module restarts; TCP ends, USB stays.
 enum class SimLinkAction { None, Close, Reset, Unplug, Restart, WifiRestart };
 
 struct SimOutcome {
   std::vector<SimFrame> replies;
   std::optional<SimFault> fault;
-  // What the device does after answering: restart into or out of its loader (USB re-enumerates),
-  // or restart its WiFi module (the TCP connection ends).
+  // What the device does after answering: restart (into or out of its loader, after a factory
+  // reset; USB re-enumerates), or restart its WiFi module (the TCP connection ends).
   bool bReenumerate = false;
   bool bCloseNetwork = false;
 };

@@ -374,7 +374,10 @@ SimOutcome SimDevice::WriteSystem(const SimFrame& frame, SimTransport transport)
       for (SimPresetImage& stored : m_stored) stored = m_factoryStored;
       std::copy(m_factorySystem.begin() + kVersionSize, m_factorySystem.end(),
                 m_system.begin() + kVersionSize);
-      return Reply(AckTo(frame));
+      // It answers, then restarts: USB re-enumerates, the WiFi module keeps its connection.
+      SimOutcome out = Reply(AckTo(frame));
+      out.bReenumerate = true;
+      return out;
     }
     default:
       return Reply(RejectTo(frame));

@@ -49,7 +49,7 @@ class SimDevice {
   SimSystemBlock System() const;
   void SetSystem(const SimSystemBlock& block);
   // What a factory reset restores: the current image, every stored preset, and the system block
-  // but its version text.
+  // but its version text. The device answers the reset, then restarts (see SimLinkAction).
   void SetFactoryImage(const SimPresetImage& current, const SimPresetImage& stored,
                        const SimSystemBlock& system);
   int FactoryResetCount() const;

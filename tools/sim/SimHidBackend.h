@@ -2,9 +2,9 @@
 // The in-process fake USB backend: simulated processors "plugged in" as HID devices that take
 // 65-byte output reports and hand back 65-byte input reports (report id 0 in front), within the
 // read time-out the caller gives. A device can be unplugged and plugged back, by a test, by a
-// fault, or by its own restart into and out of the firmware loader; it comes back under a new
-// path, as a re-enumerated device does. The processors must outlive the backend and every
-// handle it opened.
+// fault, or by its own restart (into and out of the firmware loader, after a factory reset); it
+// comes back under a new path, as a re-enumerated device does. The processors must outlive the
+// backend and every handle it opened.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
