@@ -422,7 +422,12 @@ void COutputDlg::RefreshCrossover() {
       s.fd.edit->SetValue(s.nOffHz);
     }
     s.fd.edit->setEnabled(!s.bOff);
-    s.slope->SetCurSel(nSel);
+    // 30 to 48 dB/Oct, and a filter off by its own slope, have no entry: the list shows none and
+    // the output keeps its slope (the graph draws it) until an entry is chosen.
+    if (s.bOff || (nSel >= 0 && nSel < kSlopeOffItem))
+      s.slope->SetCurSel(nSel);
+    else
+      s.slope->ClearSel();
     s.type->EnableWindow(nSel != 0);
   }
 }
