@@ -276,7 +276,11 @@ void COutputDlg::FillLists() {
     for (const char* s : {"6dB/Oct", "12dB/Oct", "18dB/Oct", "24dB/Oct"})
       l->AddString(QString::fromUtf8(s));
     l->AddString(bCn ? QString::fromUtf8("关闭") : QStringLiteral("OFF"));
-    if (nSel >= 0) l->SetCurSel(nSel);
+    // A slope the list has no entry for stays without one in the other language.
+    if (nSel >= 0)
+      l->SetCurSel(nSel);
+    else
+      l->ClearSel();
   }
 }
 

@@ -210,6 +210,13 @@ TEST_F(CrossoverSlopesOnSim, AReadWithTheModelsSlopesAsksNothingAndThePageShowsN
   }
   // The model draws a low-pass at 8 as off and labels it so.
   EXPECT_EQ(first.GetLowPass()->GetLabel(), "OFF");
+  // The other language fills the lists anew: still no entry.
+  g_bChineseUi = true;
+  Output().SetPanelLanguage();
+  EXPECT_EQ(List(1012).GetCurSel(), -1);
+  EXPECT_TRUE(List(1013).text().isEmpty()) << List(1013).text().toStdString();
+  g_bChineseUi = false;
+  Output().SetPanelLanguage();
   ASSERT_TRUE(m_sim.WaitSent());
   EXPECT_TRUE(m_sim.Writes().empty()) << m_sim.Writes().size() << " frames from showing";
   EXPECT_TRUE(m_modal.m_seen.isEmpty()) << m_modal.m_seen.join(',').toStdString();
