@@ -79,6 +79,14 @@ QString CComBoxBtn::GetEntryText(int nIndex) const {
 
 void CComBoxBtn::SetCurSel(int nIndex) {
   if (nIndex < 0 || nIndex >= GetCount()) return;
+  ShowSel(nIndex);
+}
+
+void CComBoxBtn::ClearSel() {
+  if (m_pDropWnd) ShowSel(-1);
+}
+
+void CComBoxBtn::ShowSel(int nIndex) {
   CDropListBox& list = m_pDropWnd->List();
   list.setCurrentRow(nIndex);
   // The entry shown is the one a closed list returns to.
@@ -213,6 +221,8 @@ void CComBoxBtn::wheelEvent(QWheelEvent* event) {
 }
 
 void CComBoxBtn::OnDropListSelect(int nIndex) {
+  // The choice is the list's selection, also when the list showed none before.
+  if (m_pDropWnd) m_pDropWnd->List().setCurrentRow(nIndex);
   setText(GetEntryText(nIndex));
   m_bHover = true;
   repaint();

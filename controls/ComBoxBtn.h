@@ -41,6 +41,9 @@ class CComBoxBtn : public CSkinButtonBase {
   // Selects the entry and shows it (or "NULL" while disabled); sends no notice. An index outside
   // the list changes nothing.
   void SetCurSel(int nIndex);
+  // Chooses no entry, for a value the list has none for: no caption (or "NULL" while disabled),
+  // and a list closed without a choice returns to none. Sends no notice.
+  void ClearSel();
   int GetCurSel() const;
   int GetCount() const;
   QString GetEntryText(int nIndex) const;
@@ -79,6 +82,7 @@ class CComBoxBtn : public CSkinButtonBase {
   void OpenList();
   void PostSelect(int nIndex);
   void ShowEntryCaption();
+  void ShowSel(int nIndex);  // nIndex -1: none
 
   int m_nNormalBitmap = 0;
   int m_nHoverBitmap = 0;

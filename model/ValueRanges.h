@@ -1,8 +1,10 @@
 // The ranges the pages and the processor take for the values a preset file carries, in one table,
 // and the checks a loaded file passes before any of it is taken or sent. A value is refused only
 // where a page edits its field and would show it wrong, or where neither a page nor a processor
-// can produce it; a field a page edits is held to that page's range. Values only the device sets
-// or the pages only show, and values a load throws away, are not rows.
+// can produce it; a field a page edits is held to that page's range, unless the model and the
+// processor define it more widely than the page's list shows (the crossover slopes): then it is
+// held to the model's range. Values only the device sets or the pages only show, and values a
+// load throws away, are not rows.
 #pragma once
 
 #include <array>
@@ -23,7 +25,11 @@ enum class RangeBlock { kBand, kCrossover, kOutput, kMusic, kSystem };
 enum class RangeWidth { kByte, kU16, kS16 };
 
 struct ValueRange {
-  const char* pszName;
+  const char* pszName;  // for logs and tests: "output level"
+  // The field as a refusal names it to the user after its output or input, in English and in
+  // Chinese: "low-pass slope". "%1" stands for the band or the row's repeat, counted from 1.
+  const char* pszFieldEn;
+  const char* pszFieldCn;
   RangeBlock block;
   std::size_t nOffset;
   RangeWidth width;

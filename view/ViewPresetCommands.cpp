@@ -22,6 +22,7 @@
 #include "model/SystemValues.h"
 #include "platform/DeviceText.h"
 #include "view/LumoraView.h"
+#include "view/RefusedValueText.h"
 #include "view/ShellLink.h"
 #include "view/UnlockDlg.h"
 #include "view/ViewSettings.h"
@@ -59,26 +60,6 @@ QString WithExtension(const QString& strPath, const char* pszExt, const char* ps
 QString FileTitle(const QString& strPath) { return QFileInfo(strPath).completeBaseName(); }
 
 QString CurrentPresetName() { return QString::fromStdString(lumora::model::ReadPresetName()); }
-
-// Where the refused value lies and what it is: "Preset 4, Output 2: 32767 (0..600)". Outputs and
-// inputs count from 1, as the pages show them; the stored presets as the device numbers them.
-QString RefusedValueText(const lumora::model::ValueOutOfRange& bad) {
-  // The system block's roles (a map file's too) are one row repeated output by output.
-  const bool bRoleRow = bad.pRange && bad.pRange->block == lumora::model::RangeBlock::kSystem &&
-                        bad.pRange->nOffset == DeviceSystemBlock::kSpkTypeOffset;
-  const int nChannel = bad.nChannel < 0 && bRoleRow ? bad.nBand : bad.nChannel;
-  QStringList where;
-  if (bad.nPreset > 0) where << UiText("场景 %1", "Preset %1").arg(bad.nPreset);
-  if (nChannel >= 0)
-    where << (bad.bInput ? UiText("输入 %1", "Input %1") : UiText("输出 %1", "Output %1"))
-                 .arg(nChannel + 1);
-  else if (bad.nPreset < 0)
-    where << UiText("系统设置", "Settings");
-  QString text = QString::number(bad.nValue);
-  if (!where.isEmpty()) text = where.join(QLatin1String(", ")) + QLatin1String(": ") + text;
-  if (bad.pRange) text += QStringLiteral(" (%1..%2)").arg(bad.pRange->nMin).arg(bad.pRange->nMax);
-  return text;
-}
 
 }  // namespace
 
@@ -143,9 +124,9 @@ void CViewPresetCommands::ShowRefusal(const lumora::view::FileResult& result,
   // The value goes on a line of its own, in the user's language.
   if (result.outOfRange) {
     qCWarning(lcFiles, "file refused: %s", result.outOfRange->Describe().c_str());
-    AfxMessageBox(
-        UiText(readError.pCn, readError.pEn) + '\n' + RefusedValueText(*result.outOfRange), 0,
-        PromptId());
+    AfxMessageBox(UiText(readError.pCn, readError.pEn) + '\n' +
+                      lumora::view::RefusedValueText(*result.outOfRange),
+                  0, PromptId());
   } else {
     ShowFileMessage(result.msg, PromptId());
   }

@@ -276,7 +276,11 @@ void COutputDlg::FillLists() {
     for (const char* s : {"6dB/Oct", "12dB/Oct", "18dB/Oct", "24dB/Oct"})
       l->AddString(QString::fromUtf8(s));
     l->AddString(bCn ? QString::fromUtf8("关闭") : QStringLiteral("OFF"));
-    if (nSel >= 0) l->SetCurSel(nSel);
+    // A slope the list has no entry for stays without one in the other language.
+    if (nSel >= 0)
+      l->SetCurSel(nSel);
+    else
+      l->ClearSel();
   }
 }
 
@@ -422,7 +426,12 @@ void COutputDlg::RefreshCrossover() {
       s.fd.edit->SetValue(s.nOffHz);
     }
     s.fd.edit->setEnabled(!s.bOff);
-    s.slope->SetCurSel(nSel);
+    // 30 to 48 dB/Oct, and a filter off by its own slope, have no entry: the list shows none and
+    // the output keeps its slope (the graph draws it) until an entry is chosen.
+    if (s.bOff || (nSel >= 0 && nSel < kSlopeOffItem))
+      s.slope->SetCurSel(nSel);
+    else
+      s.slope->ClearSel();
     s.type->EnableWindow(nSel != 0);
   }
 }

@@ -294,13 +294,14 @@ bool HoldsGoodMap(const sim::SimDevice& device) {
 }
 
 const FileOfKind kFileKinds[] = {
-    {"levels.qwhs", viewcmd::kLoadPresetFile, "Read presets file  error!", "Output 1: 32767",
+    {"levels.qwhs", viewcmd::kLoadPresetFile, "Read presets file  error!", "Output 1 level: 32767",
      Single, PlaysGoodLevel},
-    {"bands.qwha", viewcmd::kLoadAllPresets, "Read all presets file error!", "Output 4: 65535", All,
-     PlaysGoodLevel},
-    {"older.znaa", viewcmd::kLoadAllPresets, "Read all presets file error!", "Output 1: 32767",
-     Older, PlaysGoodLevel},
-    {"roles.znac", 0, "Read output map error!", "Output 7: 250", Map, HoldsGoodMap},
+    {"bands.qwha", viewcmd::kLoadAllPresets, "Read all presets file error!",
+     "Output 4 band 3 frequency: 65535", All, PlaysGoodLevel},
+    {"older.znaa", viewcmd::kLoadAllPresets, "Read all presets file error!",
+     "Output 1 level: 32767", Older, PlaysGoodLevel},
+    {"roles.znac", 0, "Read output map error!", "Output 7 speaker map role: 250", Map,
+     HoldsGoodMap},
 };
 
 // The program online to a simulated processor that holds its factory state.

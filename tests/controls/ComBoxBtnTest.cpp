@@ -247,6 +247,32 @@ TEST(CComBoxBtn, IndexOutsideTheListChangesNothing) {
   }
 }
 
+// A value the list has no entry for: none chosen, no caption, no notice; a list opened and closed
+// without a choice returns to none, and an entry chosen afterwards shows as usual.
+TEST(CComBoxBtn, NoEntryChosenShowsNoCaptionUntilOneIs) {
+  Page p(4);
+  p.btn->SetCurSel(2);
+  p.Show();
+  QSignalSpy spy(p.btn, &CComBoxBtn::dropListSelect);
+  p.btn->ClearSel();
+  EXPECT_EQ(p.btn->GetCurSel(), -1);
+  EXPECT_TRUE(p.btn->text().isEmpty()) << p.btn->text().toStdString();
+  p.Open();
+  p.List().setCurrentRow(1);  // the pointer passed over an entry
+  p.btn->DropWnd()->hide();   // a click elsewhere
+  EXPECT_EQ(p.btn->GetCurSel(), -1);
+  EXPECT_TRUE(p.btn->text().isEmpty());
+  p.btn->EnableWindow(false);
+  p.btn->EnableWindow(true);
+  EXPECT_TRUE(p.btn->text().isEmpty()) << "enabling shows the entry, and there is none";
+  p.btn->OnDropListSelect(3);
+  EXPECT_EQ(p.btn->GetCurSel(), 3);
+  EXPECT_EQ(p.btn->text(), "24 dB/oct");
+  QApplication::processEvents();
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy.back()[1].toInt(), 3);
+}
+
 TEST(CComBoxBtn, MouseMoveNoticeOnlyWithoutFocusAndOncePerPoint) {
   Page p(3);
   p.Show();

@@ -82,6 +82,11 @@ std::function<void(PresetImage&, DeviceSystemBlock&, unsigned)> MusicU16(int k, 
   return
       [=](PresetImage& p, DeviceSystemBlock&, unsigned v) { SetU16(p.music[k].data() + off, v); };
 }
+std::function<void(PresetImage&, DeviceSystemBlock&, unsigned)> MusicByte(int k, std::size_t off) {
+  return [=](PresetImage& p, DeviceSystemBlock&, unsigned v) {
+    p.music[k].data()[off] = static_cast<std::uint8_t>(v);
+  };
+}
 std::function<void(PresetImage&, DeviceSystemBlock&, unsigned)> SysByte(std::size_t off) {
   return [=](PresetImage&, DeviceSystemBlock& s, unsigned v) {
     s.data()[off] = static_cast<std::uint8_t>(v);
@@ -123,12 +128,13 @@ TEST(ValueRanges, EachFieldOutOfRangeIsFoundWhereItLies) {
       {"high-pass frequency", 0, -1, false, OutU16(0, kX), 20, 19},
       {"high-pass frequency", 0, -1, false, OutU16(0, kX), 20000, 20001},
       {"high-pass characteristic", 0, -1, false, OutByte(0, kX + 2), 2, 3},
-      // The page offers 6 to 24 dB/Oct; its OFF is a flag of its own.
-      {"high-pass slope", 0, -1, false, OutByte(0, kX + 3), 3, 4},
-      {"high-pass slope", 0, -1, false, OutByte(0, kX + 3), 0, 8},
+      // The model's 6 to 48 dB/Oct and its OFF at 8, wider than the page's list.
+      {"high-pass slope", 0, -1, false, OutByte(0, kX + 3), 8, 9},
+      {"high-pass slope", 0, -1, false, OutByte(0, kX + 3), 4, 255},
       {"low-pass frequency", 7, -1, false, OutU16(7, kX + 4), 20000, 65535},
       {"low-pass characteristic", 7, -1, false, OutByte(7, kX + 6), 0, 255},
-      {"low-pass slope", 7, -1, false, OutByte(7, kX + 7), 3, 4},
+      {"low-pass slope", 7, -1, false, OutByte(7, kX + 7), 8, 9},
+      {"low-pass slope", 7, -1, false, OutByte(7, kX + 7), 5, 12},
       {"source mix level", 2, 0, false, OutByte(2, OutBlock::kHiMix), 100, 101},
       {"source mix level", 2, 7, false, OutByte(2, OutBlock::kBtMixR), 100, 101},
       {"AUX mix level", 6, 5, false, OutByte(6, OutBlock::kAuxMix + 5), 100, 255},
@@ -139,11 +145,14 @@ TEST(ValueRanges, EachFieldOutOfRangeIsFoundWhereItLies) {
       {"band frequency", 3, 13, true, MusicU16(3, 13 * 8), 20, 10},
       {"band gain", 0, 0, true, MusicU16(0, 2), 600, 32767},
       {"input level", 5, -1, true, MusicU16(5, MusicBlock::kGain), 600, 601},
-      {"input EQ mode", 5, -1, true,
-       [](PresetImage& p, DeviceSystemBlock&, unsigned v) {
-         p.music[5].data()[MusicBlock::kGeqMode] = static_cast<std::uint8_t>(v);
-       },
-       1, 2},
+      {"input EQ mode", 5, -1, true, MusicByte(5, MusicBlock::kGeqMode), 1, 2},
+      {"input phase", 1, -1, true, MusicByte(1, MusicBlock::kPolarity), 1, 2},
+      {"input on", 2, -1, true, MusicByte(2, MusicBlock::kOn), 1, 2},
+      {"input on", 2, -1, true, MusicByte(2, MusicBlock::kOn), 0, 255},
+      {"input delay", 4, -1, true, MusicU16(4, MusicBlock::kDelay), 354, 355},
+      {"input delay", 4, -1, true, MusicU16(4, MusicBlock::kDelay), 0, 65535},
+      {"input noise gate", 0, -1, true, MusicByte(0, MusicBlock::kNoiseGate), 100, 101},
+      {"input noise gate", 5, -1, true, MusicByte(5, MusicBlock::kNoiseGate), 0, 250},
       {"master volume", -1, -1, false, SysU16(kSd), 66, 67},
       {"master volume", -1, -1, false, SysU16(kSd), 0, 0xFFFF},
       {"music group delay", -1, -1, false, SysByte(kSd + 2), 30, 31},
@@ -177,12 +186,31 @@ TEST(ValueRanges, EachFieldOutOfRangeIsFoundWhereItLies) {
   }
 }
 
+// A refusal names the field to the user in both languages; a row that repeats (the bands, the
+// mixes, the source volumes) says which one, except the roles, which name their output.
+TEST(ValueRanges, EveryRowNamesItsFieldInBothLanguages) {
+  for (const lm::ValueRange& r : lm::ValueRanges()) {
+    SCOPED_TRACE(r.pszName);
+    ASSERT_NE(r.pszFieldEn, nullptr);
+    ASSERT_NE(r.pszFieldCn, nullptr);
+    EXPECT_NE(std::string(r.pszFieldEn), "");
+    EXPECT_NE(std::string(r.pszFieldCn), "");
+    const bool bRoles =
+        r.block == lm::RangeBlock::kSystem && r.nOffset == DeviceSystemBlock::kSpkTypeOffset;
+    const bool bNumbered = (r.block == lm::RangeBlock::kBand || r.nCount > 1) && !bRoles;
+    EXPECT_EQ(std::string(r.pszFieldEn).find("%1") != std::string::npos, bNumbered);
+    EXPECT_EQ(std::string(r.pszFieldCn).find("%1") != std::string::npos, bNumbered);
+  }
+}
+
 // A JSON file carries the first 112 bytes of a music block: what lies beyond is not the file's.
 TEST(ValueRanges, MusicBlocksAreCheckedAsFarAsTheFileCarriesThem) {
   const Defaults d(false);
   PresetImage p = d.preset;
   SetU16(p.music[2].data() + MusicBlock::kGain, 700);
+  p.music[4].data()[MusicBlock::kNoiseGate] = 250;
   EXPECT_FALSE(lm::PresetOutOfRange(p, 0, 112));
+  p.music[4].data()[MusicBlock::kNoiseGate] = 100;
   ASSERT_TRUE(lm::PresetOutOfRange(p, 0));
   EXPECT_EQ(lm::PresetOutOfRange(p, 0)->Describe(), "preset 0 input 2 input level = 700 (0..600)");
   SetU16(p.music[2].data() + 13 * 8, 5);  // band 14, the last the file carries
@@ -194,6 +222,9 @@ TEST(ValueRanges, ASpeakerMapsRolesAndCrossoversAreChecked) {
   std::array<XoverRec, kOutputs> xovers{};
   for (XoverRec& x : xovers) x = {20, 2, 3, 20000, 0, 0};
   EXPECT_FALSE(lm::SpeakerMapOutOfRange(roles, xovers));
+  xovers[1].hp_slope = 8;  // the model's OFF and its steepest slope
+  xovers[1].lp_slope = 7;
+  EXPECT_FALSE(lm::SpeakerMapOutOfRange(roles, xovers));
   const struct {
     std::function<void()> poke;
     const char* pszRow;
@@ -204,7 +235,7 @@ TEST(ValueRanges, ASpeakerMapsRolesAndCrossoversAreChecked) {
       {[&] { xovers[5].lp_freq = 65535; }, "low-pass frequency", 5},
       {[&] { xovers[6].hp_char = 3; }, "high-pass characteristic", 6},
       {[&] { xovers[7].lp_slope = 250; }, "low-pass slope", 7},
-      {[&] { xovers[2].hp_slope = 4; }, "high-pass slope", 2},
+      {[&] { xovers[2].hp_slope = 9; }, "high-pass slope", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pszRow);
@@ -240,10 +271,9 @@ TEST(ValueRanges, WhatNoPageWritesIsNotChecked) {
     std::fill_n(o.data() + OutBlock::kName, OutBlock::kNameSize, 0xFF);
   }
   for (MusicBlock& m : p.music) {
-    std::fill_n(m.data() + 248, 2, 0xFF);  // the unwritten byte and the phase
-    std::fill_n(m.data() + 251, 5, 0xFF);  // on, delay, the gain's low byte kept below
-    m.data()[255] = 0;
-    std::fill_n(m.data() + 256, MusicBlock::kSize - 256, 0xFF);  // crossover, gate, name
+    m.data()[248] = 0xFF;                                        // the byte the program leaves 0
+    std::fill_n(m.data() + 256, 8, 0xFF);                        // crossover
+    std::fill_n(m.data() + 265, MusicBlock::kSize - 265, 0xFF);  // section values, name
   }
   std::fill_n(p.data() + 16, 16 + 152 + 112, 0xFF);  // unused, effect and microphone blocks
   EXPECT_FALSE(lm::PresetOutOfRange(p, 0)) << lm::PresetOutOfRange(p, 0)->Describe();

@@ -178,8 +178,8 @@ TEST_F(PresetFilesTest, RefusedPresetFilesChangeNothing) {
   } cases[] = {
       {"bad.qwhs", "Read presets file  error!", single},
       {"old.vxsh", "", single},
-      {"loud.qwhs", "Read presets file  error!\nOutput 1: 32767 (0..600)", single},
-      {"loud.qwha", "Read all presets file error!\nOutput 1: 32767 (0..600)",
+      {"loud.qwhs", "Read presets file  error!\nOutput 1 level: 32767 (0..600)", single},
+      {"loud.qwha", "Read all presets file error!\nOutput 1 level: 32767 (0..600)",
        &CViewPresetCommands::LoadAllPresetsFile},
   };
   ASSERT_TRUE(m_sim.WaitSent());

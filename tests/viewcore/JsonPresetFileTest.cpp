@@ -690,10 +690,12 @@ TEST_F(JsonPresetFileTest, ACheckedLoadRefusesAFileWithAValueOutOfRangeAndChange
       {"crossover at 65535 Hz", false, [](auto& j) { PutU16(j.cur.out[6].data() + 256, 65535); },
        "preset 0 output 6 high-pass frequency = 65535 (20..20000)"},
       {"crossover slope 250", false, [](auto& j) { j.cur.out[6].data()[263] = 250; },
-       "preset 0 output 6 low-pass slope = 250 (0..3)"},
-      {"crossover slope 4, beyond the page's 24 dB/Oct", false,
-       [](auto& j) { j.cur.out[6].data()[259] = 4; },
-       "preset 0 output 6 high-pass slope = 4 (0..3)"},
+       "preset 0 output 6 low-pass slope = 250 (0..8)"},
+      {"crossover slope 9, past the model's OFF", false,
+       [](auto& j) { j.cur.out[6].data()[259] = 9; },
+       "preset 0 output 6 high-pass slope = 9 (0..8)"},
+      {"a stored preset's slope 9", true, [](auto& j) { j.stored[2].out[1].data()[263] = 9; },
+       "preset 3 output 1 low-pass slope = 9 (0..8)"},
       {"limiter release 4951", false, [](auto& j) { PutU16(j.cur.out[2].data() + 284, 4951); },
        "preset 0 output 2 limiter release = 4951 (0..4950)"},
       {"AUX mix 101", false, [](auto& j) { j.cur.out[2].data()[277] = 101; },
@@ -786,6 +788,20 @@ TEST_F(JsonPresetFileTest, ACheckedLoadTakesWhatNoPageRefuses) {
        }},
       {"a single preset's input source, which its load does not take", false,
        [](auto& j) { j.sys.pc_source_set[0] = 200; }},
+      {"crossover slopes of 30 to 48 dB/Oct and the model's OFF", false,
+       [](auto& j) {
+         for (int k = 0; k < 8; ++k) {
+           j.cur.out[k].data()[259] = static_cast<std::uint8_t>(4 + k % 5);
+           j.cur.out[k].data()[263] = static_cast<std::uint8_t>(8 - k % 5);
+         }
+       }},
+      {"crossover slopes 4..8 in the stored presets", true,
+       [](auto& j) {
+         for (int n = 0; n < 6; ++n) {
+           j.stored[n].out[n].data()[259] = static_cast<std::uint8_t>(4 + n % 5);
+           j.stored[n].out[7].data()[263] = static_cast<std::uint8_t>(8 - n % 5);
+         }
+       }},
       {"an input source past the last input, as a processor may report it", true,
        [](auto& j) { j.sys.pc_source_set[0] = 9; }},
       {"the mixer threshold, the system flag and an EQ-band mode of 99", false,

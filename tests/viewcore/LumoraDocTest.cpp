@@ -183,6 +183,13 @@ TEST_F(LumoraDocTest, ACheckedLoadRefusesAFileWithAValueOutOfRangeAndChangesNoth
   good.id = fixture::ShortString("NV-K4_ALLFile_2.0");
   for (int p = 0; p < 6; ++p) good.stored[static_cast<std::size_t>(p)] = fixture::InRange(2 + p);
   good.cur = fixture::InRange(1);
+  // The model's slopes past the page's list (30 to 48 dB/Oct, 8 OFF) and a gate at its top load.
+  for (int k = 0; k < 8; ++k) {
+    good.cur.out[k].data()[259] = static_cast<std::uint8_t>(4 + k % 5);
+    good.stored[static_cast<std::size_t>(k % 6)].out[k].data()[263] =
+        static_cast<std::uint8_t>(8 - k % 5);
+  }
+  good.cur.music[0].data()[264] = 100;
   // The 24 settings in file order: input source, group delay, master volume (u16), source byte 1,
   // noise threshold, six source volumes, system flag, mixer threshold, master on, eight roles,
   // start-up source.
@@ -218,6 +225,19 @@ TEST_F(LumoraDocTest, ACheckedLoadRefusesAFileWithAValueOutOfRangeAndChangesNoth
        "preset 4 output 0 output level = 32767 (0..600)"},
       {"stored preset 1's role", [](AllFile& f) { f.stored[0].out[1].data()[255] = 250; },
        "preset 1 output 1 speaker role = 250 (0..26)"},
+      {"a slope 9", [](AllFile& f) { f.cur.out[3].data()[263] = 9; },
+       "preset 0 output 3 low-pass slope = 9 (0..8)"},
+      {"a noise gate 101", [](AllFile& f) { f.cur.music[0].data()[264] = 101; },
+       "preset 0 input 0 input noise gate = 101 (0..100)"},
+      {"stored preset 5's noise gate 250",
+       [](AllFile& f) { f.stored[4].music[3].data()[264] = 250; },
+       "preset 5 input 3 input noise gate = 250 (0..100)"},
+      {"an input on 2", [](AllFile& f) { f.cur.music[1].data()[251] = 2; },
+       "preset 0 input 1 input on = 2 (0..1)"},
+      {"an input phase 2", [](AllFile& f) { f.cur.music[5].data()[249] = 2; },
+       "preset 0 input 5 input phase = 2 (0..1)"},
+      {"an input delay 355", [](AllFile& f) { PutU16(f.cur.music[4].data() + 252, 355); },
+       "preset 0 input 4 input delay = 355 (0..354)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -463,9 +483,9 @@ TEST_F(LumoraDocTest, ACheckedMapLoadRefusesAValueOutOfRange) {
   Bytes good = MapFile("NV-K4_Map");
   good[10 + 6] = 25;  // front and rear subwoofer: no menu offers them, files and devices do
   good[10 + 7] = 26;
-  for (int k = 0; k < 8; ++k) {  // the slopes the page offers
-    good[18 + 8 * k + 2] = static_cast<std::uint8_t>(k % 4);
-    good[18 + 8 * k + 6] = static_cast<std::uint8_t>(3 - k % 4);
+  for (int k = 0; k < 8; ++k) {  // the model's slopes, 6 to 48 dB/Oct and its OFF
+    good[18 + 8 * k + 2] = static_cast<std::uint8_t>(k);
+    good[18 + 8 * k + 6] = static_cast<std::uint8_t>(8 - k);
   }
   ASSERT_TRUE(doc.ReadTableFile(good));
   EXPECT_EQ(g_DevSys.system_spk_type[6], 25);
@@ -480,8 +500,8 @@ TEST_F(LumoraDocTest, ACheckedMapLoadRefusesAValueOutOfRange) {
       {"role 250", 10 + 1, 250, "#1 speaker map role = 250 (0..26)"},
       {"high-pass above 20000 Hz", 18 + 8 * 2 + 1, 0xFF,
        "output 2 high-pass frequency = 65500 (20..20000)"},
-      {"high-pass slope 250", 18 + 8 * 3 + 2, 250, "output 3 high-pass slope = 250 (0..3)"},
-      {"low-pass slope 4", 18 + 8 * 4 + 6, 4, "output 4 low-pass slope = 4 (0..3)"},
+      {"high-pass slope 250", 18 + 8 * 3 + 2, 250, "output 3 high-pass slope = 250 (0..8)"},
+      {"low-pass slope 9", 18 + 8 * 4 + 6, 9, "output 4 low-pass slope = 9 (0..8)"},
       {"low-pass characteristic 3", 18 + 8 * 5 + 7, 3,
        "output 5 low-pass characteristic = 3 (0..2)"},
   };

@@ -73,8 +73,12 @@ inline PresetImage InRange(int seed) {
   for (int k = 0; k < 6; ++k) {
     std::uint8_t* m = d + 296 + 288 * k;
     bands(m);
-    m[250] = static_cast<std::uint8_t>((k + seed) % 2);      // EQ mode
-    PutU16(m + 254, static_cast<unsigned>(100 * k + seed));  // level
+    m[249] = static_cast<std::uint8_t>((k + seed + 1) % 2);         // phase
+    m[250] = static_cast<std::uint8_t>((k + seed) % 2);             // EQ mode
+    m[251] = static_cast<std::uint8_t>((k + seed) % 2);             // on
+    PutU16(m + 252, static_cast<unsigned>((50 * k + seed) % 355));  // delay
+    PutU16(m + 254, static_cast<unsigned>(100 * k + seed));         // level
+    m[264] = static_cast<std::uint8_t>((17 * k + seed) % 101);      // noise gate
   }
   for (int k = 0; k < 8; ++k) {
     std::uint8_t* o = d + 2024 + 296 * k;
