@@ -692,14 +692,14 @@ void LinkController::OnDeviceStatus(int nCount) {
       bSourceChanged = true;
     }
     if (!g_bSourceSwitching) {
-      bool bSame = g_DevSys.system_data[kMasterOnByte] == g_nRxSystem[14];
-      for (std::size_t i = 2; i <= 7; ++i) bSame = bSame && src[i] == g_nRxSystem[i];
-      if (!bSame) {
-        for (std::size_t i = 2; i <= 7; ++i)
-          src[i] = static_cast<std::uint8_t>(g_nRxSystem[i].load());
-        g_DevSys.system_data[kMasterOnByte] = static_cast<std::uint8_t>(g_nRxSystem[14].load());
+      // A byte the user set that has not left yet keeps the user's value, as with any reply.
+      const auto take = [&](std::uint8_t& byte, int nItem, std::size_t nByte, int nValue) {
+        if (byte == nValue || lumora::model::IsPendingByte(nItem, nByte)) return;
+        byte = static_cast<std::uint8_t>(nValue);
         bVolumesChanged = true;
-      }
+      };
+      for (std::size_t i = 2; i <= 7; ++i) take(src[i], kItemSourceSet, i, g_nRxSystem[i]);
+      take(g_DevSys.system_data[kMasterOnByte], kItemSystemData, kMasterOnByte, g_nRxSystem[14]);
     }
   }
   lumora::ModelEvents::Batch batch(m_events);
