@@ -627,7 +627,11 @@ void LinkController::OnDeviceReadDone(int nPreset, int nRead) {
     // not this read's. That read's own report takes the image once it is whole.
     const CKTVCommand::ImageRead read = m_KTVCommand.CurrentImageRead();
     if (read.bOpen || read.nNumber != nRead) return;
+    const std::uint8_t byModeBefore = g_DevSys.system_data[kEqModeByte];
     notices = lumora::model::TakeDeviceRead(m_data, nPreset);
+    // A recalled slot's EQ mode is known only once its data are here; the recall's frames
+    // carried what the program held before. The processor is told the mode the pages show.
+    if (g_DevSys.system_data[kEqModeByte] != byModeBefore) SetMasterDirty(true);
     g_bOutMapDirty = g_bDataLocked.load();
     // The blocks carry a speaker-type byte of their own, read after the roles: each output
     // takes its role again, so every window shows the one the role table holds.
