@@ -10,6 +10,7 @@
 #include "link/SystemItems.h"
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
+#include "model/SystemValues.h"
 #include "model/frames/DeviceFrame.h"
 
 namespace {
@@ -301,15 +302,17 @@ CKTVCommand::DataResult CKTVCommand::OnSystemReply() {
       return DataResult::Pop;
     }
     case kItemSourceSet:
-      return copyEight(g_DevSys.pc_source_set);
+    case kItemSystemData:
+      // Bytes the user set after this read was sent keep the user's value.
+      if (payload.size() < 8) return DataResult::Refuse;
+      lumora::model::TakeSystemItemReply(m_nCode, payload.first<8>());
+      return DataResult::Pop;
     case kItemStatus:
       return OnStatusReply();
     case kItemVersion:
       copyField(g_DevSys.version.data(), kVersionStored);
       Post(LinkReport::kDeviceVersion);
       return DataResult::Pop;
-    case kItemSystemData:
-      return copyEight(g_DevSys.system_data);
     case kItemSpkType:
     case kItemExtra: {
       const DataResult result =

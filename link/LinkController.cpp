@@ -627,7 +627,11 @@ void LinkController::OnDeviceReadDone(int nPreset, int nRead) {
     // not this read's. That read's own report takes the image once it is whole.
     const CKTVCommand::ImageRead read = m_KTVCommand.CurrentImageRead();
     if (read.bOpen || read.nNumber != nRead) return;
+    const std::uint8_t byModeBefore = g_DevSys.system_data[kEqModeByte];
     notices = lumora::model::TakeDeviceRead(m_data, nPreset);
+    // A recalled slot's EQ mode is known only once its data are here; the recall's frames
+    // carried what the program held before. The processor is told the mode the pages show.
+    if (g_DevSys.system_data[kEqModeByte] != byModeBefore) SetMasterDirty(true);
     g_bOutMapDirty = g_bDataLocked.load();
     // The blocks carry a speaker-type byte of their own, read after the roles: each output
     // takes its role again, so every window shows the one the role table holds.
@@ -692,14 +696,14 @@ void LinkController::OnDeviceStatus(int nCount) {
       bSourceChanged = true;
     }
     if (!g_bSourceSwitching) {
-      bool bSame = g_DevSys.system_data[kMasterOnByte] == g_nRxSystem[14];
-      for (std::size_t i = 2; i <= 7; ++i) bSame = bSame && src[i] == g_nRxSystem[i];
-      if (!bSame) {
-        for (std::size_t i = 2; i <= 7; ++i)
-          src[i] = static_cast<std::uint8_t>(g_nRxSystem[i].load());
-        g_DevSys.system_data[kMasterOnByte] = static_cast<std::uint8_t>(g_nRxSystem[14].load());
+      // A byte the user set that has not left yet keeps the user's value, as with any reply.
+      const auto take = [&](std::uint8_t& byte, int nItem, std::size_t nByte, int nValue) {
+        if (byte == nValue || lumora::model::IsPendingByte(nItem, nByte)) return;
+        byte = static_cast<std::uint8_t>(nValue);
         bVolumesChanged = true;
-      }
+      };
+      for (std::size_t i = 2; i <= 7; ++i) take(src[i], kItemSourceSet, i, g_nRxSystem[i]);
+      take(g_DevSys.system_data[kMasterOnByte], kItemSystemData, kMasterOnByte, g_nRxSystem[14]);
     }
   }
   lumora::ModelEvents::Batch batch(m_events);

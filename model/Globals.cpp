@@ -74,6 +74,8 @@ std::atomic<bool> g_bBulkQueued{false};
 std::atomic<bool> g_bMasterDirty{false};
 std::atomic<bool> g_bSourceSetDirty{false};
 std::atomic<bool> g_bPresetNameDirty{false};
+std::uint8_t g_byPendingSourceSet = 0;
+std::uint8_t g_byPendingSystemData = 0;
 
 std::string g_strAllPresetsPath;
 std::string g_strEmpty;
@@ -129,6 +131,8 @@ void ResetFlagsAndTexts() {
   g_bMasterDirty = false;
   g_bSourceSetDirty = false;
   g_bPresetNameDirty = false;
+  g_byPendingSourceSet = 0;
+  g_byPendingSystemData = 0;
   g_strAllPresetsPath.clear();
   g_strEmpty.clear();
   g_strLockPassword.clear();

@@ -124,6 +124,12 @@ extern std::atomic<bool> g_bSourceSetDirty;
 // The current preset's name waits to be sent (set by the view on the GUI thread, cleared by the
 // change walk).
 extern std::atomic<bool> g_bPresetNameDirty;
+// The bytes of system items 2 and 5 (bit n for byte n) that the user set and the change walk has
+// not yet built into a frame: a reply to a read sent before then leaves them alone (record 0593).
+// Under g_csSend: set by WriteSystemValue (GUI thread), cleared by the walk as it builds the
+// item and by CKTV_Data::SetAllDirty.
+extern std::uint8_t g_byPendingSourceSet;
+extern std::uint8_t g_byPendingSystemData;
 
 // Clears all six link-state words.
 void ResetLinkStates();

@@ -9,6 +9,7 @@
 #include "model/ModelView.h"
 #include "model/OutputLinks.h"
 #include "model/SpeakerRoles.h"
+#include "model/SystemValues.h"
 #include "model/frames/DeviceFrame.h"
 
 using lumora::model::SendLock;
@@ -78,6 +79,8 @@ void CKTV_Data::SetAllDirty(bool b) {
   m_OutRoute.SetAllDirty(false);
   g_bMasterDirty = b;
   g_bSourceSetDirty = false;
+  lumora::model::ClearPendingBytes(kSystemItemSourceSet);
+  lumora::model::ClearPendingBytes(kSystemItemMaster);
 }
 
 void CKTV_Data::FillDeviceImage() {
@@ -199,6 +202,8 @@ std::unique_ptr<CSendData> CKTV_Data::MasterStep() {
   for (const int n : {nFirst, 1 - nFirst}) {
     if (!marks[n]->exchange(false)) continue;
     m_bSystemDataLast = n == 1;
+    // The frame carries the user's bytes now: a read sent after it brings them back.
+    lumora::model::ClearPendingBytes(kItems[n]);
     return BuildType9Frame(kItems[n], 0);
   }
   return nullptr;

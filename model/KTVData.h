@@ -28,7 +28,8 @@ class CKTV_Data {
   // Every output alone in its link group, g_pOutData pointing at the outputs, links off.
   void ResetOutputLinks();
   // Wipes the pending group marks of every channel and steps each filter (a frequency still on
-  // its way keeps going); g_bMasterDirty = b, and the source settings' mark cleared.
+  // its way keeps going); g_bMasterDirty = b, the source settings' mark and the pending bytes of
+  // both items cleared.
   void SetAllDirty(bool b);
   void FillDeviceImage();
   // nPreset 0 or 6 also loads the effect block; -1 leaves it. Marks nothing.

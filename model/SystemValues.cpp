@@ -47,6 +47,24 @@ std::uint8_t& ByteOf(SystemValue value) {
   return g_DevSys.system_data[DeviceSystemBlock::kEqBandMode];
 }
 
+// The pending bits of item 2 or 5; null for another item.
+std::uint8_t* PendingBits(int nItem) {
+  if (nItem == kItemSourceSet) return &g_byPendingSourceSet;
+  if (nItem == kItemSystemData) return &g_byPendingSystemData;
+  return nullptr;
+}
+
+// The user's write of a value that leaves through the master's place marks its byte pending.
+void NotePending(SystemValue value, const std::uint8_t& byte) {
+  const auto bit = [](const std::uint8_t* pByte, const std::uint8_t* pItem) {
+    return static_cast<std::uint8_t>(1u << (pByte - pItem));
+  };
+  if (MarksSourceSet(value))
+    g_byPendingSourceSet |= bit(&byte, g_DevSys.pc_source_set.data());
+  else if (MarksSystemData(value))
+    g_byPendingSystemData |= bit(&byte, g_DevSys.system_data.data());
+}
+
 constexpr std::array kSourceItems{kItemSourceSet, kItemExtra};
 constexpr std::array kExtraItems{kItemExtra};
 constexpr std::array kSoundItems{kItemSoundDelay};
@@ -112,6 +130,40 @@ bool MarksSourceSet(SystemValue value) {
   }
 }
 
+bool MarksSystemData(SystemValue value) {
+  switch (value) {
+    case SystemValue::kSystemMaster:
+    case SystemValue::kMasterOn:
+    case SystemValue::kMusicGroupDelay:
+    case SystemValue::kNoiseThreshold:
+    case SystemValue::kMixerThreshold:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TakeSystemItemReply(int nItem, std::span<const std::uint8_t, 8> payload) {
+  SendLock lock(g_csSend);
+  const std::uint8_t* pPending = PendingBits(nItem);
+  if (!pPending) return;
+  std::uint8_t* pItem =
+      nItem == kItemSourceSet ? g_DevSys.pc_source_set.data() : g_DevSys.system_data.data();
+  for (std::size_t i = 0; i < payload.size(); ++i)
+    if ((*pPending & (1u << i)) == 0) pItem[i] = payload[i];
+}
+
+bool IsPendingByte(int nItem, std::size_t nByte) {
+  SendLock lock(g_csSend);
+  const std::uint8_t* pPending = PendingBits(nItem);
+  return pPending && nByte < 8 && (*pPending & (1u << nByte)) != 0;
+}
+
+void ClearPendingBytes(int nItem) {
+  SendLock lock(g_csSend);
+  if (std::uint8_t* pPending = PendingBits(nItem)) *pPending = 0;
+}
+
 int ReadSystemValue(SystemValue value) {
   SendLock lock(g_csSend);
   return ByteOf(value);
@@ -123,6 +175,7 @@ bool WriteSystemValue(SystemValue value, int nValue) {
   const auto byNew = static_cast<std::uint8_t>(nValue);
   if (byte == byNew) return false;
   byte = byNew;
+  NotePending(value, byte);
   return true;
 }
 

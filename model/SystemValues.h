@@ -3,6 +3,8 @@
 // lock, so the worker never reads half an edit, and each knows the items that carry it to the
 // device; the senders queue exactly those, or mark the one the change walk builds
 // (DeviceSenders::SetSystemValue).
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 
@@ -43,6 +45,20 @@ std::span<const int> ItemsOf(SystemValue value);
 bool QueuesUnchanged(SystemValue value);
 // True when a change of the value marks item 2 for the change walk's master place.
 bool MarksSourceSet(SystemValue value);
+// True when the value leaves in item 5 built by the change walk's master place (the page marks it
+// with SetMasterDirty).
+bool MarksSystemData(SystemValue value);
+
+// A value that leaves through the master's place is pending from its write until the walk builds
+// its item: a reply to a read sent before then holds what the device had, which is older than
+// the user's value, so it leaves the pending bytes alone (record 0593).
+// Takes a reply to a read of item 2 or 5 (eight bytes) into the system block but its pending
+// bytes, under the send lock; other items are not taken.
+void TakeSystemItemReply(int nItem, std::span<const std::uint8_t, 8> payload);
+// Whether byte nByte of item 2 or 5 is pending, under the send lock.
+bool IsPendingByte(int nItem, std::size_t nByte);
+// The walk builds item 2 or 5 from the block now: none of its bytes is pending any more.
+void ClearPendingBytes(int nItem);
 
 // The master volumes (of each source and of the system) run 0..kMasterVolumeMax; a new set
 // starts at kMasterVolumeDefault.

@@ -2,10 +2,13 @@
 // the items that carry it queued, with the lock free again.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "model/DeviceImage.h"
+#include "model/SystemItems.h"
 #include "model/SystemValues.h"
 #include "tests/support/RecordingSenders.h"
 
@@ -87,6 +90,64 @@ TEST(SystemValueTest, SourceVolumesAtTheirBytes) {
     lumora::model::WriteSystemValue(*value, 50 + t);
     EXPECT_EQ(g_DevSys.pc_source_set[2 + static_cast<std::size_t>(t)], 50 + t);
   }
+}
+
+// A value the user sets that leaves through the change walk's master place is pending until the
+// walk builds its item: a reply to a read sent before then takes every other byte of the item
+// and leaves that one as the user set it. Values queued at once, or sent whole, are not pending.
+TEST(SystemValueTest, AReplyLeavesTheBytesTheUserSetUntilTheWalkBuildsTheirItem) {
+  const struct {
+    const char* name;
+    SystemValue value;
+    int nItem;
+    std::size_t nByte;
+    bool bPending;
+  } cases[] = {
+      {"level page's master", SystemValue::kSystemMaster, lumora::kItemSystemData, 0, true},
+      {"music group delay", SystemValue::kMusicGroupDelay, lumora::kItemSystemData, 2, true},
+      {"noise threshold", SystemValue::kNoiseThreshold, lumora::kItemSystemData, 3, true},
+      {"mixer threshold", SystemValue::kMixerThreshold, lumora::kItemSystemData, 5, true},
+      {"master on", SystemValue::kMasterOn, lumora::kItemSystemData, 6, true},
+      {"output page's volume", SystemValue::kVolumePhone, lumora::kItemSourceSet, 4, true},
+      {"switched flag, queued at once", SystemValue::kSystemFlag, lumora::kItemSystemData, 4,
+       false},
+      {"eq mode, sent whole", SystemValue::kEqBandMode, lumora::kItemSystemData, 7, false},
+      {"input type, queued at once", SystemValue::kInputType, lumora::kItemSourceSet, 0, false},
+  };
+  constexpr std::uint8_t kSet = 33, kDevice = 9;
+  const std::array<std::uint8_t, 8> reply{kDevice, kDevice, kDevice, kDevice,
+                                          kDevice, kDevice, kDevice, kDevice};
+  const auto item = [](int nItem) {
+    return nItem == lumora::kItemSourceSet ? g_DevSys.pc_source_set : g_DevSys.system_data;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_DevSys = {};
+    lumora::model::ClearPendingBytes(lumora::kItemSourceSet);
+    lumora::model::ClearPendingBytes(lumora::kItemSystemData);
+    ASSERT_TRUE(lumora::model::WriteSystemValue(c.value, kSet));
+    EXPECT_EQ(lumora::model::IsPendingByte(c.nItem, c.nByte), c.bPending);
+    lumora::model::TakeSystemItemReply(c.nItem, reply);
+    std::array<std::uint8_t, 8> expected = reply;
+    if (c.bPending) expected[c.nByte] = kSet;
+    EXPECT_EQ(item(c.nItem), expected);
+    // The other item is not touched, and its reply takes all of it.
+    const int nOther =
+        c.nItem == lumora::kItemSourceSet ? lumora::kItemSystemData : lumora::kItemSourceSet;
+    lumora::model::TakeSystemItemReply(nOther, reply);
+    EXPECT_EQ(item(nOther), reply);
+    // Once the walk has built the item, a later read brings the device's value.
+    lumora::model::ClearPendingBytes(c.nItem);
+    EXPECT_FALSE(lumora::model::IsPendingByte(c.nItem, c.nByte));
+    lumora::model::TakeSystemItemReply(c.nItem, reply);
+    EXPECT_EQ(item(c.nItem), reply);
+  }
+  // Items other than 2 and 5 have no pending bytes and take no reply here.
+  EXPECT_FALSE(lumora::model::IsPendingByte(lumora::kItemExtra, 0));
+  const auto extra = g_DevSys.system_extra;
+  lumora::model::TakeSystemItemReply(lumora::kItemExtra, reply);
+  EXPECT_EQ(g_DevSys.system_extra, extra);
+  EXPECT_FALSE(lumora::model::IsPendingByte(lumora::kItemSystemData, 8)) << "past the item";
 }
 
 }  // namespace

@@ -171,6 +171,26 @@ TEST_F(ChangeWalk, SetAllDirtyWipesMarksButLetsAFrequencyFinishItsSteps) {
   EXPECT_EQ(sent, (std::vector<int>{80, 160, 160}));
 }
 
+// Building a master item ends the pending state of its bytes (a read's reply brings the
+// processor's value again); the other item's bytes stay pending until their own frame, and a
+// link's reset of the marks ends them too.
+TEST_F(ChangeWalk, BuildingAMasterItemEndsThePendingStateOfItsBytesOnly) {
+  using lumora::model::IsPendingByte;
+  using lumora::model::SystemValue;
+  AlreadyCustom();
+  lumora::model::WriteSystemValue(SystemValue::kSystemMaster, 30);
+  lumora::model::WriteSystemValue(SystemValue::kVolumeAux1, 40);
+  g_bMasterDirty = true;
+  const Bytes f = Next();
+  ASSERT_EQ(f.size(), 24u);
+  EXPECT_EQ(std::make_pair(f[7], f[8]), std::make_pair(std::uint8_t{9}, std::uint8_t{5}));
+  EXPECT_EQ(f[14], 30);
+  EXPECT_FALSE(IsPendingByte(5, 0));
+  EXPECT_TRUE(IsPendingByte(2, 5));
+  m_data.SetAllDirty(false);
+  EXPECT_FALSE(IsPendingByte(2, 5));
+}
+
 TEST_F(ChangeWalk, FirstChangeAfterALoadRenamesThePresetCustom) {
   StringToField(g_CurPreset.name.data(), 16, "Rock");
   g_DevSys.cur_password_data[0] = 3;

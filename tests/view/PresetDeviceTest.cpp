@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -593,6 +594,51 @@ TEST_F(PresetDeviceTest, AfterASaveTheDialogIsReadyWhenTheTransferEnds) {
   QObject::disconnect(look);
   EXPECT_EQ(NameOf(device.Stored(2).data()), "First");
   EXPECT_EQ(NameOf(device.Stored(4).data()), "Second");
+}
+
+// A slot's EQ mode is known only once its data are read: the program here started afresh (it
+// has read no slot's data) and recalls slots stored in either mode, from either mode. The last
+// system item 5 the processor received carries the recalled preset's mode, the program holds
+// it, and the output page shows its bands.
+TEST_F(PresetDeviceTest, ARecalledSlotsEqModeReachesTheProcessorAsThePagesShowIt) {
+  auto slot4 = device.Stored(4);
+  slot4[sim::kOutOffset + 289] = 1;
+  device.SetStored(4, slot4);
+  auto& output = dynamic_cast<COutputDlg&>(m_pView->OutputDlg());
+  const auto bandsShown = [&] {
+    int n = 0;
+    for (int i = 0; i < 31; ++i) n += output.Control(5200 + i)->isVisible() ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], 1) << "the device's current";
+  const struct {
+    const char* what;
+    int nSlot;
+    int nMode;
+  } recalls[] = {
+      {"a 10-band slot from 10 bands", 4, 1},
+      {"a 31-band slot from 10 bands", 2, 0},
+      {"a 10-band slot from 31 bands", 4, 1},
+  };
+  for (const auto& r : recalls) {
+    SCOPED_TRACE(r.what);
+    device.ClearLog();
+    auto dlg = OpenProgramDlg(CProgramDlg::kModeLoad);
+    dlg->m_nPreset = r.nSlot;
+    dlg->LoadPreset();
+    ASSERT_TRUE(Pump([] { return g_bOnline && !g_bShowTransfer; }));
+    ASSERT_TRUE(WaitUntilSent(device));
+    std::optional<sim::SimFrame> last;
+    for (const auto& f : Writes())
+      if (f.byType == sim::kTypeSystem && f.byCode == lumora::kItemSystemData) last = f;
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->payload.at(DeviceSystemBlock::kEqBandMode), r.nMode);
+    EXPECT_EQ(device.System()[sim::kSystemDataOffset + DeviceSystemBlock::kEqBandMode], r.nMode);
+    EXPECT_EQ(g_DevSys.system_data[DeviceSystemBlock::kEqBandMode], r.nMode);
+    EXPECT_EQ(output.CurveBar()->EqModeToggled(), r.nMode == 1);
+    EXPECT_EQ(bandsShown(),
+              lumora::panels::BandCount(m_pView->Selection().CurrentOutput(), r.nMode == 1));
+  }
 }
 
 TEST_F(PresetDeviceTest, ScreenshotOfTheDevicePresetDialogWithTheDevicesNames) {
