@@ -19,10 +19,9 @@ void CGradientProgressCtrl::SetRange(int nLower, int nUpper) {
   update();
 }
 
-bool CGradientProgressCtrl::SetPos(int nPos) {
+void CGradientProgressCtrl::SetPos(int nPos) {
   m_nPos = std::min(nPos, m_nUpper.load());
-  return QMetaObject::invokeMethod(
-      this, [this] { update(); }, Qt::QueuedConnection);
+  m_repaints.Post([this] { update(); });
 }
 
 int CGradientProgressCtrl::StepIt() {

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "controls/core/ProgressBands.h"
+#include "platform/qt/ThreadMailbox.h"
 
 class CGradientProgressCtrl : public QWidget {
   Q_OBJECT
@@ -18,9 +19,8 @@ class CGradientProgressCtrl : public QWidget {
   // Any thread.
   int GetRangeUpper() const { return m_nUpper.load(); }
   int GetPos() const { return m_nPos.load(); }
-  // Any thread. Clamps to the upper bound (not to the lower one) and queues a repaint; returns
-  // whether the repaint could be queued.
-  bool SetPos(int nPos);
+  // Any thread. Clamps to the upper bound (not to the lower one) and queues a repaint.
+  void SetPos(int nPos);
 
   // GUI thread.
   void SetStep(int nStep) { m_nStep = nStep; }
@@ -45,4 +45,5 @@ class CGradientProgressCtrl : public QWidget {
   QColor m_clrText{0, 0, 0};
   bool m_bShowPercent = false;
   bool m_bVertical = false;
+  lumora::platform::ThreadMailbox m_repaints;  // last: gone before what a repaint reads
 };

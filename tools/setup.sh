@@ -67,7 +67,7 @@ case "$mode" in
     # Only the executables of the threaded tests, which are all this tree runs.
     target=lumora_label_threads build "$root/build-tsan" -DLUMORA_SANITIZE=thread -DLUMORA_BENCH=OFF \
       -DLUMORA_GUI=OFF "${sanitizer_flags[@]}"
-    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/support/tsan.supp" \
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
       ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -L threads
     ;;
   *)

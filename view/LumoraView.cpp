@@ -894,8 +894,8 @@ void CLumoraView::SetTransferProgress(int nPos) {
   if (m_pDisplayDlg) m_pDisplayDlg->m_progress.SetPos(nPos);
 }
 
-void CLumoraView::PostModelMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {
-  lumora::platform::PostMessageTo(this, nMessage, wParam, lParam);
+void CLumoraView::PostModelMessage(unsigned nMessage, std::uintptr_t, std::intptr_t) {
+  m_modelMessages.Post([this, nMessage] { OnViewMessage(nMessage); });
 }
 
 void CLumoraView::PostViewMessage(unsigned nMessage, std::uintptr_t wParam, std::intptr_t lParam) {

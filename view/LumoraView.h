@@ -16,6 +16,7 @@
 #include "model/ModelEvents.h"
 #include "model/ModelView.h"
 #include "panels/PageInterfaces.h"
+#include "platform/qt/ThreadMailbox.h"
 
 class CBitButton;
 class CComBoxBtn;
@@ -253,4 +254,6 @@ class CLumoraView : public QWidget,
   QFont m_fontBig;   // Arial 20, medium
   QString m_szStartDir;
   bool m_bInitDone = false;
+  // The model's messages, which the I/O worker's change walk posts too; last: gone first.
+  lumora::platform::ThreadMailbox m_modelMessages;
 };

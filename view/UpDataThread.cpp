@@ -8,7 +8,7 @@ CUpData_Thread::CUpData_Thread(UpgradeHost& host, QObject* pOwner)
   m_thread.start();
   QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
     const int nId = m_nTimerId;
-    if (nId != 0) QMetaObject::invokeMethod(&m_worker, [this, nId] { OnTimer(nId); });
+    if (nId != 0) m_worker.Post([this, nId] { OnTimer(nId); });
   });
 }
 
@@ -29,7 +29,7 @@ void CUpData_Thread::StopTimer() {
   if (QThread::currentThread() == m_timer.thread())
     m_timer.stop();
   else
-    QMetaObject::invokeMethod(&m_timer, [this] { m_timer.stop(); });
+    m_gui.Post([this] { m_timer.stop(); });
 }
 
 void CUpData_Thread::Quit() {
@@ -52,6 +52,8 @@ void CUpData_Thread::OnTimer(int nTimerId) {
     return;
   }
   const bool bResult = m_bResult;
-  QMetaObject::invokeMethod(m_pOwner, "OnPollResult", Qt::QueuedConnection, Q_ARG(bool, bResult));
+  m_gui.Post([this, bResult] {
+    QMetaObject::invokeMethod(m_pOwner, "OnPollResult", Qt::DirectConnection, Q_ARG(bool, bResult));
+  });
   ++m_nTicks;
 }

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <atomic>
 
+#include "platform/qt/ThreadMailbox.h"
+
 class UpgradeHost;
 
 class CUpData_Thread : public QObject {
@@ -34,8 +36,9 @@ class CUpData_Thread : public QObject {
   UpgradeHost& m_host;
   QObject* m_pOwner;
   QThread m_thread;
-  QObject m_worker;  // lives on m_thread; the attempts are queued to it
-  QTimer m_timer;    // GUI thread
+  lumora::platform::ThreadMailbox m_worker;  // lives on m_thread; the attempts are queued to it
+  lumora::platform::ThreadMailbox m_gui;     // the poll thread's hand-overs to the GUI thread
+  QTimer m_timer;                            // GUI thread
   std::atomic<bool> m_bRunning{false};
   std::atomic<int> m_nTimerId{0};
   std::atomic<int> m_nTicks{0};

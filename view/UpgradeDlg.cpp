@@ -70,8 +70,7 @@ void CUpgradeDlg::OnInitDialog() {
 void CUpgradeDlg::SetText(const char* pszText) {
   // The worker writes the status line: the text travels to the GUI thread.
   const QString str = QString::fromUtf8(pszText);
-  QMetaObject::invokeMethod(
-      this, [this, str] { m_status.SetText(str); }, Qt::QueuedConnection);
+  m_statusLines.Post([this, str] { m_status.SetText(str); });
 }
 
 void CUpgradeDlg::OnBrowse() {

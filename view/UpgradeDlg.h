@@ -15,6 +15,7 @@
 #include "controls/SxGroupBox.h"
 #include "controls/TransparentStatic.h"
 #include "link/LinkGlobals.h"
+#include "platform/qt/ThreadMailbox.h"
 
 class UpgradeHost;
 class CUpData_Thread;
@@ -74,6 +75,8 @@ class CUpgradeDlg : public QDialog, public UpgradeProgress {
   std::vector<std::string> m_arrUsbMenu;
   QPointer<QMenu> m_pMenu;
   bool m_bClosing = false;
+  // The worker's status lines, handed to the GUI thread; last: gone before the line it sets.
+  lumora::platform::ThreadMailbox m_statusLines;
 };
 
 // The settings menu's firmware command: runs the window modally and leaves update mode behind it.

@@ -47,11 +47,6 @@ CViewUpgradeHost::CViewUpgradeHost(LinkController& link, lumora::link::FirmwareT
 
 CViewUpgradeHost::~CViewUpgradeHost() = default;
 
-template <typename Fn>
-void CViewUpgradeHost::OnGuiThread(Fn fn) {
-  QMetaObject::invokeMethod(&m_gui, std::move(fn), Qt::QueuedConnection);
-}
-
 bool CViewUpgradeHost::ChooseFirmwareFile() {
   if (!m_pView) return false;
   if (!lumora::view::ChooseFirmwareFile(m_pView->Settings().m_szFolder[kFirmwareFolder], m_pView))
@@ -139,7 +134,7 @@ bool CViewUpgradeHost::ReconnectForUpdate(bool bRetry) {
     g_bIapMode = false;
     m_link.Command().ClearQueue();
     if (bUsb) {
-      OnGuiThread([this] {
+      m_gui.Post([this] {
         m_link.ShowConnectFailed();
         if (g_pUpgradeProgress.load())
           FailedNotice(m_pView, "固件更新失败!", "The firmware update failed!");
@@ -147,14 +142,14 @@ bool CViewUpgradeHost::ReconnectForUpdate(bool bRetry) {
     } else {
       ShowFirmwareStatus("固件更新失败", "The firmware update failed");
       // Queued on the GUI thread behind the link's reports.
-      OnGuiThread([this] { OnFirmwareReconnectFailed(); });
+      m_gui.Post([this] { OnFirmwareReconnectFailed(); });
     }
     return false;
   }
   m_link.Command().ClearQueue();
   if (!bUsb) g_nLinkState[kNetTransferWord] = 1;
   g_bIapMode = true;
-  OnGuiThread([this] {
+  m_gui.Post([this] {
     // Cancelled before the worker took over: nothing may reach the device.
     if (!g_bIapMode) {
       CloseUnusedTransport();

@@ -6,13 +6,13 @@
 // thread calls while the worker is stopped. It only opens the transport and sets flags there;
 // starting the worker and every message box are handed to the GUI thread, in the order they
 // happened, ahead of the poll's result.
-#include <QObject>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "link/FirmwareUpdate.h"
+#include "platform/qt/ThreadMailbox.h"
 #include "view/UpgradeHost.h"
 
 class CLumoraView;
@@ -52,9 +52,6 @@ class CViewUpgradeHost : public UpgradeHost {
   static void ShowFirmwareStatus(const char* pszCn, const char* pszEn);
 
  private:
-  // Runs fn on the GUI thread after everything already posted there.
-  template <typename Fn>
-  void OnGuiThread(Fn fn);
   // Closes a transport that update mode opened but the worker never took over.
   void CloseUnusedTransport();
 
@@ -67,5 +64,6 @@ class CViewUpgradeHost : public UpgradeHost {
     std::string strUsbPath;
   };
   std::optional<ClosedLink> m_closed;
-  QObject m_gui;  // lives on the GUI thread; the poll thread's hand-overs are queued to it
+  // Lives on the GUI thread; the poll thread's hand-overs are queued to it.
+  lumora::platform::ThreadMailbox m_gui;
 };

@@ -118,13 +118,11 @@ TEST(GradientProgressCtrl, PositionFromAnotherThreadRepaintsOnTheGuiThread) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
   QApplication::processEvents();
   const int before = bar.paints;
-  bool posted = false;
   std::thread worker([&] {
-    posted = bar.SetPos(60);
+    bar.SetPos(60);
     EXPECT_EQ(bar.GetRangeUpper(), 100);
   });
   worker.join();
-  EXPECT_TRUE(posted);
   EXPECT_EQ(bar.GetPos(), 60);
   QTRY_VERIFY(bar.paints > before);
   EXPECT_EQ(bar.paintThread, QApplication::instance()->thread());

@@ -943,6 +943,24 @@ TEST(LinkReportQueue, AHandlerRunsAfterTheReportNeverInsideIt) {
   EXPECT_EQ(handled, (std::vector<int>{3, 4}));
 }
 
+// Reports made on another thread while this one handles them arrive whole and in order. Under
+// the race checker this is the hand-over itself: a report queued by Qt, whose copies of the
+// values Qt makes after anything the emitter could release, was a race report every run.
+TEST(LinkReportQueue, ReportsFromAnotherThreadArriveWholeAndInOrder) {
+  LinkReportQueue reports;
+  constexpr int kReports = 200;
+  std::vector<std::pair<int, int>> handled;
+  reports.Connect(&LinkReports::deviceReadDone,
+                  [&](int nPreset, int nRead) { handled.emplace_back(nPreset, nRead); });
+  std::thread worker([&] {
+    for (int i = 0; i < kReports; ++i) reports.Emit(&LinkReports::deviceReadDone, i % 7, i);
+  });
+  while (handled.size() < kReports) QCoreApplication::sendPostedEvents();
+  worker.join();
+  for (int i = 0; i < kReports; ++i)
+    EXPECT_EQ(handled[i], std::make_pair(i % 7, i)) << "report " << i;
+}
+
 TEST(LinkVersion, TheFirstTenBytesOfTheTagDecide) {
   const std::uint8_t good[12] = {'D', 'A', 'D', 'O', '-', 'D', 'A', '1', '.', '0', '7', 0};
   const std::uint8_t bad[12] = {'D', 'A', 'D', 'O', '-', 'D', 'A', '1', '.', '1', '0', 0};
