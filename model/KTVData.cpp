@@ -9,12 +9,12 @@
 #include "model/ModelView.h"
 #include "model/OutputLinks.h"
 #include "model/SpeakerRoles.h"
+#include "model/SystemItems.h"
 #include "model/frames/DeviceFrame.h"
 
 using lumora::model::SendLock;
 
 namespace {
-constexpr int kSystemItemPresetName = 0, kSystemItemSourceSet = 2, kSystemItemMaster = 5;
 constexpr const char* kOutputNames[kOutputs] = {"FL", "FR", "SL", "SR", "Center", "ULF", "", ""};
 // Gain that music input 1 starts with.
 constexpr int kMusic1Gain = 450;
@@ -136,7 +136,7 @@ std::unique_ptr<CSendData> CKTV_Data::PresetNameStep() {
     return nullptr;
   }
   PostPresetNameNotice();
-  return BuildType9Frame(kSystemItemPresetName, 0);
+  return BuildType9Frame(lumora::kItemName, 0);
 }
 
 namespace {
@@ -194,7 +194,7 @@ std::unique_ptr<CSendData> CKTV_Data::MasterStep() {
   // mark is cleared before its frame is built from the image, so a value stored after the
   // build marks it again and its last value always leaves.
   std::atomic<bool>* marks[] = {&g_bSourceSetDirty, &g_bMasterDirty};
-  constexpr int kItems[] = {kSystemItemSourceSet, kSystemItemMaster};
+  constexpr int kItems[] = {lumora::kItemSourceSet, lumora::kItemSystemData};
   const int nFirst = m_bSystemDataLast ? 0 : 1;
   for (const int n : {nFirst, 1 - nFirst}) {
     if (!marks[n]->exchange(false)) continue;
@@ -231,7 +231,7 @@ std::unique_ptr<CSendData> CKTV_Data::SendNextChanged() {
   SendLock lock(g_csSend);
   if (g_bPresetNameDirty.exchange(false)) {
     CurrentPresetNumber() = 0;
-    return BuildType9Frame(kSystemItemPresetName, 0);
+    return BuildType9Frame(lumora::kItemName, 0);
   }
   if (g_bBulkQueued)
     if (auto frame = PresetNameStep()) return frame;
