@@ -61,6 +61,10 @@ void BM_FirmwareTransfer_Usb(benchmark::State& state) {
     if (!usb.ConnectUsb()) state.SkipWithError("no simulated device");
     CFirmwareImage image;
     std::optional<FirmwareFile> f = ReadFirmwareImage(file);
+    if (!f) {
+      state.SkipWithError("the firmware file did not read");
+      break;
+    }
     nImageBytes = f->dsp.size() + f->mcu.size();
     image.Load(std::move(*f));
     CFirmwareTransfer transfer{image, cmd, times};

@@ -1,6 +1,7 @@
 // Saving and loading an all-presets file, the largest preset file: the whole path through the
 // tree, the printed text, the scramble and the file.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -13,12 +14,13 @@
 namespace {
 
 // In memory when the machine has a tmpfs: the save flushes its file to disk before the rename,
-// and the disk's flush time is not the program's.
+// and the disk's flush time is not the program's. The process's own file: another run at the same
+// time removes its file when it ends.
 std::string BenchPath() {
   const std::filesystem::path dir = std::filesystem::is_directory("/dev/shm")
                                         ? std::filesystem::path("/dev/shm")
                                         : std::filesystem::temp_directory_path();
-  return (dir / "lumora-bench-all.qwha").string();
+  return (dir / ("lumora-bench-" + std::to_string(getpid()) + "-all.qwha")).string();
 }
 
 // What a user's file holds: the factory presets, every output band set as after the factory

@@ -675,10 +675,6 @@ void LinkController::OnDeviceSystemUpdate() {
   m_events.Dispatch({ModelEvent::kDeviceInputType, -1, nSource});
 }
 
-bool LinkController::RecalcSpeakerRoles(bool bKeepLock) {
-  return lumora::model::AdoptSystemRoles(m_data, bKeepLock);
-}
-
 void LinkController::OnDeviceStatus(int nCount) {
   (void)nCount;
   if (!m_bLinked) return;

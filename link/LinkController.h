@@ -155,9 +155,6 @@ class LinkController : public lumora::DeviceSenders {
   void OnFirmwareOutdated();
   void OnDeviceReachable();
   void OnNetworkUp();
-  // True when the speaker map was unlocked; the caller raises the map-lock event once the send
-  // lock is free (it may hold it around a whole load).
-  bool RecalcSpeakerRoles(bool bKeepLock);
 
   // ---- Whole-preset transfers of the preset commands (GUI thread). Each tests the link, queues
   // through CPresetTransfers under g_csSend and starts the transmission window.

@@ -222,6 +222,6 @@ void CNet_Socket::StopPing(bool bKeepThread) {
     m_pPingThread->Quit();
 }
 
-bool CNet_Socket::IsPingOn() const { return m_pPingThread->IsTimerOn(); }
+bool CNet_Socket::IsPingAtRest() const { return m_pPingThread->IsAtRest(); }
 
 bool CNet_Socket::IsPingStopWaiting() const { return m_pPingThread->IsStopWaiting(); }

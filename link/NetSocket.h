@@ -73,8 +73,8 @@ class CNet_Socket {
   void StartPing();
   // Stops it, waiting for a check in progress; without bKeepThread the thread ends too.
   void StopPing(bool bKeepThread);
-  // The check still comes every pingTimer.
-  bool IsPingOn() const;
+  // The check's thread sleeps until the next StartPing: no check comes before it.
+  bool IsPingAtRest() const;
   // A StopPing waits for the check in progress.
   bool IsPingStopWaiting() const;
 

@@ -42,9 +42,11 @@ bool CPing_Net_Thread::IsBusy() const {
   return m_bBusy;
 }
 
-bool CPing_Net_Thread::IsTimerOn() const {
+bool CPing_Net_Thread::IsAtRest() const {
+  // Seen only while the thread sleeps in that wait: it holds the mutex from setting the flag until
+  // then, and clears it as it wakes.
   std::lock_guard lock(m_mutex);
-  return m_bTimerOn;
+  return m_bAtRest;
 }
 
 bool CPing_Net_Thread::IsStopWaiting() const {
@@ -56,7 +58,9 @@ bool CPing_Net_Thread::IsStopWaiting() const {
 void CPing_Net_Thread::Run() {
   std::unique_lock lock(m_mutex);
   while (!m_bQuit) {
+    m_bAtRest = true;
     m_cv.wait(lock, [this] { return m_bQuit || m_bTimerOn; });
+    m_bAtRest = false;
     if (m_bQuit) break;
     // One period, then a check, unless the timer stops meanwhile.
     if (m_cv.wait_for(lock, m_elapse, [this] { return m_bQuit || !m_bTimerOn; })) continue;

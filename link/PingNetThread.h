@@ -25,8 +25,8 @@ class CPing_Net_Thread {
   // Ends the thread; the timer stops first.
   void Quit();
   bool IsBusy() const;
-  // The timer runs (from StartTimer until StopTimer or Quit): checks still come.
-  bool IsTimerOn() const;
+  // The thread sleeps until the next StartTimer or Quit: no check comes before either.
+  bool IsAtRest() const;
   // A StopTimer is blocked until the check in progress ends.
   bool IsStopWaiting() const;
 
@@ -41,6 +41,7 @@ class CPing_Net_Thread {
   bool m_bTimerOn = false;
   bool m_bBusy = false;
   bool m_bQuit = false;
+  bool m_bAtRest = false;
   int m_nStopsWaiting = 0;
   std::thread m_thread;
 };

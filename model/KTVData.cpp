@@ -9,13 +9,13 @@
 #include "model/ModelView.h"
 #include "model/OutputLinks.h"
 #include "model/SpeakerRoles.h"
+#include "model/SystemItems.h"
 #include "model/SystemValues.h"
 #include "model/frames/DeviceFrame.h"
 
 using lumora::model::SendLock;
 
 namespace {
-constexpr int kSystemItemPresetName = 0, kSystemItemSourceSet = 2, kSystemItemMaster = 5;
 constexpr const char* kOutputNames[kOutputs] = {"FL", "FR", "SL", "SR", "Center", "ULF", "", ""};
 // Gain that music input 1 starts with.
 constexpr int kMusic1Gain = 450;
@@ -79,8 +79,8 @@ void CKTV_Data::SetAllDirty(bool b) {
   m_OutRoute.SetAllDirty(false);
   g_bMasterDirty = b;
   g_bSourceSetDirty = false;
-  lumora::model::ClearPendingBytes(kSystemItemSourceSet);
-  lumora::model::ClearPendingBytes(kSystemItemMaster);
+  lumora::model::ClearPendingBytes(lumora::kItemSourceSet);
+  lumora::model::ClearPendingBytes(lumora::kItemSystemData);
 }
 
 void CKTV_Data::FillDeviceImage() {
@@ -139,7 +139,7 @@ std::unique_ptr<CSendData> CKTV_Data::PresetNameStep() {
     return nullptr;
   }
   PostPresetNameNotice();
-  return BuildType9Frame(kSystemItemPresetName, 0);
+  return BuildType9Frame(lumora::kItemName, 0);
 }
 
 namespace {
@@ -197,7 +197,7 @@ std::unique_ptr<CSendData> CKTV_Data::MasterStep() {
   // mark is cleared before its frame is built from the image, so a value stored after the
   // build marks it again and its last value always leaves.
   std::atomic<bool>* marks[] = {&g_bSourceSetDirty, &g_bMasterDirty};
-  constexpr int kItems[] = {kSystemItemSourceSet, kSystemItemMaster};
+  constexpr int kItems[] = {lumora::kItemSourceSet, lumora::kItemSystemData};
   const int nFirst = m_bSystemDataLast ? 0 : 1;
   for (const int n : {nFirst, 1 - nFirst}) {
     if (!marks[n]->exchange(false)) continue;
@@ -236,7 +236,7 @@ std::unique_ptr<CSendData> CKTV_Data::SendNextChanged() {
   SendLock lock(g_csSend);
   if (g_bPresetNameDirty.exchange(false)) {
     CurrentPresetNumber() = 0;
-    return BuildType9Frame(kSystemItemPresetName, 0);
+    return BuildType9Frame(lumora::kItemName, 0);
   }
   if (g_bBulkQueued)
     if (auto frame = PresetNameStep()) return frame;

@@ -104,19 +104,20 @@ bool SyncFolder(const std::filesystem::path& folder) {
 
 // The new file takes the old one's mode, so a save keeps who may read it. That is a courtesy where
 // the file system keeps no modes: FAT through FUSE has no mode call (ENOSYS), others say it is not
-// supported (EOPNOTSUPP); every file there shows the mount's mode, and the save goes on. EPERM is
-// what the kernel's FAT answers for a mode its mount cannot show, but also a plain refusal where
-// modes are kept: the save goes on only when the new file lets no one do more than the old one
-// did, which holds where both show the mount's mode; otherwise a private file would be opened to
-// others. Any other errno (EIO, EROFS, EACCES from a security policy) is a fault, not a missing
-// mode, and fails the save before the rename, the old file untouched.
+// supported (EOPNOTSUPP), the kernel's FAT refuses a mode its mount cannot show (EPERM); every file
+// there shows the mount's mode. Yet each of the three may also come from a file system or a layer
+// that keeps modes and only will not set this one, so the save goes on only when the new file lets
+// no one do more than the old one did, which holds where both show the mount's mode; otherwise a
+// private file would be opened to others. Any other errno (EIO, EROFS, EACCES from a security
+// policy) is a fault, not a missing mode, and fails the save before the rename, the old file
+// untouched.
 bool KeepMode(int fd, const struct stat& old) {
   static_assert(ENOTSUP == EOPNOTSUPP, "one errno for an unsupported call");
   if (g_fnSetMode.load()(fd, old.st_mode & 07777) == 0) return true;
   const int nError = errno;
-  if (nError == ENOSYS || nError == EOPNOTSUPP) return true;
+  if (nError != ENOSYS && nError != EOPNOTSUPP && nError != EPERM) return false;
   struct stat now {};
-  return nError == EPERM && ::fstat(fd, &now) == 0 && (now.st_mode & 0777 & ~old.st_mode) == 0;
+  return ::fstat(fd, &now) == 0 && (now.st_mode & 0777 & ~old.st_mode) == 0;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #   tools/setup.sh test   build and run every test
 #   tools/setup.sh asan   the tests again under AddressSanitizer and UndefinedBehaviorSanitizer
 #   tools/setup.sh tsan   the threaded tests under ThreadSanitizer
+# With LUMORA_WERROR=1 in the environment the program's tree fails on any compiler warning.
 set -euo pipefail
 mode=${1:-test}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -25,9 +26,13 @@ build() {
 
 # The program's own tree keeps -O2 (the benchmarks run in it) with line tables only: a backtrace
 # needs no more, and it builds a quarter faster than full debug information. Run and test use
-# the same flags, so neither rebuilds the other's tree.
+# the same flags, so neither rebuilds the other's tree. Warnings fail the build only with
+# LUMORA_WERROR=1 (CI sets it); the option is always passed, so a tree once built with it does
+# not keep it for a later run or test without it.
+werror=OFF
+[ "${LUMORA_WERROR:-0}" = 1 ] && werror=ON
 plain_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DLUMORA_WERROR=$werror")
 
 # The sanitizer trees are built for their reports: -O1 is what the sanitizers advise, and line
 # tables are all a report's stack needs; both build much faster than -O2 with full debug info.
@@ -53,8 +58,7 @@ case "$mode" in
     exec "$root/build/app/lumora"
     ;;
   test)
-    # The tree every change builds is kept free of warnings: CI fails on the first one.
-    build "$root/build" -DLUMORA_WERROR=ON "${plain_flags[@]}"
+    build "$root/build" "${plain_flags[@]}"
     ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
     ;;
   asan)

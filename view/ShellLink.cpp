@@ -5,6 +5,7 @@
 #include "model/EqEdits.h"
 #include "model/Globals.h"
 #include "model/KTVData.h"
+#include "model/RoleEdits.h"
 
 std::optional<ShellLink::AllPresetsLoaded> ShellLink::LoadAllPresets(
     CKTV_Data* pData, const std::function<bool()>& load) {
@@ -15,11 +16,15 @@ std::optional<ShellLink::AllPresetsLoaded> ShellLink::LoadAllPresets(
   // Either kind: the parameter set takes the file's current preset at once; left out after an
   // older file, it kept the previous preset and the next fill wrote that over the file.
   if (pData) pData->LoadFromDeviceImage(g_CurPreset.data(), -1);
-  loaded.bMapUnlocked = RecalcSpeakerRoles(false);
+  loaded.bMapUnlocked = RecalcSpeakerRoles(pData, false);
   SendAllPresets();
   g_ChannelCopy.Reset();
   loaded.bTenBands = g_DevSys.system_data[DeviceSystemBlock::kEqBandMode] != 0;
   return loaded;
+}
+
+bool ShellLink::RecalcSpeakerRoles(CKTV_Data* pData, bool bKeepLock) {
+  return pData && lumora::model::AdoptSystemRoles(*pData, bKeepLock);
 }
 
 bool ShellLink::LinkOutputPairs(int nDirection) {

@@ -53,6 +53,11 @@ class ShellLink {
   // the worker never sends a half-loaded or half-queued set. Nothing when the load failed.
   std::optional<AllPresetsLoaded> LoadAllPresets(CKTV_Data* pData,
                                                  const std::function<bool()>& load);
+  // Roles and groups from system_spk_type after a file load (the map lock kept when asked), on
+  // the parameter set whatever the link: a tool without a device shows the file's roles as the
+  // program does. True when it unlocked the speaker map: the caller tells the pages once the
+  // send lock is free.
+  static bool RecalcSpeakerRoles(CKTV_Data* pData, bool bKeepLock);
   // Sends the whole current preset as the given preset, selecting it when asked.
   virtual void SendAllToDevice(int nPreset, bool bSelect) = 0;
 
@@ -66,9 +71,6 @@ class ShellLink {
   virtual void QueueStoredPresetReads() {}
   // Empties the name of the slot the device plays and selects no preset.
   virtual void DeleteCurrentPreset(int /*nPreset*/) {}
-  // Roles and groups from system_spk_type after a file load (the map lock kept when asked).
-  // True when it unlocked the speaker map: the caller tells the pages once the lock is free.
-  virtual bool RecalcSpeakerRoles(bool /*bKeepLock*/) { return false; }
   // The connection-failure message of the link type in use.
   virtual void ShowConnectFailed() {}
   // The next network connection goes to g_strDeviceIp and g_nDevicePort (after an Apply).

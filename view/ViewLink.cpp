@@ -166,9 +166,6 @@ void CViewLink::SendAllPresets() { m_pController->SendAllPresets(); }
 void CViewLink::ReadPresetFromDevice(int nPreset) { m_pController->ReadPresetFromDevice(nPreset); }
 void CViewLink::QueueStoredPresetReads() { m_pController->QueueStoredPresetReads(); }
 void CViewLink::DeleteCurrentPreset(int nPreset) { m_pController->DeleteCurrentPreset(nPreset); }
-bool CViewLink::RecalcSpeakerRoles(bool bKeepLock) {
-  return m_pController->RecalcSpeakerRoles(bKeepLock);
-}
 void CViewLink::ShowConnectFailed() { m_pController->ShowConnectFailed(); }
 
 void CViewLink::ResetTransferProgress(int nSteps) {

@@ -74,7 +74,6 @@ class CViewLink : public ShellLink, public LinkViewOps, public UsbDeviceSink {
   void ReadPresetFromDevice(int nPreset) override;
   void QueueStoredPresetReads() override;
   void DeleteCurrentPreset(int nPreset) override;
-  bool RecalcSpeakerRoles(bool bKeepLock) override;
   void ShowConnectFailed() override;
   void ResetTransferProgress(int nSteps) override;
   void ShowProgress(bool bFromDialog) override;

@@ -169,7 +169,7 @@ bool CViewPresetCommands::LoadPresetFile() {
   // A single preset does not choose the input source: the one in use stays. The full send below
   // carries it.
   lumora::model::WriteSystemValue(SystemValue::kInputType, nKeptSource);
-  const bool bMapUnlocked = m_view.Link().RecalcSpeakerRoles(false);
+  const bool bMapUnlocked = ShellLink::RecalcSpeakerRoles(m_view.Data(), false);
   if (bMapUnlocked) m_view.OnModelNotice({lumora::ModelEvent::kMapLock});
   SetPresetNameLabels(FileTitle(path));
   m_view.Link().SendAllToDevice(0, false);

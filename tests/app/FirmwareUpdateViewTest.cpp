@@ -50,6 +50,7 @@ using lumora::link::test::McuFile;
 using lumora::link::test::Random;
 using lumora::sim::SimFault;
 using lumora::sim::SimFaultKind;
+using lumora::test::kEventWait;
 
 // Only loopback answers, and only when the test lets it.
 class Probe : public lumora::link::NetProbe {
@@ -247,7 +248,8 @@ TEST_F(FirmwareFromTheView, AUsbUpdateWritesTheFileIntoTheFlashAndClosesTheLink)
   RunWindow(WriteFile(DspMcuFile(dsp, mcu)), [&](CUpgradeDlg& dlg) {
     EXPECT_TRUE(g_bIapMode);
     EXPECT_GT(dlg.m_progress.GetRangeUpper(), 5957 + 30);
-    bSawMiddle = QTest::qWaitFor([&] { return dlg.m_progress.GetPos() > dlg.Upper() / 3; }, 20000);
+    bSawMiddle =
+        QTest::qWaitFor([&] { return dlg.m_progress.GetPos() > dlg.Upper() / 3; }, kEventWait);
     Shot(dlg, "firmware_update_running");
     ASSERT_TRUE(WaitFor("Update successfully"));
     // The status line's text is posted.
@@ -280,7 +282,7 @@ TEST_F(FirmwareFromTheView, AUsbUpdateWritesTheFileIntoTheFlashAndClosesTheLink)
 TEST_F(FirmwareFromTheView, ANetworkUpdateWritesTheFileIntoTheFlashAndClosesTheLink) {
   backend.Unplug(0);  // the processor is reached over its WiFi module only
   Start(true);
-  ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && g_nLinkType == 2; }, 15000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && g_nLinkType == 2; }, kEventWait));
   const Bytes mcu = Random(4 + 48 * 40 + 1, 73);
   RunWindow(WriteFile(McuFile(mcu)), [&](CUpgradeDlg& dlg) {
     EXPECT_EQ(g_nLinkType.load(), 2);
@@ -303,9 +305,9 @@ TEST_F(FirmwareFromTheView, ANetworkUpdateWhoseProcessorIsGoneFailsWithAMessage)
   firmwareTimes.netEnterBurst = std::chrono::milliseconds(2000);
   backend.Unplug(0);
   Start(true);
-  ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && g_nLinkType == 2; }, 15000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && g_nLinkType == 2; }, kEventWait));
   RunWindow(WriteFile(McuFile(Random(4 + 48 * 10, 80))), [&](CUpgradeDlg& dlg) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return device.Loader().nEnterCount > 0; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return device.Loader().nEnterCount > 0; }, kEventWait));
     server.Stop();
     ASSERT_TRUE(WaitFor("The firmware update failed"));
     EXPECT_TRUE(QTest::qWaitFor(
@@ -397,13 +399,13 @@ TEST_P(FileErrorAtUpdate, LeavesTheUserConnectedAsBefore) {
     return View().Link().IsLinked() && g_nLinkType == nLinkType && g_bOnline.load() &&
            !g_bShowTransfer;
   };
-  ASSERT_TRUE(QTest::qWaitFor(online, 15000));
+  ASSERT_TRUE(QTest::qWaitFor(online, kEventWait));
   const int nEntered = device.Loader().nEnterCount;
   RunWindow(dir.filePath("no-such-file.bin"), [&](CUpgradeDlg&) {
     EXPECT_TRUE(answers.Saw("Update file error!"));
     EXPECT_TRUE(View().Link().IsLinked());
   });
-  EXPECT_TRUE(QTest::qWaitFor(online, 15000));
+  EXPECT_TRUE(QTest::qWaitFor(online, kEventWait));
   EXPECT_EQ(device.Loader().nEnterCount, nEntered) << "nothing reached the device";
 }
 
@@ -424,8 +426,7 @@ TEST_F(FirmwareFromTheView, ThePollEntersUpdateModeOnceTheDeviceIsFree) {
     RunWindow(WriteFile(McuFile(mcu)), [&](CUpgradeDlg& dlg) {
       EXPECT_FALSE(dlg.m_bStarted);
       EXPECT_TRUE(g_bUpgrading);
-      ASSERT_TRUE(
-          QTest::qWaitFor([&] { return dlg.PollThread().Ticks() >= 3; }, lumora::test::kEventWait));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.PollThread().Ticks() >= 3; }, kEventWait));
       EXPECT_EQ(dlg.m_status.GetWindowText(), "Connected Usb");
       if (bFreed) {
         other.reset();
@@ -434,7 +435,7 @@ TEST_F(FirmwareFromTheView, ThePollEntersUpdateModeOnceTheDeviceIsFree) {
         ASSERT_TRUE(WaitFor("The firmware update failed!"));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return dlg.m_status.GetWindowText() == "The firmware update failed"; },
-            lumora::test::kEventWait));
+            kEventWait));
         EXPECT_FALSE(g_bUpgrading);
         EXPECT_FALSE(g_bIapMode);
         EXPECT_EQ(dlg.PollThread().Ticks(), CUpData_Thread::kRetries + 1);
@@ -551,7 +552,7 @@ TEST_F(FirmwareFromTheView, QuitDuringASilentEraseOverTheNetworkStopsAtOnce) {
   device.AddFault(SimFault::Of(SimFaultKind::Drop).When({.kind = {}, .type = {}, .code = ':'}));
   backend.Unplug(0);
   Start(true);
-  ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && g_nLinkType == 2; }, 15000));
+  ASSERT_TRUE(QTest::qWaitFor([] { return g_bOnline.load() && g_nLinkType == 2; }, kEventWait));
   RunWindow(WriteFile(DspMcuFile(Random(lumora::model::kFwDspImageSize, 81), {})),
             [&](CUpgradeDlg& dlg) {
               ASSERT_TRUE(QTest::qWaitFor(
@@ -588,7 +589,7 @@ TEST_F(FirmwareFromTheView, ThePollOverTheNetworkGivesUpWithAMessage) {
   server.Stop();
   Start(true);
   UpgradeHost& host = *View().Link().FirmwareHost();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return host.IsNetworkReachable(); }, 15000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host.IsNetworkReachable(); }, kEventWait));
   answers.shown.clear();
   RunWindow(WriteFile(McuFile(Random(4 + 48 * 4, 79))), [&](CUpgradeDlg& dlg) {
     EXPECT_EQ(g_nLinkType.load(), 2);
@@ -596,8 +597,7 @@ TEST_F(FirmwareFromTheView, ThePollOverTheNetworkGivesUpWithAMessage) {
     ASSERT_TRUE(WaitFor("The firmware update failed"));
     EXPECT_EQ(answers.Find("The firmware update failed")->nMs, CMessageBox::kTimedWarning);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return dlg.m_status.GetWindowText() == "The firmware update failed"; },
-        lumora::test::kEventWait));
+        [&] { return dlg.m_status.GetWindowText() == "The firmware update failed"; }, kEventWait));
     EXPECT_FALSE(g_bUpgrading);
     EXPECT_EQ(dlg.PollThread().Ticks(), CUpData_Thread::kRetries + 1);
   });

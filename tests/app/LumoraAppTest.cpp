@@ -121,12 +121,12 @@ TEST_F(AppTest, SigtermEndsTheProgramCleanly) {
   env.insert("XDG_CONFIG_HOME", m_dir.path());
   program.setProcessEnvironment(env);
   program.start(LUMORA_EXE, {});
-  ASSERT_TRUE(program.waitForStarted(5000));
+  ASSERT_TRUE(program.waitForStarted(lumora::test::kEventWait));
   // The first update writes the language: the window is up.
   lumora::platform::IniSettings ini(m_iniPath);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ini.HasGroup("DspMcu"); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ini.HasGroup("DspMcu"); }, lumora::test::kEventWait));
   program.terminate();  // SIGTERM
-  ASSERT_TRUE(program.waitForFinished(5000));
+  ASSERT_TRUE(program.waitForFinished(lumora::test::kEventWait));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(program.exitCode(), 0);
 }

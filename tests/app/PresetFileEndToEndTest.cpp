@@ -10,7 +10,6 @@
 #include <cstring>
 #include <functional>
 #include <optional>
-#include <set>
 
 #include "app/LumoraApp.h"
 #include "app/MainFrame.h"
@@ -21,10 +20,7 @@
 #include "model/Globals.h"
 #include "model/KTVData.h"
 #include "model/MusicInData.h"
-#include "model/SpeakerRoles.h"
-#include "model/SystemItems.h"
 #include "model/ValueRanges.h"
-#include "panels/output/OutRoute_Dlg.h"
 #include "panels/output/OutputDlg.h"
 #include "tests/app/SimAppSession.h"
 #include "tests/link/LinkTestUtil.h"
@@ -421,10 +417,10 @@ TEST(PresetFileOnSimTest, AFileOutOfRangeIsRefusedAsUnreadableAndAGoodOneLoadsAf
 }
 
 // The data-error question stays where bad values were already taken: a device read whose values
-// the pages find out of range. "Yes" clears the current data: the defaults go to the processor,
-// no frame sent holds a value out of range, and the output blocks and the roles item carry one
-// role map, no role twice, whatever map the processor held.
-TEST(PresetFileOnSimTest, ADeviceReadOutOfRangeAndYesSendTheDefaultsInOneRoleMap) {
+// the pages find out of range. "Yes" clears the current data: the defaults go to the processor
+// whole, and no frame sent holds a value out of range, whatever the processor held. The role map
+// they leave is the view test's (LumoraViewTest).
+TEST(PresetFileOnSimTest, ADeviceReadOutOfRangeAndYesSendTheDefaultsAllInRange) {
   PresetFileOnSim s;
   PresetImage base;
   DeviceSystemBlock baseSys;
@@ -460,32 +456,6 @@ TEST(PresetFileOnSimTest, ADeviceReadOutOfRangeAndYesSendTheDefaultsInOneRoleMap
   EXPECT_TRUE(texts.value(0).startsWith("File Data Error!"));
   const auto badSent = FirstSentValueOutOfRange(s.Writes(), base, baseSys);
   EXPECT_FALSE(badSent) << *badSent;
-
-  // The last output blocks and the last roles item sent: one map, which the role table and the
-  // strips show too.
-  std::array<int, kOutputs> blockRoles;
-  blockRoles.fill(-1);
-  std::vector<std::uint8_t> rolesItem;
-  for (const auto& f : s.Writes()) {
-    if (f.byType == sim::kTypeOutput && f.byPreset == 0 && f.payload.size() > OutBlock::kSpkType &&
-        f.byCode < kOutputs)
-      blockRoles[f.byCode] = f.payload[OutBlock::kSpkType];
-    if (f.byType == sim::kTypeSystem && f.byCode == lumora::kItemSpkType) rolesItem = f.payload;
-  }
-  ASSERT_EQ(rolesItem.size(), std::size_t{kOutputs});
-  auto& page = dynamic_cast<COutputDlg&>(s.App().View()->OutputDlg());
-  std::set<int> taken;
-  for (int n = 0; n < kOutputs; ++n) {
-    SCOPED_TRACE(n);
-    const int nRole = rolesItem[static_cast<std::size_t>(n)];
-    EXPECT_EQ(blockRoles[static_cast<std::size_t>(n)], nRole);
-    EXPECT_EQ(OutputRole(n), nRole);
-    EXPECT_EQ(qobject_cast<CBitButton*>(page.Strip(n)->Control(COutRoute_Dlg::kRoleButton))->text(),
-              QString::fromUtf8(RoleText(nRole, false)));
-    if (nRole != kRoleNone) {
-      EXPECT_TRUE(taken.insert(nRole).second) << "role " << nRole << " twice";
-    }
-  }
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <array>
 #include <utility>
 
 #include "model/DeviceImage.h"
 #include "model/Globals.h"
 #include "model/InitData.h"
+#include "model/SpeakerRoles.h"
 #include "view/core/JsonPresetFile.h"
 
 namespace {
@@ -41,10 +43,27 @@ QString LineOf(const QString& sheet, int nId) {
   return {};
 }
 
+// The sheet's lines of every control with this id, in the order the window holds them.
+QStringList LinesOf(const QString& sheet, int nId) {
+  QStringList lines;
+  for (const QString& line : sheet.split('\n'))
+    if (line.section('\t', 0, 0) == QString::number(nId)) lines << line;
+  return lines;
+}
+
 TEST(ShotsTool, WritesEveryWindowInBothLanguagesWithThePresetLoaded) {
   QTemporaryDir dir;
   InitData();
   LoadDefaultOutputBlocks();  // every output band as the program's defaults have it
+  // Outputs 7 and 8 as front and rear subwoofer, the roles no menu offers.
+  std::array<int, 8> roles{};
+  for (int n = 0; n < 8; ++n) roles[static_cast<std::size_t>(n)] = DefaultOutputRole(n);
+  roles[6] = kRoleFrontSub;
+  roles[7] = kRoleRearSub;
+  for (std::size_t n = 0; n < roles.size(); ++n) {
+    g_CurPreset.out[n].data()[OutBlock::kSpkType] = static_cast<std::uint8_t>(roles[n]);
+    g_DevSys.system_spk_type[n] = static_cast<std::uint8_t>(roles[n]);
+  }
   CJsonPresetFile json;
   const QString preset = dir.filePath("ShotFixture.qwhs");
   ASSERT_TRUE(json.SavePreset(g_DevSys, g_CurPreset, preset.toStdString()));
@@ -82,6 +101,17 @@ TEST(ShotsTool, WritesEveryWindowInBothLanguagesWithThePresetLoaded) {
     const QString line = LineOf(Read(out + "/" + k.sheet + ".txt"), k.nId);
     EXPECT_TRUE(line.startsWith(QString("%1\tCXPButton\t").arg(k.nId))) << line.toStdString();
     EXPECT_EQ(line.section('\t', 3).section(' ', 0, 0), k.state) << k.sheet << " " << k.nId;
+  }
+  // Each output strip's role key names the role the file gives it, as the program shows it.
+  constexpr int kRoleKey = 2636;
+  for (const bool bChinese : {false, true}) {
+    const QStringList keysShown =
+        LinesOf(Read(out + (bChinese ? "/main-zh.txt" : "/main-en.txt")), kRoleKey);
+    ASSERT_EQ(keysShown.size(), 8) << bChinese;
+    for (int n = 0; n < 8; ++n)
+      EXPECT_EQ(keysShown[n].section('\t', 3).section(' ', 1, -1),
+                QString::fromUtf8(RoleText(roles[static_cast<std::size_t>(n)], bChinese)))
+          << "output " << n + 1 << (bChinese ? " zh" : " en");
   }
 }
 

@@ -320,8 +320,11 @@ TEST(NumValue, SpinStepsAndGrid) {
         ASSERT_LE(b, 354);
         if (b == a) continue;
         int va = a, vb = b;
-        const double da = std::stod(*FormatNumValue(f, va, false));
-        const double db = std::stod(*FormatNumValue(f, vb, false));
+        const auto sa = FormatNumValue(f, va, false);
+        const auto sb = FormatNumValue(f, vb, false);
+        ASSERT_TRUE(sa && sb) << nKind << " " << a << " " << d;
+        const double da = std::stod(*sa);
+        const double db = std::stod(*sb);
         EXPECT_GE(std::abs(db - da), 1) << nKind << " " << a << " " << d;
         EXPECT_EQ(d > 0, b > a);
       }

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -62,11 +62,10 @@ class RecordingView : public LinkView {
     for (const Posted& p : m_posted) n += p.first == m ? 1 : 0;
     return n;
   }
-  // Waits until report m has been made at least nTimes.
-  bool WaitFor(LinkReport m, int nTimes = 1,
-               std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  // Waits, up to the shared cap, until report m has been made at least nTimes.
+  bool WaitFor(LinkReport m, int nTimes = 1) {
     std::unique_lock lock(m_mutex);
-    return m_cv.wait_for(lock, limit, [&] {
+    return m_cv.wait_for(lock, std::chrono::milliseconds(lumora::test::kEventWait), [&] {
       int n = 0;
       for (const Posted& p : m_posted) n += p.first == m ? 1 : 0;
       return n >= nTimes;

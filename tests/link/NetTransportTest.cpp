@@ -461,15 +461,16 @@ TEST_F(NetLink, AfterAFirmwareUpdateTheCheckClearsTheFlagBeforeTellingTheView) {
 
 TEST_F(NetLink, ThePingThreadFindsTheDeviceAndStopsOnlyAfterItsCheck) {
   sock.StartPing();
-  EXPECT_TRUE(sock.IsPingOn());
   ASSERT_TRUE(view.WaitFor(LinkReport::kDeviceReachable));
   EXPECT_TRUE(sock.IsReachable());
   sock.StopPing(true);
 
   sock.SetReachable(false);
+  probe.SetAnswer(false);  // it stays unreachable: every later check would ping again
   probe.Hold();
   sock.StartPing();
   probe.WaitInPing();
+  const int nPings = probe.Pings();  // one check at a time: none other while this one is held
   auto stop = std::async(std::launch::async, [&] { sock.StopPing(true); });
   // Seen blocked while the ping is held; released before any check, so that a failure cannot
   // leave the stop waiting for ever.
@@ -478,7 +479,10 @@ TEST_F(NetLink, ThePingThreadFindsTheDeviceAndStopsOnlyAfterItsCheck) {
   stop.get();
   EXPECT_TRUE(bWaited) << "the stop waits for the check in progress";
   EXPECT_FALSE(sock.IsPingStopWaiting());
-  EXPECT_FALSE(sock.IsPingOn()) << "no check after the stop";
+  // The thread comes to rest with no check after the held one; a timer that went on would keep
+  // it from resting, a check that slipped past the stop would count a ping.
+  EXPECT_TRUE(WaitUntil([&] { return sock.IsPingAtRest(); })) << "the checks stop";
+  EXPECT_EQ(probe.Pings(), nPings) << "no check after the stop";
   sock.StopPing(false);
 }
 

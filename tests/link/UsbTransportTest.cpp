@@ -405,7 +405,7 @@ TEST_F(UsbLink, StoppingEndsAReadThatWaitsForASlowReply) {
   cmd.QueueCommand(BuildItemFrame(4, 0, 0));
   device.AddFault(SimFault::Slow(5000));
   auto step = std::async(std::launch::async, [&] { slow.UsbTransferStep(); });
-  ASSERT_TRUE(device.WaitForLog(1, 2s));
+  ASSERT_TRUE(device.WaitForLog(1, std::chrono::milliseconds(lumora::test::kEventWait)));
   slow.StopUsb();
   slow.DisconnectUsb();  // the close wakes the read
   step.get();

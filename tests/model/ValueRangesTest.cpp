@@ -214,7 +214,9 @@ TEST(ValueRanges, MusicBlocksAreCheckedAsFarAsTheFileCarriesThem) {
   ASSERT_TRUE(lm::PresetOutOfRange(p, 0));
   EXPECT_EQ(lm::PresetOutOfRange(p, 0)->Describe(), "preset 0 input 2 input level = 700 (0..600)");
   SetU16(p.music[2].data() + 13 * 8, 5);  // band 14, the last the file carries
-  EXPECT_EQ(lm::PresetOutOfRange(p, 0, 112)->nBand, 13);
+  const auto lastBand = lm::PresetOutOfRange(p, 0, 112);
+  ASSERT_TRUE(lastBand);
+  EXPECT_EQ(lastBand->nBand, 13);
 }
 
 TEST(ValueRanges, ASpeakerMapsRolesAndCrossoversAreChecked) {
@@ -293,7 +295,9 @@ TEST(ValueRanges, StoredPresetsAreCheckedAsTheirSlotsPlay) {
   EXPECT_FALSE(lm::StoredPresetOutOfRange(empty, 3));
   PresetImage written = empty;
   written.out[7].data()[OutBlock::kSpkType] = 1;  // one byte written: the whole slot is checked
-  EXPECT_STREQ(lm::StoredPresetOutOfRange(written, 3)->pRange->pszName, "band frequency");
+  const auto badWritten = lm::StoredPresetOutOfRange(written, 3);
+  ASSERT_TRUE(badWritten);
+  EXPECT_STREQ(badWritten->pRange->pszName, "band frequency");
   written = empty;
   written.music[0].data()[MusicBlock::kSize - 1] = 1;
   EXPECT_FALSE(lm::StoredPresetOutOfRange(written, 3, 112)) << "beyond what the file carries";
@@ -317,13 +321,18 @@ TEST(ValueRanges, StoredPresetsAreCheckedAsTheirSlotsPlay) {
   stored[0] = empty;
   stored[1] = locked;
   stored[4].out[0].data()[OutBlock::kSpkType] = 250;
-  EXPECT_EQ(lm::PresetFileOutOfRange({d.preset, d.sys, stored})->nPreset, 2);
+  const auto badLocked = lm::PresetFileOutOfRange({d.preset, d.sys, stored});
+  ASSERT_TRUE(badLocked);
+  EXPECT_EQ(badLocked->nPreset, 2);
   stored[1] = d.preset;
-  EXPECT_EQ(lm::PresetFileOutOfRange({d.preset, d.sys, stored})->Describe(),
-            "preset 5 output 0 speaker role = 250 (0..26)");
+  const auto badRole = lm::PresetFileOutOfRange({d.preset, d.sys, stored});
+  ASSERT_TRUE(badRole);
+  EXPECT_EQ(badRole->Describe(), "preset 5 output 0 speaker role = 250 (0..26)");
   DeviceSystemBlock sys = d.sys;
   sys.system_data[6] = 2;
-  EXPECT_STREQ(lm::PresetFileOutOfRange({d.preset, sys, stored})->pRange->pszName, "master on");
+  const auto badSetting = lm::PresetFileOutOfRange({d.preset, sys, stored});
+  ASSERT_TRUE(badSetting);
+  EXPECT_STREQ(badSetting->pRange->pszName, "master on");
   stored[4] = d.preset;
   EXPECT_FALSE(lm::PresetFileOutOfRange({d.preset, d.sys, stored}));
 }

@@ -196,9 +196,9 @@ TEST_F(FileIo, ARefusedSaveLeavesTheFolderAlone) {
 }
 
 // A file system without modes (FAT through FUSE: ENOSYS; others: EOPNOTSUPP; the kernel's FAT:
-// EPERM, where the new file shows the mode the old one shows) keeps no mode to lose: the save goes
-// on. EPERM where the new file would let others read a private file, and every fault, fail the
-// save and leave the old file byte for byte.
+// EPERM), where the new file shows the mode the old one shows, keeps no mode to lose: the save
+// goes on. Any of the three where the new file would let others read a private file, and every
+// fault, fail the save and leave the old file byte for byte.
 TEST_F(FileIo, ASaveOverAFileGoesOnOnlyWhereTheFileSystemKeepsNoModes) {
   struct Case {
     int nError;
@@ -209,8 +209,11 @@ TEST_F(FileIo, ASaveOverAFileGoesOnOnlyWhereTheFileSystemKeepsNoModes) {
   const fs::perms k644 = k640 | fs::perms::others_read;
   const fs::perms k600 = fs::perms::owner_read | fs::perms::owner_write;
   const Case cases[] = {
-      {ENOSYS, k640, true},
-      {EOPNOTSUPP, k640, true},
+      {ENOSYS, k644, true},
+      {ENOSYS, k640, false},
+      {ENOSYS, k600, false},
+      {EOPNOTSUPP, k644, true},
+      {EOPNOTSUPP, k640, false},
       {EPERM, k644, true},
       {EPERM, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all, true},
       {EPERM, k600, false},
@@ -238,6 +241,9 @@ TEST_F(FileIo, ASaveOverAFileGoesOnOnlyWhereTheFileSystemKeepsNoModes) {
 // process) still leaves the old file whole and no temporary.
 TEST_F(FileIo, AFailedWriteKeepsTheOldFileWhereModesAreNotKept) {
   Make(Path("a.qwhs"), "old");
+  // As wide as the new file: the mode lets the save go on to its write.
+  fs::permissions(Path("a.qwhs"), fs::perms::owner_read | fs::perms::owner_write |
+                                      fs::perms::group_read | fs::perms::others_read);
   const auto saveUnderLimit = [&] {
     RefusedMode refused(ENOSYS);
     rlimit limit{};

@@ -16,6 +16,7 @@
 #include "model/DeviceImage.h"
 
 #include "tests/sim/SimTestUtil.h"
+#include "tests/support/TestSupport.h"
 #include "tests/viewcore/PresetFixtures.h"
 #include "tools/sim/SimTcpServer.h"
 
@@ -47,7 +48,7 @@ TEST_F(SimTcp, AnswersAHandBuiltRequest) {
   // A request that arrives in pieces is answered once it is whole.
   const Bytes version = HandRequest(0, 9, 4);
   ASSERT_TRUE(c.Send(Bytes(version.begin(), version.begin() + 3)));
-  ASSERT_TRUE(device.WaitForLog(1, std::chrono::milliseconds(1000)));
+  ASSERT_TRUE(device.WaitForLog(1, std::chrono::milliseconds(lumora::test::kEventWait)));
   ASSERT_TRUE(c.Send(Bytes(version.begin() + 3, version.end())));
   Bytes v(12, 0);
   std::copy_n("DADO-DA1.00", 11, v.begin());
@@ -124,10 +125,10 @@ TEST_F(SimTcp, StopsWithClientsConnectedAndFreesThePort) {
   TcpClient c(server.Port());
   ASSERT_TRUE(c.Connected());
   ASSERT_TRUE(c.Send(HandRequest(0, 9, 204)));
-  ASSERT_TRUE(device.WaitForLog(1, std::chrono::milliseconds(1000)));
+  ASSERT_TRUE(device.WaitForLog(1, std::chrono::milliseconds(lumora::test::kEventWait)));
   device.AddFault(SimFault::Slow(60000));  // a reply still on its way does not hold up the stop
   ASSERT_TRUE(c.Send(HandRequest(0, 9, 204)));
-  ASSERT_TRUE(device.WaitForLog(2, std::chrono::milliseconds(1000)));
+  ASSERT_TRUE(device.WaitForLog(2, std::chrono::milliseconds(lumora::test::kEventWait)));
   const std::uint16_t port = server.Port();
   SimTcpServer second(device);
   EXPECT_FALSE(second.Start(port));  // taken

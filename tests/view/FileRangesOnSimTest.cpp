@@ -201,7 +201,7 @@ TEST_F(FileRangesOnSim, FilesWrittenFromAProcessorAtTheEdgesLoadBackAndAreSent) 
   EXPECT_TRUE(m_texts.isEmpty()) << m_texts.join('\n').toStdString();
 }
 
-// The all-presets file of the issue: its current preset in range, stored preset 4 with output 1
+// An all-presets file with its current preset in range, stored preset 4 with output 1
 // at level 32767 and output 2 at role 250. Refused before anything is taken: no frame of it
 // reaches the processor's slots, which keep what they held. The same file with slot 4 good, slot
 // 2 stored locked and slot 5 never written loads and goes out as it is.

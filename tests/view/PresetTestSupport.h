@@ -62,10 +62,6 @@ class PresetLink : public RecordingLink {
   void ReadPresetFromDevice(int n) override { m_calls << QString("ReadPreset(%1)").arg(n); }
   void QueueStoredPresetReads() override { m_calls << "ReadStored"; }
   void DeleteCurrentPreset(int n) override { m_calls << QString("DeleteCurrent(%1)").arg(n); }
-  bool RecalcSpeakerRoles(bool) override {
-    m_calls << "RecalcRoles";
-    return false;
-  }
   void ShowConnectFailed() override { m_calls << "ConnectFailed"; }
   void SendCommand(int nItem, int nArg) override {
     m_calls << QString("Send(%1,%2)").arg(nItem).arg(nArg);

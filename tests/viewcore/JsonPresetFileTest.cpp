@@ -274,7 +274,9 @@ TEST_F(JsonPresetFileTest, SingleFileMasksLockedOutputsExactly) {
   g_strLockPassword = "qwerty";
   ASSERT_TRUE(file.SavePreset(g_DevSys, g_CurPreset, Path("m.qwhs")));
 
-  const auto root = ParseFile(*ReadBack(Path("m.qwhs")));
+  const auto onDisk = ReadBack(Path("m.qwhs"));
+  ASSERT_TRUE(onDisk);
+  const auto root = ParseFile(*onDisk);
   ASSERT_TRUE(root);
   const cJSON* data = cJSON_GetObjectItem(root.get(), "data");
   EXPECT_EQ(ArrayBytes(cJSON_GetObjectItem(data, "group_name")), Slice(before, 0, 16));
@@ -296,7 +298,9 @@ TEST_F(JsonPresetFileTest, SingleFileMasksLockedOutputsExactly) {
 
   g_bDataLocked = false;
   ASSERT_TRUE(file.SavePreset(g_DevSys, g_CurPreset, Path("o.qwhs")));
-  const auto open = ParseFile(*ReadBack(Path("o.qwhs")));
+  const auto onDiskOpen = ReadBack(Path("o.qwhs"));
+  ASSERT_TRUE(onDiskOpen);
+  const auto open = ParseFile(*onDiskOpen);
   const Bytes out1 = ArrayBytes(OutputArray(cJSON_GetObjectItem(open.get(), "data"), 0));
   EXPECT_EQ(out1[288], ' ');
   EXPECT_EQ(out1[0], before.data()[2024]);
@@ -315,7 +319,9 @@ TEST_F(JsonPresetFileTest, AllPresetsFileMasksOnlyTheCurrentPreset) {
   ASSERT_TRUE(file.SaveAllPresets(Path("a.qwha")));
   EXPECT_EQ(g_CurPreset.data()[kMarker + 1], 1);
 
-  const auto root = ParseFile(*ReadBack(Path("a.qwha")));
+  const auto onDisk = ReadBack(Path("a.qwha"));
+  ASSERT_TRUE(onDisk);
+  const auto root = ParseFile(*onDisk);
   ASSERT_TRUE(root);
   const cJSON* data = cJSON_GetObjectItem(root.get(), "data");
   ASSERT_EQ(cJSON_GetArraySize(data), 7);
@@ -363,7 +369,9 @@ TEST_F(JsonPresetFileTest, LoadedInformationIsWrittenBackWithANewUploadTime) {
   ASSERT_TRUE(
       file.ReadPresetFile(g_DevSys, g_CurPreset, fixture::Scrambled(fixture::SingleText(spec))));
   ASSERT_TRUE(file.SavePreset(g_DevSys, g_CurPreset, Path("w.qwhs")));
-  const auto root = ParseFile(*ReadBack(Path("w.qwhs")));
+  const auto onDisk = ReadBack(Path("w.qwhs"));
+  ASSERT_TRUE(onDisk);
+  const auto root = ParseFile(*onDisk);
   const cJSON* info = cJSON_GetObjectItem(root.get(), "data_info");
   EXPECT_STREQ(cJSON_GetObjectItem(info, "data_user_name")->valuestring, "file-data_user_name");
   EXPECT_STRNE(cJSON_GetObjectItem(info, "data_upload_time")->valuestring, "file-data_upload_time");
