@@ -458,23 +458,23 @@ TEST_F(FirmwareFromTheView, QuitDuringAnUpdateAsksAndYesStopsEverything) {
   ASSERT_TRUE(WaitOnline());
   const QString strAsk =
       "Update is not completed, will be forced to exit the damaged equipment, whether to exit?";
-  RunWindow(WriteFile(DspMcuFile(Random(lumora::model::kFwDspImageSize, 78), {})),
-            [&](CUpgradeDlg& dlg) {
-              ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_progress.GetPos() > 200; }, 20000));
-              firmwareClock.Hold();
-              answers.bYes = false;
-              dlg.m_btnQuit.click();
-              EXPECT_TRUE(answers.Saw(strAsk));
-              EXPECT_TRUE(dlg.isVisible());
-              EXPECT_TRUE(g_bIapMode);
-              EXPECT_TRUE(QTest::qWaitFor([&] { return device.PendingFaults() == 0; }, 60000))
-                  << "the update goes on to its end packet";
-              answers.bYes = true;
-              dlg.m_btnQuit.click();
-              EXPECT_FALSE(dlg.isVisible());
-              // Shown by the Yes itself, not by the end packet's wait running out later.
-              EXPECT_TRUE(answers.Saw("The firmware update failed!"));
-            });
+  RunWindow(
+      WriteFile(DspMcuFile(Random(lumora::model::kFwDspImageSize, 78), {})), [&](CUpgradeDlg& dlg) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.m_progress.GetPos() > 200; }, kEventWait));
+        firmwareClock.Hold();
+        answers.bYes = false;
+        dlg.m_btnQuit.click();
+        EXPECT_TRUE(answers.Saw(strAsk));
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_TRUE(g_bIapMode);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return device.PendingFaults() == 0; }, 60000))
+            << "the update goes on to its end packet";
+        answers.bYes = true;
+        dlg.m_btnQuit.click();
+        EXPECT_FALSE(dlg.isVisible());
+        // Shown by the Yes itself, not by the end packet's wait running out later.
+        EXPECT_TRUE(answers.Saw("The firmware update failed!"));
+      });
   EXPECT_TRUE(answers.Saw("The firmware update failed!"));
   EXPECT_FALSE(answers.Saw("Update successfully"));
   EXPECT_FALSE(View().Link().IsLinked());
