@@ -68,16 +68,27 @@ TEST_F(SimTcp, WritesOverTheNetworkAreStored) {
   EXPECT_EQ(Bytes(cur.begin() + kOutOffset + 5 * 296, cur.begin() + kOutOffset + 6 * 296), block);
 }
 
+// The second piece leaves only once the first has been read, so a late reader still sees two.
 TEST_F(SimTcp, SplitReplyArrivesInSeparateReceives) {
-  device.AddFault(SimFault::Split({5}));
+  device.AddFault(SimFault::Split({5, 9}));
+  server.HoldSplitPieces(true);
   TcpClient c(server.Port());
   ASSERT_TRUE(c.Send(HandRequest(0, 9, 204)));
   EXPECT_EQ(c.ReceiveOnce(), Bytes(kHandshakeReply.begin(), kHandshakeReply.begin() + 5));
-  EXPECT_EQ(c.ReceiveOnce(), Bytes(kHandshakeReply.begin() + 5, kHandshakeReply.end()));
+  server.ReleaseSplitPiece();
+  EXPECT_EQ(c.ReceiveOnce(), Bytes(kHandshakeReply.begin() + 5, kHandshakeReply.begin() + 9));
+  server.ReleaseSplitPiece();
+  EXPECT_EQ(c.ReceiveOnce(), Bytes(kHandshakeReply.begin() + 9, kHandshakeReply.end()));
+  // Without the hold the pieces still leave by themselves, in order.
+  server.HoldSplitPieces(false);
+  device.AddFault(SimFault::Split({5}));
+  ASSERT_TRUE(c.Send(HandRequest(0, 9, 204)));
+  EXPECT_EQ(c.ReceiveExactly(kHandshakeReply.size()), kHandshakeReply);
 }
 
 TEST_F(SimTcp, SlowReplyComesAfterAShortReaderGivesUp) {
-  device.AddFault(SimFault::Slow(300));
+  // Far slower than the short reader's limit, however late that reader starts its receive.
+  device.AddFault(SimFault::Slow(3000));
   TcpClient impatient(server.Port(), 30);
   ASSERT_TRUE(impatient.Send(HandRequest(0, 9, 204)));
   ssize_t n = 0;
@@ -87,7 +98,7 @@ TEST_F(SimTcp, SlowReplyComesAfterAShortReaderGivesUp) {
   TcpClient other(server.Port());
   ASSERT_TRUE(other.Send(HandRequest(0, 9, 204)));
   EXPECT_EQ(other.ReceiveExactly(kHandshakeReply.size()), kHandshakeReply);
-  impatient.SetTimeout(3000);
+  impatient.SetTimeout(20000);
   EXPECT_EQ(impatient.ReceiveExactly(kHandshakeReply.size()), kHandshakeReply);
 }
 

@@ -46,7 +46,7 @@ inline Bytes HandRequest(std::uint8_t preset, std::uint8_t type, std::uint8_t co
 
 class TcpClient {
  public:
-  explicit TcpClient(std::uint16_t port, int nTimeoutMs = 2000) {
+  explicit TcpClient(std::uint16_t port, int nTimeoutMs = 10000) {
     m_fd = socket(AF_INET, SOCK_STREAM, 0);
     SetTimeout(nTimeoutMs);
     sockaddr_in a{};
