@@ -16,6 +16,7 @@
 #include "model/DeviceImage.h"
 
 #include "tests/sim/SimTestUtil.h"
+#include "tests/support/TestSupport.h"
 #include "tests/viewcore/PresetFixtures.h"
 #include "tools/sim/SimTcpServer.h"
 
@@ -30,6 +31,8 @@ using test::HandRequest;
 using test::TcpClient;
 
 const Bytes kHandshakeReply = HandFrame(0x53, 0, 9, 204, 0, {0});
+// A cap for a starved machine on what the server must bring, never a pace.
+const auto kWait = std::chrono::milliseconds(lumora::test::kEventWait);
 
 struct SimTcp : ::testing::Test {
   SimDevice device;
@@ -47,7 +50,7 @@ TEST_F(SimTcp, AnswersAHandBuiltRequest) {
   // A request that arrives in pieces is answered once it is whole.
   const Bytes version = HandRequest(0, 9, 4);
   ASSERT_TRUE(c.Send(Bytes(version.begin(), version.begin() + 3)));
-  ASSERT_TRUE(device.WaitForLog(1, std::chrono::milliseconds(1000)));
+  ASSERT_TRUE(device.WaitForLog(1, kWait));
   ASSERT_TRUE(c.Send(Bytes(version.begin() + 3, version.end())));
   Bytes v(12, 0);
   std::copy_n("DADO-DA1.00", 11, v.begin());
@@ -135,10 +138,10 @@ TEST_F(SimTcp, StopsWithClientsConnectedAndFreesThePort) {
   TcpClient c(server.Port());
   ASSERT_TRUE(c.Connected());
   ASSERT_TRUE(c.Send(HandRequest(0, 9, 204)));
-  ASSERT_TRUE(device.WaitForLog(1, std::chrono::milliseconds(1000)));
+  ASSERT_TRUE(device.WaitForLog(1, kWait));
   device.AddFault(SimFault::Slow(60000));  // a reply still on its way does not hold up the stop
   ASSERT_TRUE(c.Send(HandRequest(0, 9, 204)));
-  ASSERT_TRUE(device.WaitForLog(2, std::chrono::milliseconds(1000)));
+  ASSERT_TRUE(device.WaitForLog(2, kWait));
   const std::uint16_t port = server.Port();
   SimTcpServer second(device);
   EXPECT_FALSE(second.Start(port));  // taken
