@@ -733,8 +733,10 @@ void LinkController::OnNetworkSettingsDone(bool bOk) {
     // The reset ends the connection; the module comes back at its own address.
     g_strDeviceIp = lumora::model::kDefaultDeviceIp;
     g_nDevicePort = lumora::model::kDefaultDevicePort;
-    OnConnectButton();
+    // Unreachable before the close starts the reachability check again, so that only a ping
+    // that finds the module back can mark it reachable.
     m_NetSocket.SetReachable(false);
+    OnConnectButton();
     g_strDeviceIp = lumora::model::kDefaultDeviceIp;
     g_nDevicePort = lumora::model::kDefaultDevicePort;
     m_events.Dispatch({ModelEvent::kNetworkAddress, -1, 0});

@@ -196,10 +196,10 @@ bool CNet_Socket::CheckLink(CRunFlag& running) {
     return m_bReachable;
   }
   if (!running.IsRunning()) return false;
-  bool bPingResult = m_bReachable;
+  // Only a ping changes the state here: writing back what was read before would undo a
+  // SetReachable(false) made meanwhile (the WiFi module's reset) without any report.
   if (!m_bReachable) {
-    bPingResult = PingTarget();
-    if (bPingResult) {
+    if (PingTarget()) {
       // After a firmware update the module restarts; give it time before the view connects.
       if (g_bFirmwareDone && !running.Pause(m_times.firmwareRestart)) return false;
       g_bFirmwareDone = false;
@@ -208,7 +208,6 @@ bool CNet_Socket::CheckLink(CRunFlag& running) {
     }
   }
   if (!running.IsRunning()) return false;
-  m_bReachable = bPingResult;
   running.Pause(m_times.checkPause);
   return m_bReachable;
 }

@@ -66,8 +66,9 @@ const auto* const kQtEnv = ::testing::AddGlobalTestEnvironment(new QtEnvironment
 // misses one the test expects in time; the faults that must miss them are far slower.
 LinkTimes ShortTimes() {
   LinkTimes t;
-  t.reportWait = 2s;
-  t.stepLimit = 2s;
+  t.reportWait = 4s;
+  t.stepLimit = 4s;
+  t.recvTimeout = 4s;
   t.notifyLimit = 3s;
   t.reconnect = 20ms;
   t.pingTimer = 10ms;
@@ -95,6 +96,7 @@ class RecordingOps : public LinkViewOps, public lumora::ModelEventSink {
     messages.emplace_back(pszEn);
     // A message waits for the user in a loop of its own: what the link is then.
     linkTypesAtMessage.push_back(g_nLinkType);
+    if (reachable) reachableAtMessage.push_back(reachable());
   }
   void ShowLinkState(bool b) override { linkStates.push_back(b); }
   void ShowLinkMenu(const std::vector<LinkMenuItem>& items) override { menu = items; }
@@ -111,6 +113,9 @@ class RecordingOps : public LinkViewOps, public lumora::ModelEventSink {
   int volumes = 0;
   std::vector<std::string> messages;
   std::vector<int> linkTypesAtMessage;
+  // Whether the network device counted as reachable at each message, once set.
+  std::function<bool()> reachable;
+  std::vector<bool> reachableAtMessage;
   std::vector<bool> linkStates;
   std::vector<LinkMenuItem> menu;
   int refreshes = 0;
@@ -426,7 +431,7 @@ TEST_P(LinkFixture, FaultsDuringTheReadEndAsTheTransportSaysAndAReconnectSucceed
       {"one rejection", SimFault::Of(SimFaultKind::Reject).When(output3), false},
       {"bad check byte", SimFault::Of(SimFaultKind::BadCheck).When(output3),
        GetParam() == Via::Usb},
-      {"slow reply", SimFault::Slow(6000).When(output3), GetParam() == Via::Usb},
+      {"slow reply", SimFault::Slow(12000).When(output3), GetParam() == Via::Usb},
       {"closed mid-step", SimFault::Of(SimFaultKind::Close).When(output3), GetParam() == Via::Usb},
       {"unplugged mid-read", SimFault::Unplug(-1).When(output3), GetParam() == Via::Usb},
   };
@@ -483,7 +488,7 @@ TEST_P(LinkFixture, AfterEachLinkFaultOnePressOfConnectConnects) {
       {"silent after the handshake", SimFault::Of(SimFaultKind::Drop, nTimes).When(afterHandshake)},
       {"closed mid-read", SimFault::Of(SimFaultKind::Close, nTimes).When(output3)},
       {"bad check byte mid-read", SimFault::Of(SimFaultKind::BadCheck, 3).When(output3)},
-      {"slow reply mid-read", Times(SimFault::Slow(6000), nTimes).When(output3)},
+      {"slow reply mid-read", Times(SimFault::Slow(12000), nTimes).When(output3)},
   };
   if (bUsb)
     cases.push_back({"unplugged after the handshake", SimFault::Unplug(-1).When(afterHandshake)});
@@ -543,6 +548,7 @@ TEST_P(LinkFixture, ADeviceGoneForGoodEndsTheLinkAndSaysSo) {
 }
 
 TEST_P(LinkFixture, TheWifiResetIsReportedOnceItIsDone) {
+  ops.reachable = [this] { return link->NetSocket().IsReachable(); };
   ASSERT_TRUE(Connect());
   ASSERT_TRUE(Online());
   link->SendCommand(65, 0);
@@ -554,8 +560,10 @@ TEST_P(LinkFixture, TheWifiResetIsReportedOnceItIsDone) {
     EXPECT_TRUE(link->IsLinked());
   } else {
     EXPECT_EQ(ops.messages, std::vector<std::string>{"Connection failure!"});
-    EXPECT_FALSE(link->IsLinked()) << "the reset ends the network link";
-    EXPECT_FALSE(link->NetSocket().IsReachable());
+    EXPECT_EQ(ops.linkTypesAtMessage, std::vector<int>{0}) << "the reset ends the network link";
+    // The reachability check runs again once the link is closed and may find the module back
+    // at any moment after the message, so the state is taken at the message itself.
+    EXPECT_EQ(ops.reachableAtMessage, std::vector<bool>{false});
   }
   EXPECT_EQ(device.WifiResetCount(), 1);
 }

@@ -35,11 +35,13 @@ using lumora::sim::SimTcpServer;
 
 constexpr const char* kLoopback = "127.0.0.1";
 
-// The pauses are short; the socket time-outs and the step limit keep the device's values, so that
-// a reply the test expects in time is in time however busy the machine is. Faults that must pass a
-// limit are far beyond it.
+// The pauses are short; the receive time-out and the step limit are longer than the device's, so
+// that a reply the test expects in time is in time however busy the machine is (a late reply to
+// the one send a fault leaves would end the link). Faults that must pass a limit are far beyond it.
 LinkTimes ShortTimes() {
   LinkTimes t;
+  t.recvTimeout = 4s;
+  t.stepLimit = 4s;
   t.reconnect = 20ms;
   t.pingTimer = 10ms;
   t.checkPause = 20ms;
@@ -295,7 +297,7 @@ TEST_F(NetLink, InjectedFaultsEndInRetryReconnectOrLinkLost) {
       {"bad check byte", SimFault::Of(SimFaultKind::BadCheck), true},
       {"bad end byte", SimFault::Of(SimFaultKind::BadEnd), true},
       {"stated length too long", SimFault::Oversized(), true},
-      {"slower than the time-out", SimFault::Slow(2500), true},
+      {"slower than the time-out", SimFault::Slow(12000), true},
       {"connection closed", SimFault::Of(SimFaultKind::Close), true},
       {"connection reset", SimFault::Of(SimFaultKind::Reset), true},
   };

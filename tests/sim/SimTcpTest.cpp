@@ -31,6 +31,8 @@ using test::HandRequest;
 using test::TcpClient;
 
 const Bytes kHandshakeReply = HandFrame(0x53, 0, 9, 204, 0, {0});
+// A cap for a starved machine on what the server must bring, never a pace.
+const auto kWait = std::chrono::milliseconds(lumora::test::kEventWait);
 
 struct SimTcp : ::testing::Test {
   SimDevice device;
@@ -48,7 +50,7 @@ TEST_F(SimTcp, AnswersAHandBuiltRequest) {
   // A request that arrives in pieces is answered once it is whole.
   const Bytes version = HandRequest(0, 9, 4);
   ASSERT_TRUE(c.Send(Bytes(version.begin(), version.begin() + 3)));
-  ASSERT_TRUE(device.WaitForLog(1, std::chrono::milliseconds(lumora::test::kEventWait)));
+  ASSERT_TRUE(device.WaitForLog(1, kWait));
   ASSERT_TRUE(c.Send(Bytes(version.begin() + 3, version.end())));
   Bytes v(12, 0);
   std::copy_n("DADO-DA1.00", 11, v.begin());
@@ -69,16 +71,27 @@ TEST_F(SimTcp, WritesOverTheNetworkAreStored) {
   EXPECT_EQ(Bytes(cur.begin() + kOutOffset + 5 * 296, cur.begin() + kOutOffset + 6 * 296), block);
 }
 
+// The second piece leaves only once the first has been read, so a late reader still sees two.
 TEST_F(SimTcp, SplitReplyArrivesInSeparateReceives) {
-  device.AddFault(SimFault::Split({5}));
+  device.AddFault(SimFault::Split({5, 9}));
+  server.HoldSplitPieces(true);
   TcpClient c(server.Port());
   ASSERT_TRUE(c.Send(HandRequest(0, 9, 204)));
   EXPECT_EQ(c.ReceiveOnce(), Bytes(kHandshakeReply.begin(), kHandshakeReply.begin() + 5));
-  EXPECT_EQ(c.ReceiveOnce(), Bytes(kHandshakeReply.begin() + 5, kHandshakeReply.end()));
+  server.ReleaseSplitPiece();
+  EXPECT_EQ(c.ReceiveOnce(), Bytes(kHandshakeReply.begin() + 5, kHandshakeReply.begin() + 9));
+  server.ReleaseSplitPiece();
+  EXPECT_EQ(c.ReceiveOnce(), Bytes(kHandshakeReply.begin() + 9, kHandshakeReply.end()));
+  // Without the hold the pieces still leave by themselves, in order.
+  server.HoldSplitPieces(false);
+  device.AddFault(SimFault::Split({5}));
+  ASSERT_TRUE(c.Send(HandRequest(0, 9, 204)));
+  EXPECT_EQ(c.ReceiveExactly(kHandshakeReply.size()), kHandshakeReply);
 }
 
 TEST_F(SimTcp, SlowReplyComesAfterAShortReaderGivesUp) {
-  device.AddFault(SimFault::Slow(300));
+  // Far slower than the short reader's limit, however late that reader starts its receive.
+  device.AddFault(SimFault::Slow(3000));
   TcpClient impatient(server.Port(), 30);
   ASSERT_TRUE(impatient.Send(HandRequest(0, 9, 204)));
   ssize_t n = 0;
@@ -88,7 +101,7 @@ TEST_F(SimTcp, SlowReplyComesAfterAShortReaderGivesUp) {
   TcpClient other(server.Port());
   ASSERT_TRUE(other.Send(HandRequest(0, 9, 204)));
   EXPECT_EQ(other.ReceiveExactly(kHandshakeReply.size()), kHandshakeReply);
-  impatient.SetTimeout(3000);
+  impatient.SetTimeout(20000);
   EXPECT_EQ(impatient.ReceiveExactly(kHandshakeReply.size()), kHandshakeReply);
 }
 
@@ -125,10 +138,10 @@ TEST_F(SimTcp, StopsWithClientsConnectedAndFreesThePort) {
   TcpClient c(server.Port());
   ASSERT_TRUE(c.Connected());
   ASSERT_TRUE(c.Send(HandRequest(0, 9, 204)));
-  ASSERT_TRUE(device.WaitForLog(1, std::chrono::milliseconds(lumora::test::kEventWait)));
+  ASSERT_TRUE(device.WaitForLog(1, kWait));
   device.AddFault(SimFault::Slow(60000));  // a reply still on its way does not hold up the stop
   ASSERT_TRUE(c.Send(HandRequest(0, 9, 204)));
-  ASSERT_TRUE(device.WaitForLog(2, std::chrono::milliseconds(lumora::test::kEventWait)));
+  ASSERT_TRUE(device.WaitForLog(2, kWait));
   const std::uint16_t port = server.Port();
   SimTcpServer second(device);
   EXPECT_FALSE(second.Start(port));  // taken

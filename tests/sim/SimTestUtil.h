@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/support/TestSupport.h"
+
 namespace lumora::sim::test {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -46,7 +48,7 @@ inline Bytes HandRequest(std::uint8_t preset, std::uint8_t type, std::uint8_t co
 
 class TcpClient {
  public:
-  explicit TcpClient(std::uint16_t port, int nTimeoutMs = 2000) {
+  explicit TcpClient(std::uint16_t port, int nTimeoutMs = lumora::test::kEventWait) {
     m_fd = socket(AF_INET, SOCK_STREAM, 0);
     SetTimeout(nTimeoutMs);
     sockaddr_in a{};

@@ -24,6 +24,7 @@ struct Pending {
   Clock::time_point due;
   std::vector<std::uint8_t> bytes;
   SimLinkAction action = SimLinkAction::None;
+  bool bHeld = false;  // waits for a release, not for its time
 };
 
 struct Client {
@@ -46,11 +47,12 @@ void CloseClient(Client& c, bool bReset) {
   c.pending.clear();
 }
 
-void Schedule(Client& c, const SimDelivery& d) {
+void Schedule(Client& c, const SimDelivery& d, bool bHoldPieces) {
   Clock::time_point t = std::max(Clock::now(), c.lastDue);
-  for (const SimChunk& chunk : d.chunks) {
+  for (std::size_t i = 0; i < d.chunks.size(); ++i) {
+    const SimChunk& chunk = d.chunks[i];
     t += std::chrono::milliseconds(chunk.nDelayMs);
-    c.pending.push_back({t, chunk.bytes, SimLinkAction::None});
+    c.pending.push_back({t, chunk.bytes, SimLinkAction::None, bHoldPieces && i > 0});
   }
   if (d.action != SimLinkAction::None) {
     t += std::chrono::milliseconds(d.nActionDelayMs);
@@ -59,9 +61,16 @@ void Schedule(Client& c, const SimDelivery& d) {
   c.lastDue = t;
 }
 
-void RunDue(Client& c) {
+// A held piece leaves once a release is there to take; until then it holds up what follows.
+void RunDue(Client& c, std::atomic<int>& nReleases) {
   const Clock::time_point now = Clock::now();
   while (c.bOpen && !c.pending.empty() && c.pending.front().due <= now) {
+    if (c.pending.front().bHeld) {
+      int n = nReleases.load();
+      do {
+        if (n == 0) return;
+      } while (!nReleases.compare_exchange_weak(n, n - 1));
+    }
     Pending p = std::move(c.pending.front());
     c.pending.pop_front();
     // Never block the one server thread: a peer that stops reading loses its connection.
@@ -123,6 +132,13 @@ bool SimTcpServer::Start(std::uint16_t nPort) {
   return true;
 }
 
+void SimTcpServer::ReleaseSplitPiece() {
+  ++m_nReleases;
+  if (!m_pImpl) return;
+  const char by = 0;
+  [[maybe_unused]] ssize_t n = write(m_pImpl->nWake[1], &by, 1);
+}
+
 void SimTcpServer::Stop() {
   if (!m_pImpl) return;
   m_bStop = true;
@@ -147,13 +163,18 @@ void SimTcpServer::Run() {
     const Clock::time_point now = Clock::now();
     for (Client& c : s.clients) {
       fds.push_back({c.nFd, POLLIN, 0});
-      if (c.pending.empty()) continue;
+      if (c.pending.empty() || (c.pending.front().bHeld && m_nReleases == 0)) continue;
       const auto wait = std::chrono::ceil<std::chrono::milliseconds>(c.pending.front().due - now);
       const int nWait = static_cast<int>(std::max<long long>(0, wait.count()));
       nTimeoutMs = nTimeoutMs < 0 ? nWait : std::min(nTimeoutMs, nWait);
     }
     if (poll(fds.data(), fds.size(), nTimeoutMs) < 0) continue;
-    if (fds[0].revents) break;
+    if (fds[0].revents) {
+      char by[16];
+      while (read(s.nWake[0], by, sizeof by) > 0) {
+      }
+      if (m_bStop) break;
+    }
     if (fds[1].revents & POLLIN) {
       const int nFd = accept4(s.nListen, nullptr, nullptr, SOCK_CLOEXEC);
       if (nFd >= 0) {
@@ -174,9 +195,9 @@ void SimTcpServer::Run() {
           continue;
         }
         for (const SimDelivery& d : c.session.Feed(std::span(buf.data(), std::size_t(n))))
-          Schedule(c, d);
+          Schedule(c, d, m_bHoldPieces);
       }
-      RunDue(c);
+      RunDue(c, m_nReleases);
     }
   }
 }

@@ -28,6 +28,12 @@ class SimTcpServer {
   void Stop();
   // Connections accepted since the start.
   int AcceptedCount() const { return m_nAccepted; }
+  // While held, each piece of a split reply after the first waits for a ReleaseSplitPiece, so a
+  // test reads the pieces one by one however late its reader runs. Replies planned before the
+  // hold keep their times.
+  void HoldSplitPieces(bool bHold) { m_bHoldPieces = bHold; }
+  // Lets the next held piece leave (one release per piece, kept until a piece waits).
+  void ReleaseSplitPiece();
 
  private:
   struct Impl;
@@ -37,6 +43,8 @@ class SimTcpServer {
   std::unique_ptr<Impl> m_pImpl;
   std::thread m_thread;
   std::atomic<bool> m_bStop{false};
+  std::atomic<bool> m_bHoldPieces{false};
+  std::atomic<int> m_nReleases{0};
   std::atomic<int> m_nAccepted{0};
   std::atomic<std::uint16_t> m_nPort{0};
 };
