@@ -126,6 +126,10 @@ TEST_P(FactoryResetEndToEnd, ThePagesAndASavedFileShowWhatTheProcessorHoldsAfter
         kWait));
   }
   ASSERT_TRUE(WaitOnline());
+  // Over the network the link stays up through the reset: what ends the wait is the read's
+  // report reaching the page, not the link.
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return LevelField(kOutput3).text() == strFactoryLevel; }, kWait));
 
   // The reset went out alone, and then the processor was read: its version, the system block and
   // every block of the current image.
